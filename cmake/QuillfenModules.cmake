@@ -1,0 +1,40 @@
+# Each module is its own static library: sources are <dir>/<name>.cpp and <dir>/<name>/*.cpp
+# (recursively), so a module grows by adding files, and a test builds only what it needs.
+set(QUILLFEN_WARNINGS -Wall -Wextra)
+
+# EXCLUDE is a regular expression of source paths left out (other platforms' code).
+function(quillfen_module target dir name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/${name}/*.cpp)
+  if(EXISTS ${dir}/${name}.cpp)
+    list(APPEND sources ${dir}/${name}.cpp)
+  endif()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT sources)
+    # A module that has no code yet still links.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/placeholders/${target}.cpp)
+    file(WRITE ${placeholder} "// no sources yet\n")
+    set(sources ${placeholder})
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${dir})
+  target_compile_options(${target} PRIVATE ${QUILLFEN_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# One GoogleTest program per test file; the module is the file name's prefix up to the first
+# "_", and <prefix>_EXTRA (set by the caller) names further libraries it needs.
+function(quillfen_tests dir library_prefix)
+  file(GLOB test_files CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(test_file ${test_files})
+    get_filename_component(stem ${test_file} NAME_WE)
+    string(REGEX MATCH "^[a-z]+" module ${stem})
+    add_executable(${stem} ${test_file})
+    target_compile_options(${stem} PRIVATE ${QUILLFEN_WARNINGS})
+    target_link_libraries(${stem} PRIVATE ${library_prefix}${module} ${${module}_EXTRA}
+                          quillfen_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${stem} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endforeach()
+endfunction()

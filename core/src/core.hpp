@@ -1,0 +1,57 @@
+#pragma once
+// The one way every screen makes a code, and the picture functions shared by the program.
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "payload.hpp"
+#include "records.hpp"
+#include "render.hpp"
+#include "verify.hpp"
+
+namespace quillfen {
+
+// Why a code could not be made. Codes 0-12 are the PayloadError itself.
+struct RenderError {
+  enum class Kind : std::uint8_t { Payload, TooLong, BadLogo };
+  Kind kind = Kind::BadLogo;
+  PayloadError payload = PayloadError::Empty;  // meaningful for Kind::Payload only
+
+  static RenderError from(PayloadError error) { return {Kind::Payload, error}; }
+  static RenderError too_long() { return {Kind::TooLong, PayloadError::Empty}; }
+  static RenderError bad_logo() { return {Kind::BadLogo, PayloadError::Empty}; }
+
+  // 0-12 for a payload error, 13 TooLong, 14 BadLogo.
+  std::uint8_t code() const;
+  // User-visible: "Payload(BadUrl)", "TooLong", "BadLogo".
+  std::string debug_text() const;
+  bool operator==(const RenderError&) const = default;
+};
+
+enum class StyleWarning : std::uint8_t { LightOnDark = 0, LowContrast = 1, SmallMargin = 2 };
+
+struct Generated {
+  std::string text;
+  QrMatrix matrix;
+  RgbaBitmap image;
+  ScanCheck check;
+  std::vector<StyleWarning> warnings;
+};
+
+namespace core {
+
+std::expected<Generated, RenderError> generate(const Design& design, std::uint32_t px);
+
+// Picture file bytes to RGBA, within 20 MiB, 8192 x 8192 and 300 MiB decoded; else BadLogo.
+std::expected<RgbaBitmap, RenderError> decode_image(std::span<const std::uint8_t> bytes);
+// A logo at most 512 px, centred on a transparent square, as PNG bytes.
+std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
+    std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> encode_png(const RgbaBitmap& image);
+
+std::vector<StyleWarning> style_warnings(const Style& style);
+
+}  // namespace core
+}  // namespace quillfen

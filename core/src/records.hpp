@@ -1,0 +1,56 @@
+#pragma once
+// The records the program keeps between runs, and their JSON form.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "payload.hpp"
+#include "render.hpp"
+
+namespace quillfen {
+
+// UI language; index 0-4 in this order.
+enum class Lang : std::uint8_t { En = 0, Es = 1, Fr = 2, Pt = 3, De = 4 };
+inline constexpr std::size_t LANG_COUNT = 5;
+
+enum class ThemeChoice : std::uint8_t { System = 0, Light = 1, Dark = 2 };
+
+// One code as the user made it; also the input of core::generate.
+struct Design {
+  std::string name;
+  Payload payload;
+  Style style;
+  std::optional<std::vector<std::uint8_t>> logo_png;  // PNG bytes from core::normalize_logo
+
+  // Compact JSON: the fingerprint that decides whether to render again.
+  std::string to_json() const;
+  bool operator==(const Design&) const = default;
+};
+
+// A saved look.
+struct BrandKit {
+  std::string name;
+  Style style;
+  std::optional<std::vector<std::uint8_t>> logo_png;
+  bool operator==(const BrandKit&) const = default;
+};
+
+// Everything that is saved in codes.json.
+struct Library {
+  std::uint32_t schema = 0;
+  std::optional<Lang> lang;
+  std::vector<Design> codes;
+  std::optional<std::string> last_dir;
+  std::vector<BrandKit> kits;
+  ThemeChoice theme = ThemeChoice::System;
+
+  // The exact bytes of codes.json; fails only for a last_dir that is not valid UTF-8.
+  std::expected<std::string, std::string> to_json_pretty() const;
+  // The error text names the record and field, with line and column where known.
+  static std::expected<Library, std::string> from_json(std::string_view bytes);
+  bool operator==(const Library&) const = default;
+};
+
+}  // namespace quillfen

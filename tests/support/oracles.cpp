@@ -1,0 +1,150 @@
+#include "oracles.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace quillfen::testing {
+
+TempDir::TempDir() {
+  std::random_device seed;
+  auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = base / ("quillfen-test-" + std::to_string(seed()));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  ADD_FAILURE() << "could not create a temporary folder";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void write_text(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input) {
+  ToolResult result;
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+    posix_spawn_file_actions_addclose(&actions, fd);
+  std::vector<char*> args;
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  if (spawned != 0) {
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    return result;
+  }
+  // Feed the input and drain both outputs together so that no pipe fills up and blocks.
+  std::size_t written = 0;
+  if (input.empty()) {
+    close(in_pipe[1]);
+    in_pipe[1] = -1;
+  } else {
+    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+  }
+  bool out_open = true, err_open = true;
+  char buffer[65536];
+  while (out_open || err_open || in_pipe[1] >= 0) {
+    pollfd fds[3] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
+                     {err_open ? err_pipe[0] : -1, POLLIN, 0},
+                     {in_pipe[1], POLLOUT, 0}};
+    if (poll(fds, 3, -1) < 0) break;
+    if (fds[0].revents) {
+      ssize_t n = read(out_pipe[0], buffer, sizeof buffer);
+      if (n > 0) result.out.append(buffer, static_cast<std::size_t>(n)); else out_open = false;
+    }
+    if (fds[1].revents) {
+      ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
+      if (n > 0) result.err.append(buffer, static_cast<std::size_t>(n)); else err_open = false;
+    }
+    if (in_pipe[1] >= 0 && fds[2].revents) {
+      ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 || written == input.size()) {
+        close(in_pipe[1]);
+        in_pipe[1] = -1;
+      }
+    }
+  }
+  close(out_pipe[0]);
+  close(err_pipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+bool require_tool(const std::string& program) {
+  auto found = run_tool({"sh", "-c", "command -v \"$0\"", program});
+  if (found.exit_code == 0) return true;
+  ADD_FAILURE() << "the test tool '" << program
+                << "' is missing: run scripts/install-deps.sh --with-tests";
+  return false;
+}
+
+std::optional<std::string> zbarimg_text(const std::filesystem::path& picture) {
+  if (!require_tool("zbarimg")) return std::nullopt;
+  // -Sbinary keeps the symbol's bytes as they are; -1 stops after the first symbol.
+  auto result = run_tool({"zbarimg", "--raw", "-q", "-1", "-Sdisable", "-Sqrcode.enable",
+                          "-Sbinary", picture.string()});
+  if (result.exit_code != 0) return std::nullopt;
+  std::string text = result.out;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+std::filesystem::path data_file(const std::string& name) {
+  return std::filesystem::path(QUILLFEN_TEST_DATA_DIR) / name;
+}
+
+}  // namespace quillfen::testing

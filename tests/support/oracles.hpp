@@ -1,0 +1,49 @@
+#pragma once
+// Shared test helpers: temporary folders, files, and the outside tools used as oracles
+// (zbarimg, qpdf, unzip, rsvg-convert, gs, pdftoppm). A missing tool fails the test clearly.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillfen::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+std::string read_text(const std::filesystem::path& path);
+void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void write_text(const std::filesystem::path& path, std::string_view text);
+
+struct ToolResult {
+  int exit_code = -1;  // -1 when the tool could not be started
+  std::string out;
+  std::string err;
+};
+
+// Runs a program directly (no shell) and waits for it.
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input = "");
+// True when the program is on PATH; otherwise records a failure naming the package to install.
+bool require_tool(const std::string& program);
+
+// The text of the first QR symbol zbarimg reads from a picture file; none when it reads none.
+std::optional<std::string> zbarimg_text(const std::filesystem::path& picture);
+
+// tests/data/<name>
+std::filesystem::path data_file(const std::string& name);
+
+}  // namespace quillfen::testing
