@@ -1,0 +1,28 @@
+#pragma once
+// The process logger: every part of the program writes its diagnostics here; main installs
+// the file logger as the sink. Without a sink, records are dropped.
+#include <string>
+#include <string_view>
+
+namespace quillfen::log {
+
+enum class Level { Error, Warn, Info, Debug, Trace };
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void write(Level level, std::string_view message) = 0;
+  virtual void flush() {}
+};
+
+// The sink must outlive its use; pass nullptr to remove it.
+void set_sink(Sink* sink);
+void write(Level level, std::string_view message);
+void flush();
+
+inline void error(std::string_view message) { write(Level::Error, message); }
+inline void warn(std::string_view message) { write(Level::Warn, message); }
+inline void info(std::string_view message) { write(Level::Info, message); }
+inline void debug(std::string_view message) { write(Level::Debug, message); }
+
+}  // namespace quillfen::log

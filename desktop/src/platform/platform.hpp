@@ -1,0 +1,59 @@
+#pragma once
+// Everything the program asks of the operating system. Nothing outside platform/ includes an
+// operating-system or GTK header: the Linux and Windows implementations and the test fake
+// stand behind this one interface.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render.hpp"
+
+namespace quillfen {
+
+// A rectangle of the desktop in physical pixels.
+struct WorkArea {
+  std::int32_t x = 0, y = 0;
+  std::uint32_t width = 0, height = 0;
+};
+
+// One entry of a file dialog's filter: a name and extensions without dots ("png").
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The desktop work area (without task bars) and the system DPI; none when unknown.
+  virtual std::optional<WorkArea> work_area() = 0;
+  virtual std::optional<float> system_dpi() = 0;
+
+  // Native dialogs; none when the user cancels.
+  virtual std::optional<std::filesystem::path> save_dialog(
+      const std::string& title, const std::filesystem::path& start_folder,
+      const std::string& default_name, const std::vector<FileFilter>& filters) = 0;
+  virtual std::optional<std::filesystem::path> open_dialog(
+      const std::string& title, const std::filesystem::path& start_folder,
+      const std::vector<FileFilter>& filters) = 0;
+  // A modal warning box with one OK button.
+  virtual void message_box(const std::string& title, const std::string& text) = 0;
+
+  // Clipboard; false when the operation failed.
+  virtual bool set_clipboard_text(const std::string& text) = 0;
+  virtual bool set_clipboard_image(const RgbaBitmap& image) = 0;
+  virtual std::optional<RgbaBitmap> clipboard_image() = 0;
+
+  // Hands the link, as one argument, to the system's handler; does not wait, uses no shell.
+  virtual bool open_link(const std::string& link) = 0;
+
+  // The operating system's UI language tag ("de-DE"); none where there is no such setting.
+  virtual std::optional<std::string> ui_language() = 0;
+  // Whether the system theme is dark; none when it cannot tell.
+  virtual std::optional<bool> system_dark() = 0;
+};
+
+}  // namespace quillfen
