@@ -1,0 +1,149 @@
+#include "resample.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "fault.hpp"
+
+namespace quillfen::resample {
+namespace {
+
+// Contributions of a span of source samples to one output sample; weights sum to 1.
+struct Taps {
+  std::uint32_t first = 0;
+  std::vector<float> weights;
+};
+
+double sinc(double x) {
+  if (x == 0.0) return 1.0;
+  const double a = std::numbers::pi * x;
+  return std::sin(a) / a;
+}
+
+double kernel(Filter filter, double x) {
+  x = std::abs(x);
+  switch (filter) {
+    case Filter::Triangle:
+      return x < 1.0 ? 1.0 - x : 0.0;
+    case Filter::Lanczos3:
+      return x < 3.0 ? sinc(x) * sinc(x / 3.0) : 0.0;
+    case Filter::Nearest:
+      break;
+  }
+  return 0.0;
+}
+
+double support(Filter filter) { return filter == Filter::Lanczos3 ? 3.0 : 1.0; }
+
+// Sample centres are mapped centre to centre; when shrinking, the kernel is stretched by the
+// reduction factor so every source sample contributes.
+std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter filter) {
+  std::vector<Taps> taps(target);
+  const double ratio = static_cast<double>(source) / target;
+  for (std::uint32_t i = 0; i < target; ++i) {
+    const double centre = (i + 0.5) * ratio;
+    if (filter == Filter::Nearest) {
+      const auto j = std::min(static_cast<std::uint32_t>(centre), source - 1);
+      taps[i] = Taps{j, {1.0f}};
+      continue;
+    }
+    const double scale = std::max(ratio, 1.0);
+    const double reach = support(filter) * scale;
+    const auto first = static_cast<std::int64_t>(std::max(std::floor(centre - reach), 0.0));
+    const auto last = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(centre + reach)),
+                                             source);
+    std::vector<double> raw;
+    double sum = 0.0;
+    for (std::int64_t j = first; j < last; ++j) {
+      const double w = kernel(filter, (j + 0.5 - centre) / scale);
+      raw.push_back(w);
+      sum += w;
+    }
+    Taps& t = taps[i];
+    t.first = static_cast<std::uint32_t>(first);
+    if (sum == 0.0) {  // cannot happen for these kernels, but never divide by zero
+      t.weights.assign(raw.size(), 0.0f);
+      if (!raw.empty()) t.weights[0] = 1.0f;
+      continue;
+    }
+    // Trim zero weights at both ends so the inner loops stay short.
+    std::size_t lo = 0, hi = raw.size();
+    while (lo + 1 < hi && raw[lo] == 0.0) ++lo;
+    while (hi > lo + 1 && raw[hi - 1] == 0.0) --hi;
+    t.first += static_cast<std::uint32_t>(lo);
+    for (std::size_t k = lo; k < hi; ++k) t.weights.push_back(static_cast<float>(raw[k] / sum));
+  }
+  return taps;
+}
+
+std::uint8_t to_byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
+
+// Resizes interleaved 8-bit samples with `channels` channels per pixel.
+std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> source,
+                                             std::uint32_t width, std::uint32_t height,
+                                             std::uint32_t new_width, std::uint32_t new_height,
+                                             std::uint32_t channels, Filter filter) {
+  const std::size_t out_size = static_cast<std::size_t>(new_width) * new_height * channels;
+  if (source.size() != static_cast<std::size_t>(width) * height * channels)
+    fault("resample: pixel buffer does not match its size");
+  std::vector<std::uint8_t> out(out_size, 0);
+  if (out_size == 0 || width == 0 || height == 0) return out;
+
+  // Horizontal pass into floats, kept unrounded for the vertical pass.
+  const auto columns = make_taps(width, new_width, filter);
+  const std::size_t row_stride = static_cast<std::size_t>(new_width) * channels;
+  std::vector<float> middle(row_stride * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* in_row = source.data() + static_cast<std::size_t>(y) * width * channels;
+    float* mid_row = middle.data() + y * row_stride;
+    for (std::uint32_t x = 0; x < new_width; ++x) {
+      const Taps& t = columns[x];
+      float acc[4] = {0, 0, 0, 0};
+      const std::uint8_t* p = in_row + static_cast<std::size_t>(t.first) * channels;
+      for (float w : t.weights) {
+        for (std::uint32_t c = 0; c < channels; ++c) acc[c] += w * p[c];
+        p += channels;
+      }
+      for (std::uint32_t c = 0; c < channels; ++c) mid_row[x * channels + c] = acc[c];
+    }
+  }
+
+  const auto rows = make_taps(height, new_height, filter);
+  std::vector<float> acc(row_stride);
+  for (std::uint32_t y = 0; y < new_height; ++y) {
+    const Taps& t = rows[y];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (std::size_t k = 0; k < t.weights.size(); ++k) {
+      const float w = t.weights[k];
+      const float* mid_row = middle.data() + (t.first + k) * row_stride;
+      for (std::size_t i = 0; i < row_stride; ++i) acc[i] += w * mid_row[i];
+    }
+    std::uint8_t* out_row = out.data() + y * row_stride;
+    for (std::size_t i = 0; i < row_stride; ++i) out_row[i] = to_byte(acc[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+RgbaBitmap resize(const RgbaBitmap& image, std::uint32_t width, std::uint32_t height,
+                  Filter filter) {
+  RgbaBitmap out;
+  out.width = width;
+  out.height = height;
+  out.pixels =
+      resize_interleaved(image.pixels, image.width, image.height, width, height, 4, filter);
+  return out;
+}
+
+std::vector<std::uint8_t> resize_rgb(std::span<const std::uint8_t> rgb, std::uint32_t width,
+                                     std::uint32_t height, std::uint32_t new_width,
+                                     std::uint32_t new_height, Filter filter) {
+  return resize_interleaved(rgb, width, height, new_width, new_height, 3, filter);
+}
+
+}  // namespace quillfen::resample
