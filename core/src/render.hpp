@@ -49,7 +49,9 @@ struct QrMatrix {
 namespace render {
 
 // The text fits no version up to 40 at the chosen level.
-struct DoesNotFit {};
+struct DoesNotFit {
+  bool operator==(const DoesNotFit&) const = default;
+};
 
 // Level H when a logo covers the middle, else M.
 std::expected<QrMatrix, DoesNotFit> qr_matrix(std::string_view text, bool with_logo);
