@@ -1,5 +1,6 @@
 #pragma once
 // Reading QR symbols back out of pictures, and the scan check of a rendered code.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,7 +34,22 @@ namespace verify {
 
 // Every text that either reader finds, single-symbol reader first; never fails.
 std::vector<std::string> decode_all(const RgbaBitmap& picture);
+// Matched, Mismatch with the first other text read, or NotFound; retries at 0.5 and 0.35.
 ScanCheck check(const RgbaBitmap& picture, std::string_view expected);
+
+// One byte per pixel, 0 black to 255 white, composited over white.
+std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture);
+
+struct Size {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  bool operator==(const Size&) const = default;
+};
+// Sides of a retry copy at the given scale: each floored and raised to at least 64 px.
+Size retry_size(std::uint32_t width, std::uint32_t height, float scale);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
+bool is_utf8(std::string_view bytes);
 
 }  // namespace verify
 }  // namespace quillfen

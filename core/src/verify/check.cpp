@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "resample.hpp"
+#include "verify.hpp"
+#include "verify/readers.hpp"
+
+namespace quillfen::verify {
+
+namespace {
+
+constexpr std::uint32_t RETRY_FLOOR = 64;
+constexpr float RETRY_SCALES[] = {0.5f, 0.35f};
+
+std::uint32_t scaled_side(std::uint32_t side, float scale) {
+  float product = std::floor(scale * static_cast<float>(side));
+  if (!(product > 0.0f)) return 0;
+  if (product >= static_cast<float>(std::numeric_limits<std::uint32_t>::max()))
+    return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(product);
+}
+
+bool contains(const std::vector<std::string>& texts, std::string_view expected) {
+  return std::ranges::any_of(texts, [&](const std::string& text) { return text == expected; });
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
+  std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+  std::vector<std::uint8_t> grey(count);
+  const std::uint8_t* pixel = picture.pixels.data();
+  for (std::size_t i = 0; i < count; ++i, pixel += 4) {
+    float alpha = static_cast<float>(pixel[3]) / 255.0f;
+    float white = (1.0f - alpha) * 255.0f;
+    float r = static_cast<float>(pixel[0]) * alpha + white;
+    float g = static_cast<float>(pixel[1]) * alpha + white;
+    float b = static_cast<float>(pixel[2]) * alpha + white;
+    float value = std::clamp(0.299f * r + 0.587f * g + 0.114f * b, 0.0f, 255.0f);
+    grey[i] = static_cast<std::uint8_t>(value);
+  }
+  return grey;
+}
+
+Size retry_size(std::uint32_t width, std::uint32_t height, float scale) {
+  return {std::max(scaled_side(width, scale), RETRY_FLOOR),
+          std::max(scaled_side(height, scale), RETRY_FLOOR)};
+}
+
+bool is_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    char32_t value = 0, minimum = 0;
+    if (lead < 0x80) { ++i; continue; }
+    if ((lead & 0xE0) == 0xC0) { length = 2; value = lead & 0x1F; minimum = 0x80; }
+    else if ((lead & 0xF0) == 0xE0) { length = 3; value = lead & 0x0F; minimum = 0x800; }
+    else if ((lead & 0xF8) == 0xF0) { length = 4; value = lead & 0x07; minimum = 0x10000; }
+    else return false;
+    if (bytes.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::vector<std::string> decode_all(const RgbaBitmap& picture) {
+  std::vector<std::string> texts;
+  if (auto text = readers::read_single(to_grey(picture), picture.width, picture.height))
+    texts.push_back(std::move(*text));
+  for (auto& text : readers::read_every(to_grey(picture), picture.width, picture.height))
+    if (is_utf8(text)) texts.push_back(std::move(text));
+  return texts;
+}
+
+ScanCheck check(const RgbaBitmap& picture, std::string_view expected) {
+  auto texts = decode_all(picture);
+  for (float scale : RETRY_SCALES) {
+    if (contains(texts, expected)) break;
+    Size size = retry_size(picture.width, picture.height, scale);
+    auto copy = resample::resize(picture, size.width, size.height, resample::Filter::Triangle);
+    auto more = decode_all(copy);
+    std::ranges::move(more, std::back_inserter(texts));
+  }
+  auto other = std::ranges::find_if(texts, [&](const std::string& text) { return text != expected; });
+  if (other != texts.end()) return {ScanCheck::Mismatch{*other}};
+  if (texts.empty()) return {ScanCheck::NotFound{}};
+  return {ScanCheck::Matched{}};
+}
+
+}  // namespace quillfen::verify

@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include <qrcodegen/qrcodegen.hpp>
+
+#include "verify.hpp"
+
+namespace quillfen {
+namespace {
+
+using qrcodegen::QrCode;
+using qrcodegen::QrSegment;
+
+RgbaBitmap filled(std::uint32_t width, std::uint32_t height, std::array<std::uint8_t, 4> rgba) {
+  RgbaBitmap picture{width, height, {}};
+  picture.pixels.reserve(std::size_t{width} * height * 4);
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i)
+    picture.pixels.insert(picture.pixels.end(), rgba.begin(), rgba.end());
+  return picture;
+}
+
+// Paints the symbol with square modules of `module` px, its top-left module at (x, y).
+void paint(RgbaBitmap& picture, const QrCode& code, std::uint32_t x, std::uint32_t y,
+           std::uint32_t module) {
+  for (int row = 0; row < code.getSize(); ++row)
+    for (int column = 0; column < code.getSize(); ++column) {
+      std::uint8_t value = code.getModule(column, row) ? 0 : 255;
+      for (std::uint32_t dy = 0; dy < module; ++dy)
+        for (std::uint32_t dx = 0; dx < module; ++dx) {
+          std::size_t px = (std::size_t{y} + row * module + dy) * picture.width + x +
+                           column * module + dx;
+          std::uint8_t* pixel = &picture.pixels[px * 4];
+          pixel[0] = pixel[1] = pixel[2] = value;
+          pixel[3] = 255;
+        }
+    }
+}
+
+QrCode code_of(const std::string& text) {
+  return QrCode::encodeText(text.c_str(), QrCode::Ecc::MEDIUM);
+}
+
+// A code alone on white with a four-module margin.
+RgbaBitmap picture_of(const QrCode& code, std::uint32_t module = 8) {
+  std::uint32_t side = (static_cast<std::uint32_t>(code.getSize()) + 8) * module;
+  auto picture = filled(side, side, {255, 255, 255, 255});
+  paint(picture, code, 4 * module, 4 * module, module);
+  return picture;
+}
+
+TEST(VerifyGrey, CompositesOverWhiteAndWeighsChannels) {
+  struct Case {
+    std::array<std::uint8_t, 4> rgba;
+    std::uint8_t grey;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 255}, 0},         {{255, 255, 255, 255}, 255}, {{0, 0, 0, 0}, 255},
+      {{12, 200, 40, 0}, 255},     {{0, 0, 0, 128}, 126},       {{255, 0, 0, 255}, 76},
+      {{0, 255, 0, 255}, 149},     {{0, 0, 255, 255}, 29},
+  };
+  for (const auto& c : cases) {
+    auto grey = verify::to_grey(filled(1, 1, c.rgba));
+    ASSERT_EQ(grey.size(), 1u);
+    EXPECT_EQ(grey[0], c.grey) << int(c.rgba[0]) << "," << int(c.rgba[1]) << ","
+                               << int(c.rgba[2]) << "," << int(c.rgba[3]);
+  }
+}
+
+TEST(VerifyRetry, SidesAreFlooredAndRaisedTo64) {
+  struct Case {
+    std::uint32_t width, height;
+    float scale;
+    verify::Size size;
+  };
+  const Case cases[] = {
+      {100, 100, 0.5f, {64, 64}},    {100, 100, 0.35f, {64, 64}},
+      // 0.5 * 150 = 75 is above the floor and stays; 0.35 * 150 = 52 is raised.
+      {1000, 150, 0.5f, {500, 75}},  {1000, 150, 0.35f, {350, 64}},
+      {640, 640, 0.5f, {320, 320}},  {640, 640, 0.35f, {224, 224}},
+      {129, 185, 0.5f, {64, 92}},    {0, 0, 0.5f, {64, 64}},
+      {1200, 1200, 0.35f, {420, 420}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(verify::retry_size(c.width, c.height, c.scale), c.size)
+        << c.width << "x" << c.height << " at " << c.scale;
+}
+
+TEST(VerifyUtf8, AcceptsWellFormedOnly) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"https://example.com", true},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+      {"\xFF\xFE", false},
+      {"\xC3", false},                 // cut short
+      {"\xC0\xAF", false},             // overlong
+      {"\xED\xA0\x80", false},         // surrogate
+      {"\xF4\x90\x80\x80", false},     // past U+10FFFF
+      {"a\x80" "b", false},            // stray continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(verify::is_utf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(VerifyDecodeAll, BothReadersListACleanCode) {
+  const std::string text = "https://tallowmer.example/quillfen?x=1";
+  auto texts = verify::decode_all(picture_of(code_of(text)));
+  EXPECT_EQ(texts, (std::vector<std::string>{text, text}));
+}
+
+TEST(VerifyDecodeAll, ReadsUtf8BehindAnEciHeader) {
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x95 caf\xC3\xA9";
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  auto code = QrCode::encodeSegments({QrSegment::makeEci(26), QrSegment::makeBytes(bytes)},
+                                     QrCode::Ecc::MEDIUM);
+  auto texts = verify::decode_all(picture_of(code));
+  EXPECT_EQ(texts, (std::vector<std::string>{text, text}));
+}
+
+TEST(VerifyDecodeAll, SkipsGridsWhoseBytesAreNotUtf8) {
+  std::vector<std::uint8_t> bytes = {0xFF, 0xFE, 0x80, 0x41, 0xC0, 0xAF};
+  auto code = QrCode::encodeSegments({QrSegment::makeBytes(bytes)}, QrCode::Ecc::MEDIUM);
+  auto texts = verify::decode_all(picture_of(code));
+  // Only the single-symbol reader may contribute (it converts to text itself).
+  EXPECT_LE(texts.size(), 1u);
+  for (const auto& text : texts) EXPECT_TRUE(verify::is_utf8(text));
+}
+
+TEST(VerifyCheck, Verdicts) {
+  const std::string expected = "WIFI:T:WPA;S:Home;P:secret123;;";
+  const std::string other = "https://other.example/";
+  auto matching = picture_of(code_of(expected));
+  EXPECT_TRUE(verify::check(matching, expected).matched());
+
+  auto wrong = verify::check(picture_of(code_of(other)), expected);
+  ASSERT_NE(wrong.mismatch(), nullptr);
+  EXPECT_EQ(wrong.mismatch()->text, other);
+
+  // Exact comparison: no trimming or case folding.
+  auto upper = verify::check(picture_of(code_of("HELLO")), "hello");
+  ASSERT_NE(upper.mismatch(), nullptr);
+  EXPECT_EQ(upper.mismatch()->text, "HELLO");
+
+  EXPECT_TRUE(verify::check(filled(640, 640, {255, 255, 255, 255}), expected).not_found());
+  EXPECT_TRUE(verify::check(filled(640, 640, {0, 0, 0, 0}), expected).not_found());
+  EXPECT_TRUE(verify::check(filled(1, 1, {0, 0, 0, 255}), expected).not_found());
+  EXPECT_TRUE(verify::check(RgbaBitmap{}, expected).not_found());
+}
+
+TEST(VerifyCheck, ASecondDifferentCodeIsAMismatchEvenWhenTheExpectedOneReads) {
+  const std::string expected = "https://first.example/a";
+  const std::string other = "https://second.example/b";
+  auto first = code_of(expected);
+  auto second = code_of(other);
+  const std::uint32_t module = 6;
+  std::uint32_t side = static_cast<std::uint32_t>(first.getSize() + 8) * module;
+  auto picture = filled(side * 2, side, {255, 255, 255, 255});
+  paint(picture, first, 4 * module, 4 * module, module);
+  paint(picture, second, side + 4 * module, 4 * module, module);
+
+  auto texts = verify::decode_all(picture);
+  EXPECT_NE(std::ranges::find(texts, other), texts.end());
+  auto verdict = verify::check(picture, expected);
+  ASSERT_NE(verdict.mismatch(), nullptr);
+  EXPECT_EQ(verdict.mismatch()->text, other);
+}
+
+TEST(VerifyCheck, ACodeTooFineToReadFullSizeStillReadsNothingElse) {
+  // Modules of 1 px on a large transparent field: whatever the readers make of it, a verdict
+  // never names a text that is not in the picture.
+  const std::string expected = "TEXT 12345";
+  auto picture = filled(400, 400, {0, 0, 0, 0});
+  paint(picture, code_of(expected), 100, 100, 3);
+  auto verdict = verify::check(picture, expected);
+  EXPECT_TRUE(verdict.matched() || verdict.not_found());
+}
+
+}  // namespace
+}  // namespace quillfen
