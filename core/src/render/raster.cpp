@@ -1,0 +1,188 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "render.hpp"
+#include "render/geometry.hpp"
+#include "resample.hpp"
+
+namespace quillfen::render {
+namespace {
+
+constexpr float sample_offsets[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+
+std::uint8_t to_channel(float v) {
+  return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 255.0f));
+}
+
+struct PixelBox {
+  std::int64_t first_column, last_column, first_row, last_row;  // inclusive; empty when first > last
+};
+
+PixelBox bounding_box(std::uint32_t px, float x, float y, float size) {
+  const auto limit = static_cast<std::int64_t>(px);
+  return {std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(x)), 0),
+          std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(x + size)), limit) - 1,
+          std::max<std::int64_t>(static_cast<std::int64_t>(std::floor(y)), 0),
+          std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(y + size)), limit) - 1};
+}
+
+// Straight-alpha source-over of one RGBA pixel onto another.
+void blend_over(std::uint8_t* dst, const std::uint8_t* src) {
+  const float sa = src[3] / 255.0f, da = dst[3] / 255.0f;
+  const float out_a = sa + da * (1.0f - sa);
+  if (out_a <= 0.0f) {
+    std::fill(dst, dst + 4, std::uint8_t{0});
+    return;
+  }
+  for (int c = 0; c < 3; ++c)
+    dst[c] = to_channel((src[c] * sa + dst[c] * da * (1.0f - sa)) / out_a);
+  dst[3] = to_channel(out_a * 255.0f);
+}
+
+void draw_finders(std::span<float> finder, std::uint32_t px, const QrMatrix& matrix, float pitch,
+                  std::uint32_t quiet_zone, bool round_corners) {
+  const float f = round_corners ? finder_radius_factor : 0.0f;
+  const std::size_t area = static_cast<std::size_t>(px) * px;
+  std::vector<float> outer(area), inner(area);
+  for (const FinderOrigin& o : finder_origins(matrix.width)) {
+    const float x = o.column * pitch + quiet_zone * pitch;
+    const float y = o.row * pitch + quiet_zone * pitch;
+    const PixelBox box = bounding_box(px, x, y, 7 * pitch);
+    for (auto r = box.first_row; r <= box.last_row; ++r)
+      for (auto c = box.first_column; c <= box.last_column; ++c)
+        outer[r * px + c] = inner[r * px + c] = 0.0f;
+    add_coverage(outer, px, x, y, 7 * pitch, f);
+    add_coverage(inner, px, x + pitch, y + pitch, 5 * pitch, f);
+    for (auto r = box.first_row; r <= box.last_row; ++r) {
+      for (auto c = box.first_column; c <= box.last_column; ++c) {
+        const std::size_t i = r * px + c;
+        finder[i] = std::min(finder[i] + std::max(outer[i] - inner[i], 0.0f), 1.0f);
+      }
+    }
+    add_coverage(finder, px, x + 2 * pitch, y + 2 * pitch, 3 * pitch, f);
+  }
+}
+
+void draw_logo(RgbaBitmap& picture, const RgbaBitmap& logo, std::uint32_t quiet_zone,
+               const Style& style) {
+  const std::uint32_t px = picture.width;
+  const float box_f = std::round(logo_box_factor(quiet_zone) * (static_cast<float>(px) * 0.22f));
+  const auto box = static_cast<std::int64_t>(std::max(box_f, 0.0f));
+  const std::int64_t plate = box + static_cast<std::int64_t>(std::floor(0.16f * box));
+  const Rgb plate_colour = style.bg.value_or(Rgb{255, 255, 255});
+
+  // The plate has hard edges: a pixel belongs to it when its centre does.
+  const std::int64_t plate_at = (static_cast<std::int64_t>(px) - plate) / 2;
+  const float side = static_cast<float>(plate), rho = 0.22f * side;
+  for (std::int64_t j = 0; j < plate; ++j) {
+    for (std::int64_t i = 0; i < plate; ++i) {
+      const std::int64_t x = plate_at + i, y = plate_at + j;
+      if (x < 0 || y < 0 || x >= px || y >= px) continue;
+      if (!inside_rounded_square(i + 0.5f, j + 0.5f, side, rho)) continue;
+      std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * px + x) * 4];
+      p[0] = plate_colour.r, p[1] = plate_colour.g, p[2] = plate_colour.b, p[3] = 255;
+    }
+  }
+
+  if (logo.width == 0 || logo.height == 0) return;
+  const float scale = static_cast<float>(box) / static_cast<float>(std::max(logo.width, logo.height));
+  const auto side_of = [scale](std::uint32_t s) {
+    return static_cast<std::uint32_t>(std::max(std::round(s * scale), 1.0f));
+  };
+  const RgbaBitmap scaled = resample::resize(logo, side_of(logo.width), side_of(logo.height),
+                                             resample::Filter::Lanczos3);
+  const std::int64_t left = (static_cast<std::int64_t>(px) - scaled.width) / 2;
+  const std::int64_t top = (static_cast<std::int64_t>(px) - scaled.height) / 2;
+  for (std::uint32_t j = 0; j < scaled.height; ++j) {
+    for (std::uint32_t i = 0; i < scaled.width; ++i) {
+      const std::int64_t x = left + i, y = top + j;
+      if (x < 0 || y < 0 || x >= px || y >= px) continue;
+      blend_over(&picture.pixels[(static_cast<std::size_t>(y) * px + x) * 4],
+                 &scaled.pixels[(static_cast<std::size_t>(j) * scaled.width + i) * 4]);
+    }
+  }
+}
+
+}  // namespace
+
+void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
+                  float radius_factor) {
+  const float rho = radius_factor * size;
+  const PixelBox box = bounding_box(px, x, y, size);
+  for (auto r = box.first_row; r <= box.last_row; ++r) {
+    for (auto c = box.first_column; c <= box.last_column; ++c) {
+      int inside = 0;
+      for (float oy : sample_offsets) {
+        const float v = static_cast<float>(r) + oy - y;
+        for (float ox : sample_offsets)
+          inside += inside_rounded_square(static_cast<float>(c) + ox - x, v, size, rho);
+      }
+      float& value = buffer[static_cast<std::size_t>(r) * px + c];
+      value = std::min(value + static_cast<float>(inside) / 16.0f, 1.0f);
+    }
+  }
+}
+
+RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_t px,
+                        const RgbaBitmap* logo) {
+  RgbaBitmap picture;
+  picture.width = picture.height = px;
+  const std::size_t area = static_cast<std::size_t>(px) * px;
+  picture.pixels.resize(area * 4, 0);
+  if (style.bg) {
+    for (std::size_t i = 0; i < area; ++i) {
+      std::uint8_t* p = &picture.pixels[i * 4];
+      p[0] = style.bg->r, p[1] = style.bg->g, p[2] = style.bg->b, p[3] = 255;
+    }
+  }
+  const std::uint32_t n = matrix.width, q = style.quiet_zone;
+  const std::uint64_t modules_across = static_cast<std::uint64_t>(n) + 2ull * q;
+  if (area == 0 || modules_across == 0) return picture;
+  const float p = static_cast<float>(px) / static_cast<float>(modules_across);
+
+  std::vector<float> coverage(area, 0.0f);
+  for (std::uint32_t r = 0; r < n; ++r) {
+    for (std::uint32_t c = 0; c < n; ++c) {
+      if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
+      const float x = c * p + q * p, y = r * p + q * p;
+      switch (style.dots) {
+        case Dots::Square:
+          add_coverage(coverage, px, x - 0.01f, y - 0.01f, p + 0.02f, 0.0f);
+          break;
+        case Dots::Rounded:
+          add_coverage(coverage, px, x, y, p, 0.32f);
+          break;
+        case Dots::Circle:
+          add_coverage(coverage, px, x + 0.06f * p, y + 0.06f * p, p - 0.12f * p, 0.5f);
+          break;
+      }
+    }
+  }
+  if (n >= 7) {
+    std::vector<float> finder(area, 0.0f);
+    draw_finders(finder, px, matrix, p, q, style.round_corners);
+    for (std::size_t i = 0; i < area; ++i) coverage[i] = std::min(coverage[i] + finder[i], 1.0f);
+  }
+
+  const float fg[3] = {float(style.fg.r), float(style.fg.g), float(style.fg.b)};
+  for (std::size_t i = 0; i < area; ++i) {
+    const float alpha = coverage[i];
+    if (alpha <= 0.0f) continue;
+    std::uint8_t* pixel = &picture.pixels[i * 4];
+    const float m = pixel[3] / 255.0f;
+    const float out_a = alpha + (1.0f - alpha) * m;
+    if (out_a <= 0.0f) {
+      std::fill(pixel, pixel + 4, std::uint8_t{0});
+      continue;
+    }
+    for (int c = 0; c < 3; ++c)
+      pixel[c] = to_channel((pixel[c] * m * (1.0f - alpha) + fg[c] * alpha) / out_a);
+    pixel[3] = to_channel(out_a * 255.0f);
+  }
+
+  if (logo) draw_logo(picture, *logo, q, style);
+  return picture;
+}
+
+}  // namespace quillfen::render
