@@ -50,54 +50,55 @@ enum class PayloadKind : std::uint8_t {
 };
 inline constexpr std::size_t PAYLOAD_KIND_COUNT = 11;
 
-// The content of one code. Every text is stored exactly as typed (never pre-trimmed).
+// The content of one code. Every text is stored exactly as typed (never pre-trimmed); fields
+// left out of an initialiser are empty.
 struct Payload {
   struct Link {
-    std::string url;
+    std::string url{};
     bool operator==(const Link&) const = default;
   };
   struct Review {
-    std::string url;
+    std::string url{};
     bool operator==(const Review&) const = default;
   };
   struct Wifi {
-    std::string ssid;
-    std::string password;
+    std::string ssid{};
+    std::string password{};
     WifiSecurity security = WifiSecurity::Wpa;
     bool hidden = false;
     bool operator==(const Wifi&) const = default;
   };
   struct Contact {
-    std::string name, org, title, phone, email, website, address, note;
+    std::string name{}, org{}, title{}, phone{}, email{}, website{}, address{}, note{};
     bool operator==(const Contact&) const = default;
   };
   struct Email {
-    std::string to, subject, body;
+    std::string to{}, subject{}, body{};
     bool operator==(const Email&) const = default;
   };
   struct Phone {
-    std::string number;
+    std::string number{};
     bool operator==(const Phone&) const = default;
   };
   struct Sms {
-    std::string number, message;
+    std::string number{}, message{};
     bool operator==(const Sms&) const = default;
   };
   struct Text {
-    std::string text;
+    std::string text{};
     bool operator==(const Text&) const = default;
   };
   struct Event {
-    std::string title, location, start_date, start_time, end_date, end_time, note;
+    std::string title{}, location{}, start_date{}, start_time{}, end_date{}, end_time{}, note{};
     bool operator==(const Event&) const = default;
   };
   struct Location {
-    std::string address, lat, lng;
+    std::string address{}, lat{}, lng{};
     bool operator==(const Location&) const = default;
   };
   struct Payment {
     PaymentApp app = PaymentApp::PayPal;
-    std::string handle, amount;
+    std::string handle{}, amount{};
     bool operator==(const Payment&) const = default;
   };
 
