@@ -1,0 +1,119 @@
+// Page pictures and the marks drawn on them: pasted codes, cut guides, fold lines.
+#include <cmath>
+#include <limits>
+
+#include "print.hpp"
+#include "resample.hpp"
+
+namespace quillfen::print {
+
+namespace {
+
+void set_pixel(RgbBitmap& page, std::int64_t x, std::int64_t y, Rgb colour) {
+  if (x < 0 || y < 0 || x >= page.width || y >= page.height) return;
+  std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((y * page.width + x) * 3)];
+  pixel[0] = colour.r;
+  pixel[1] = colour.g;
+  pixel[2] = colour.b;
+}
+
+}  // namespace
+
+std::int32_t to_pixels(float value) {
+  if (std::isnan(value)) return 0;
+  constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+  if (value <= static_cast<float>(lowest)) return lowest;
+  if (value >= static_cast<float>(highest)) return highest;
+  return static_cast<std::int32_t>(value);
+}
+
+PageSize page_size(Paper paper) {
+  return paper == Paper::A4 ? PageSize{2480, 3508} : PageSize{2550, 3300};
+}
+
+std::size_t cells_per_page(PrintTemplate layout) {
+  // Sign, TableTent, Flyer, MiniSign, Cards, Stickers.
+  static constexpr std::size_t counts[] = {1, 1, 2, 4, 10, 20};
+  const auto index = static_cast<std::size_t>(layout);
+  return index < std::size(counts) ? counts[index] : 1;
+}
+
+RgbBitmap blank_page(Paper paper) {
+  const PageSize size = page_size(paper);
+  RgbBitmap page;
+  page.width = static_cast<std::uint32_t>(size.width);
+  page.height = static_cast<std::uint32_t>(size.height);
+  page.pixels.assign(std::size_t{page.width} * page.height * 3, 255);
+  return page;
+}
+
+void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
+                std::int32_t side) {
+  if (side <= 0 || code.width == 0 || code.height == 0) return;
+  const auto target = static_cast<std::uint32_t>(side);
+  // Enlarging keeps hard module edges; shrinking needs a real low-pass filter.
+  const auto filter =
+      code.width >= target ? resample::Filter::Lanczos3 : resample::Filter::Nearest;
+  const RgbaBitmap sized = resample::resize(code, target, target, filter);
+
+  const std::int64_t page_width = page.width;
+  const std::int64_t page_height = page.height;
+  for (std::int64_t row = 0; row < side; ++row) {
+    const std::int64_t page_y = y + row;
+    if (page_y < 0 || page_y >= page_height) continue;
+    for (std::int64_t column = 0; column < side; ++column) {
+      const std::int64_t page_x = x + column;
+      if (page_x < 0 || page_x >= page_width) continue;
+      const std::uint8_t* source = &sized.pixels[static_cast<std::size_t>((row * side + column) * 4)];
+      std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((page_y * page_width + page_x) * 3)];
+      const unsigned alpha = source[3];
+      for (std::size_t channel = 0; channel < 3; ++channel) {
+        pixel[channel] =
+            static_cast<std::uint8_t>((source[channel] * alpha + pixel[channel] * (255 - alpha)) / 255);
+      }
+    }
+  }
+}
+
+void cut_guide(RgbBitmap& page, Rect rectangle) {
+  const std::int64_t x = rectangle.x, y = rectangle.y;
+  const std::int64_t w = rectangle.width, h = rectangle.height;
+  if (w > 0) {
+    for (std::int64_t column = x; column < x + w; ++column) {
+      set_pixel(page, column, y, CUT_GUIDE_COLOUR);
+      set_pixel(page, column, y + h - 1, CUT_GUIDE_COLOUR);
+    }
+  }
+  if (h > 0) {
+    for (std::int64_t row = y; row < y + h; ++row) {
+      set_pixel(page, x, row, CUT_GUIDE_COLOUR);
+      set_pixel(page, x + w - 1, row, CUT_GUIDE_COLOUR);
+    }
+  }
+}
+
+void fold_line(RgbBitmap& page, std::int32_t row, std::int32_t width) {
+  for (std::int64_t y = std::int64_t{row} - 1; y <= std::int64_t{row} + 1; ++y) {
+    for (std::int64_t x = 0; x < width; ++x) {
+      if ((x / 24) % 2 == 0) set_pixel(page, x, y, FOLD_LINE_COLOUR);
+    }
+  }
+}
+
+RgbaBitmap to_rgba(const RgbBitmap& page) {
+  RgbaBitmap out;
+  out.width = page.width;
+  out.height = page.height;
+  const std::size_t count = std::size_t{page.width} * page.height;
+  out.pixels.resize(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    out.pixels[i * 4] = page.pixels[i * 3];
+    out.pixels[i * 4 + 1] = page.pixels[i * 3 + 1];
+    out.pixels[i * 4 + 2] = page.pixels[i * 3 + 2];
+    out.pixels[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
+}  // namespace quillfen::print

@@ -1,0 +1,261 @@
+// The six sheet layouts: where each cell sits and how one cell is drawn.
+#include <algorithm>
+
+#include "print.hpp"
+
+namespace quillfen::print {
+
+namespace {
+
+std::vector<Rect> grid(std::span<const std::int32_t> columns, std::span<const std::int32_t> rows,
+                       std::int32_t width, std::int32_t height) {
+  std::vector<Rect> out;
+  for (std::int32_t y : rows) {
+    for (std::int32_t x : columns) out.push_back({x, y, width, height});
+  }
+  return out;
+}
+
+// Step 4 of a full cell: never less than the floor, else the smaller of the two limits.
+std::int32_t full_cell_side(std::int32_t widest, std::int32_t room, std::int32_t floor) {
+  return std::max(std::min(widest, room), floor);
+}
+
+}  // namespace
+
+std::vector<Rect> cells(PrintTemplate layout, Paper paper) {
+  const auto [w, h] = page_size(paper);
+  const bool a4 = paper == Paper::A4;
+  switch (layout) {
+    case PrintTemplate::Sign:
+      return {{0, 0, w, h}};
+    case PrintTemplate::TableTent:
+      return {{0, h / 2, w, h / 2}};
+    case PrintTemplate::Flyer:
+      return {{0, 0, w, h / 2}, {0, h / 2, w, h / 2}};
+    case PrintTemplate::MiniSign:
+      return {{0, 0, w / 2, h / 2}, {w / 2, 0, w / 2, h / 2}, {0, h / 2, w / 2, h / 2},
+              {w / 2, h / 2, w / 2, h / 2}};
+    case PrintTemplate::Cards: {
+      static constexpr std::int32_t letter_columns[] = {225, 1275};
+      static constexpr std::int32_t a4_columns[] = {190, 1240};
+      static constexpr std::int32_t letter_rows[] = {150, 750, 1350, 1950, 2550};
+      static constexpr std::int32_t a4_rows[] = {254, 854, 1454, 2054, 2654};
+      return a4 ? grid(a4_columns, a4_rows, 1050, 600)
+                : grid(letter_columns, letter_rows, 1050, 600);
+    }
+    case PrintTemplate::Stickers: {
+      static constexpr std::int32_t letter_columns[] = {225, 750, 1275, 1800};
+      static constexpr std::int32_t a4_columns[] = {190, 715, 1240, 1765};
+      static constexpr std::int32_t letter_rows[] = {337, 862, 1387, 1912, 2437};
+      static constexpr std::int32_t a4_rows[] = {441, 966, 1491, 2016, 2541};
+      return a4 ? grid(a4_columns, a4_rows, 525, 525)
+                : grid(letter_columns, letter_rows, 525, 525);
+    }
+  }
+  return {};
+}
+
+CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, float scale,
+                             const CellContent& content, Rgb accent) {
+  const auto [x, y, w, h] = cell;
+  const bool small = scale < 1.0f;
+  const float text_scale = small ? 1.45f * scale : scale;
+  const float reserve = small ? 2.2f * scale * 300.0f : 1200.0f;
+  const std::int32_t margin = to_pixels(225.0f * scale);
+  const std::int32_t text_width = w - 2 * margin;
+  const std::int32_t centre = x + w / 2;
+
+  CellPlacement placed;
+  placed.text_left = x + margin;
+  placed.text_width = text_width;
+  placed.headline_top = y + margin + to_pixels(120.0f * scale);
+  const std::int32_t below_headline =
+      text_centred(page, content.headline, fonts.bold, 170.0f * text_scale, centre,
+                   placed.headline_top, text_width, pack(accent), 3);
+
+  const std::int32_t widest =
+      to_pixels(static_cast<float>(w - 2 * margin) * (small ? 0.86f : 0.78f));
+  const std::size_t lines = std::max<std::size_t>(content.details.size(), 1);
+  const std::int32_t kept_below =
+      to_pixels(reserve * (static_cast<float>(std::min<std::size_t>(lines, 3)) * 0.2f + 0.6f));
+  const std::int32_t side = full_cell_side(widest, (y + h) - (below_headline + kept_below),
+                                           to_pixels(300.0f * scale));
+  const std::int32_t gap = to_pixels(90.0f * scale);
+  placed.code = {x + (w - side) / 2, below_headline + gap, side, side};
+  if (content.code) paste_code(page, *content.code, placed.code.x, placed.code.y, side);
+
+  std::int32_t cursor = below_headline + 2 * gap + side;
+  for (const std::string& line : content.details) {
+    cursor = text_centred(page, line, fonts.semibold, 84.0f * text_scale, centre, cursor,
+                          text_width, pack(SECONDARY_TEXT), 2);
+  }
+  if (!content.footer.empty()) {
+    placed.footer_top = std::max(cursor, (y + h) - margin - to_pixels(60.0f * scale));
+    text_centred(page, content.footer, fonts.semibold, std::max(text_scale, 0.7f) * 44.0f,
+                 centre, *placed.footer_top, text_width, pack(SECONDARY_TEXT), 1);
+  }
+  return placed;
+}
+
+CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
+                             const SideCellSizes& sizes, const CellContent& content,
+                             Rgb accent) {
+  const auto [x, y, w, h] = cell;
+  const std::int32_t margin = to_pixels(sizes.margin_factor * 300.0f);
+  const std::int32_t side = std::min(h - 2 * margin, w / 2);
+  CellPlacement placed;
+  placed.code = {x + margin, y + (h - side) / 2, side, side};
+  if (content.code) paste_code(page, *content.code, placed.code.x, placed.code.y, side);
+
+  placed.text_left = x + margin + side + margin / 2 + to_pixels(0.5f * static_cast<float>(margin));
+  placed.text_width = x + w - margin - placed.text_left;
+  placed.headline_top = y + margin + to_pixels(0.25f * sizes.headline);
+  std::int32_t cursor = text_left(page, content.headline, fonts.bold, sizes.headline,
+                                  placed.text_left, placed.headline_top, placed.text_width,
+                                  pack(accent), sizes.headline_lines);
+  for (const std::string& line : content.details) {
+    cursor = text_left(page, line, fonts.semibold, sizes.detail, placed.text_left,
+                       cursor + to_pixels(0.2f * sizes.detail), placed.text_width,
+                       pack(SECONDARY_TEXT), 2);
+  }
+  if (!content.footer.empty()) {
+    placed.footer_top = std::max(cursor, y + h - margin - to_pixels(1.3f * sizes.footer));
+    text_left(page, content.footer, fonts.semibold, sizes.footer, placed.text_left,
+              *placed.footer_top, placed.text_width, pack(SECONDARY_TEXT), 1);
+  }
+  return placed;
+}
+
+CellPlacement draw_sticker(RgbBitmap& page, const Fonts& fonts, Rect cell,
+                           const CellContent& content, Rgb accent) {
+  const auto [x, y, w, height] = cell;
+  const std::int32_t top = y + to_pixels(0.06f * static_cast<float>(w));
+  const bool captioned = !is_blank(content.headline);
+  const std::int32_t side = to_pixels((captioned ? 0.74f : 0.86f) * static_cast<float>(w));
+  CellPlacement placed;
+  placed.code = {x + (w - side) / 2, top, side, side};
+  if (content.code) paste_code(page, *content.code, placed.code.x, top, side);
+  if (captioned) {
+    placed.headline_top = y + side + 26;
+    placed.text_left = x + 15;
+    placed.text_width = w - 30;
+    text_centred(page, content.headline, fonts.bold, 30.0f, x + w / 2, placed.headline_top,
+                 w - 30, pack(accent), 1);
+  }
+  return placed;
+}
+
+CellPlacement draw_table_tent(RgbBitmap& page, const Fonts& fonts, const CellContent& content,
+                              Rgb accent, bool guides) {
+  const auto w = static_cast<std::int32_t>(page.width);
+  const auto half_height = static_cast<std::int32_t>(page.height) / 2;
+  RgbBitmap half;
+  half.width = page.width;
+  half.height = static_cast<std::uint32_t>(half_height);
+  half.pixels.assign(std::size_t{half.width} * half.height * 3, 255);
+
+  CellPlacement placed;
+  placed.headline_top = 180;
+  placed.text_left = 180;
+  placed.text_width = w - 360;
+  const std::int32_t below_headline = text_centred(half, content.headline, fonts.bold, 124.0f,
+                                                   w / 2, 180, w - 360, pack(accent), 2);
+  const float room = static_cast<float>(half_height) - static_cast<float>(below_headline) -
+                     (static_cast<float>(content.details.size()) * 135.0f + 270.0f);
+  const std::int32_t side = to_pixels(std::max(room, 450.0f));
+  placed.code = {(w - side) / 2, below_headline + 60, side, side};
+  if (content.code) paste_code(half, *content.code, placed.code.x, placed.code.y, side);
+
+  std::int32_t cursor = below_headline + side + 120;
+  for (const std::string& line : content.details) {
+    cursor = text_centred(half, line, fonts.semibold, 64.0f, w / 2, cursor, w - 360,
+                          pack(SECONDARY_TEXT), 1);
+  }
+  if (!content.footer.empty()) {
+    placed.footer_top = half_height - 140;
+    text_centred(half, content.footer, fonts.semibold, 38.0f, w / 2, *placed.footer_top, w - 360,
+                 pack(SECONDARY_TEXT), 1);
+  }
+
+  // The upper half is the same picture turned 180 degrees, so both faces read upright once
+  // the sheet is folded.
+  const std::size_t row_bytes = std::size_t{page.width} * 3;
+  const std::size_t half_bytes = row_bytes * half.height;
+  const std::size_t pixel_count = std::size_t{half.width} * half.height;
+  for (std::size_t i = 0; i < pixel_count; ++i) {
+    const std::size_t turned = pixel_count - 1 - i;
+    std::copy_n(&half.pixels[i * 3], 3, &page.pixels[turned * 3]);
+  }
+  std::copy_n(half.pixels.data(), half_bytes, page.pixels.data() + half_bytes);
+  if (guides) fold_line(page, half_height, w);
+  return placed;
+}
+
+RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* const> items,
+                      std::size_t count) {
+  RgbBitmap page = blank_page(options.paper);
+  const std::vector<Rect> layout_cells = cells(options.layout, options.paper);
+  const Fonts fonts = load_fonts();
+  const std::size_t drawn = std::min({layout_cells.size(), count, items.size()});
+  for (std::size_t index = 0; index < drawn; ++index) {
+    const PrintItem& item = *items[index];
+    const Rect cell = layout_cells[index];
+    const CellContent content{item.headline ? std::string_view(*item.headline)
+                                            : std::string_view(options.headline),
+                              item.details ? std::span<const std::string>(*item.details)
+                                           : std::span<const std::string>(options.details),
+                              options.footer, item.code};
+    switch (options.layout) {
+      case PrintTemplate::Sign:
+        draw_full_cell(page, fonts, cell, 1.0f, content, options.accent);
+        break;
+      case PrintTemplate::MiniSign:
+        draw_full_cell(page, fonts, cell, 0.5f, content, options.accent);
+        if (options.guides) cut_guide(page, cell);
+        break;
+      case PrintTemplate::Flyer:
+        draw_side_cell(page, fonts, cell, FLYER_SIZES, content, options.accent);
+        if (options.guides && index == 0) {
+          fold_line(page, cell.y + cell.height, static_cast<std::int32_t>(page.width));
+        }
+        break;
+      case PrintTemplate::Cards:
+        draw_side_cell(page, fonts, cell, CARD_SIZES, content, options.accent);
+        if (options.guides) cut_guide(page, cell);
+        break;
+      case PrintTemplate::Stickers:
+        draw_sticker(page, fonts, cell, content, options.accent);
+        if (options.guides) cut_guide(page, cell);
+        break;
+      case PrintTemplate::TableTent:
+        draw_table_tent(page, fonts, content, options.accent, options.guides);
+        break;
+    }
+  }
+  return page;
+}
+
+std::vector<RgbBitmap> paginate(const PrintOptions& options, std::span<const PrintItem> items) {
+  const std::size_t per_page = cells_per_page(options.layout);
+  std::vector<RgbBitmap> pages;
+  std::vector<const PrintItem*> run;
+  for (std::size_t start = 0; start < items.size(); start += per_page) {
+    run.clear();
+    for (std::size_t i = start; i < std::min(items.size(), start + per_page); ++i) {
+      run.push_back(&items[i]);
+    }
+    pages.push_back(render_page(options, run, run.size()));
+  }
+  return pages;
+}
+
+std::vector<RgbBitmap> preview_page(const PrintOptions& options, const RgbaBitmap& code) {
+  const PrintItem item{std::nullopt, std::nullopt, &code};
+  const std::vector<const PrintItem*> every_cell(cells_per_page(options.layout), &item);
+  std::vector<RgbBitmap> pages;
+  pages.push_back(render_page(options, every_cell, every_cell.size()));
+  return pages;
+}
+
+}  // namespace quillfen::print

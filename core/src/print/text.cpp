@@ -1,0 +1,165 @@
+// Wrapped, shrunk and ellipsised text blocks of print pages.
+#include <string>
+#include <vector>
+
+#include "print.hpp"
+
+namespace quillfen::print {
+
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Decodes UTF-8; each malformed byte becomes U+FFFD, which the fonts draw as glyph 0.
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, value = lead & 0x07, minimum = 0x10000;
+    }
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    if (valid && value >= minimum && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+      out.push_back(value);
+      i += length;
+    } else {
+      out.push_back(REPLACEMENT);
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+float scale_for(const Face& face, float size) {
+  return size / static_cast<float>(face.ascender() - face.descender());
+}
+
+float measure_characters(const Face& face, std::u32string_view line, float scale) {
+  float width = 0;
+  for (char32_t c : line) width += static_cast<float>(face.advance(face.glyph(c))) * scale;
+  return width;
+}
+
+enum class Align { Left, Centre };
+
+std::int32_t text_block(RgbBitmap& page, std::string_view text, const Face& face, float size,
+                        Align align, std::int32_t anchor_x, std::int32_t top, std::int32_t width,
+                        std::uint32_t colour, std::uint32_t max_lines) {
+  if (is_blank(text)) return top;
+
+  const float start_size = size;
+  std::vector<std::string> lines = wrap(face, text, size, width);
+  while (lines.size() > max_lines && size > 0.45f * start_size) {
+    size *= 0.9f;
+    lines = wrap(face, text, size, width);
+  }
+  if (lines.size() > max_lines) {
+    lines.resize(max_lines);
+    if (!lines.empty()) lines.back() += "\u2026";
+  }
+
+  const float scale = scale_for(face, size);
+  const float line_height =
+      static_cast<float>(face.ascender() - face.descender() + face.line_gap()) * scale * 1.05f;
+  const float ascent = static_cast<float>(face.ascender()) * scale;
+  float baseline = static_cast<float>(top) + ascent;
+  for (const std::string& line : lines) {
+    const std::u32string characters = decode_utf8(line);
+    float pen_x = static_cast<float>(anchor_x);
+    if (align == Align::Centre) {
+      pen_x = static_cast<float>(anchor_x -
+                                 to_pixels(measure_characters(face, characters, scale)) / 2);
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      const std::uint32_t glyph = face.glyph(characters[i]);
+      if (i > 0) {
+        pen_x += static_cast<float>(face.kerning(characters[i - 1], characters[i])) * scale;
+      }
+      face.draw_glyph(page, glyph, scale, pen_x, baseline, colour);
+      pen_x += static_cast<float>(face.advance(glyph)) * scale;
+    }
+    baseline += line_height;
+  }
+  return to_pixels(baseline - ascent) + to_pixels(0.15f * size);
+}
+
+}  // namespace
+
+bool is_blank(std::string_view text) {
+  for (char32_t c : decode_utf8(text)) {
+    if (!is_white_space(c)) return false;
+  }
+  return true;
+}
+
+float measure(const Face& face, std::string_view line, float size) {
+  return measure_characters(face, decode_utf8(line), scale_for(face, size));
+}
+
+std::vector<std::string> wrap(const Face& face, std::string_view text, float size,
+                              std::int32_t width) {
+  std::vector<std::string> lines;
+  auto split = [](std::string_view whole, char separator, auto&& each) {
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = whole.find(separator, start);
+      each(whole.substr(start, end == std::string_view::npos ? whole.size() - start : end - start));
+      if (end == std::string_view::npos) return;
+      start = end + 1;
+    }
+  };
+  split(text, '\n', [&](std::string_view paragraph) {
+    std::string current;
+    split(paragraph, ' ', [&](std::string_view word) {
+      std::string candidate = current.empty() ? std::string(word)
+                                              : current + " " + std::string(word);
+      if (to_pixels(measure(face, candidate, size)) > width && !current.empty()) {
+        lines.push_back(std::move(current));
+        current = std::string(word);
+      } else {
+        current = std::move(candidate);
+      }
+    });
+    lines.push_back(std::move(current));
+  });
+  return lines;
+}
+
+std::int32_t text_centred(RgbBitmap& page, std::string_view text, const Face& face, float size,
+                          std::int32_t centre_x, std::int32_t top, std::int32_t width,
+                          std::uint32_t colour, std::uint32_t max_lines) {
+  return text_block(page, text, face, size, Align::Centre, centre_x, top, width, colour,
+                    max_lines);
+}
+
+std::int32_t text_left(RgbBitmap& page, std::string_view text, const Face& face, float size,
+                       std::int32_t left, std::int32_t top, std::int32_t width,
+                       std::uint32_t colour, std::uint32_t max_lines) {
+  return text_block(page, text, face, size, Align::Left, left, top, width, colour, max_lines);
+}
+
+}  // namespace quillfen::print
