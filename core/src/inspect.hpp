@@ -1,0 +1,61 @@
+#pragma once
+// Reading a scanned symbol text back into a payload, and offline warning signs for links.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payload.hpp"
+
+namespace quillfen {
+
+// One warning sign of a link; `brand` is set only for BrandLookAlike (the lower-case brand key).
+struct LinkWarning {
+  enum class Kind : std::uint8_t {
+    NotHttps = 0,
+    IpAddress = 1,
+    LookAlikeLetters = 2,
+    ShortLink = 3,
+    DynamicService = 4,
+    AtTrick = 5,
+    BrandLookAlike = 6,
+    Download = 7,
+    NotWebLink = 8,
+  };
+  Kind kind = Kind::NotHttps;
+  std::string brand;
+
+  std::uint8_t ordinal() const { return static_cast<std::uint8_t>(kind); }
+  bool operator==(const LinkWarning&) const = default;
+};
+
+// What the inspector reports on one scanned text; `text` is the input unchanged.
+struct Inspection {
+  std::string text;
+  std::optional<Payload> payload;
+  std::vector<LinkWarning> warnings;
+  bool operator==(const Inspection&) const = default;
+};
+
+// The pieces of a link the warning tests look at. `path` views into the link passed in.
+struct UrlParts {
+  std::string scheme;  // ASCII lower case
+  std::string host;    // after the last '@', without port, brackets and trailing dots, lower case
+  std::string_view path;
+  bool has_user_info = false;
+};
+
+namespace inspect {
+
+// The payload a symbol text holds; none only for a blank text. Never validates.
+std::optional<Payload> parse(std::string_view text);
+// Splits a link at "://"; none when it has no "://".
+std::optional<UrlParts> split_url(std::string_view link);
+// Warning signs of one link, at most one of each kind, in test order.
+std::vector<LinkWarning> check_link(std::string_view link);
+// parse, then check_link on the link the payload carries (if any).
+Inspection inspect(std::string_view text);
+
+}  // namespace inspect
+}  // namespace quillfen

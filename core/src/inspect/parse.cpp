@@ -1,0 +1,352 @@
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "inspect.hpp"
+#include "inspect/unicode.hpp"
+#include "payload/hosts.hpp"
+#include "payload/utf8.hpp"
+
+namespace quillfen::inspect {
+namespace {
+
+using payload::detail::ascii_lower;
+
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return ascii_lower(c) - 'a' + 10;
+}
+
+// '+' is a blank, "%XX" a byte; anything malformed is kept literally.
+std::string percent_decode(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) && is_hex_digit(text[i + 2])) {
+      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      bytes += c;
+    }
+  }
+  return unicode::lossy_utf8(bytes);
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::string_view before(std::string_view text, std::string_view any_of) {
+  return text.substr(0, std::min(text.find_first_of(any_of), text.size()));
+}
+
+std::string_view strip_leading(std::string_view text, char c) {
+  while (!text.empty() && text.front() == c) text.remove_prefix(1);
+  return text;
+}
+
+Payload read_link(std::string_view t) {
+  namespace hosts = payload::hosts;
+  const std::optional<UrlParts> parts = split_url(t);
+  if (!parts) return Payload::Link{std::string(t)};
+  const std::string_view p = strip_leading(parts->path, '/');
+  const std::string_view first = before(p, "/?");
+  const std::string_view query_free = before(p, "?");
+  std::string_view second;
+  if (const std::size_t slash = query_free.find('/'); slash != std::string_view::npos) {
+    second = before(query_free.substr(slash + 1), "/");
+  }
+  std::string_view h = parts->host;
+  while (h.starts_with("www.")) h.remove_prefix(4);
+
+  if (h == hosts::cash_app && first.starts_with('$')) {
+    return Payload::Payment{PaymentApp::CashApp, std::string(strip_leading(first, '$')),
+                            std::string(second)};
+  }
+  if (h == hosts::paypal_short && !first.empty()) {
+    return Payload::Payment{PaymentApp::PayPal, std::string(strip_leading(first, '$')),
+                            std::string(second)};
+  }
+  if (h == hosts::venmo && first == "u") {
+    return Payload::Payment{PaymentApp::Venmo, std::string(second), ""};
+  }
+  return Payload::Link{std::string(t)};
+}
+
+Payload read_wifi(std::string_view t) {
+  std::vector<std::string> fields(1);
+  for (std::size_t i = 5; i < t.size(); ++i) {
+    if (t[i] == '\\') {
+      if (++i < t.size()) fields.back() += t[i];
+    } else if (t[i] == ';') {
+      fields.emplace_back();
+    } else {
+      fields.back() += t[i];
+    }
+  }
+  std::optional<std::string> ssid, type, password, hidden;
+  for (const std::string& field : fields) {
+    const std::size_t colon = field.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = unicode::ascii_lower(std::string_view(field).substr(0, colon));
+    std::string value = field.substr(colon + 1);
+    std::optional<std::string>* slot = key == "s"   ? &ssid
+                                       : key == "t" ? &type
+                                       : key == "p" ? &password
+                                       : key == "h" ? &hidden
+                                                    : nullptr;
+    if (slot && !*slot) *slot = std::move(value);
+  }
+  Payload::Wifi wifi;
+  wifi.ssid = ssid.value_or("");
+  wifi.password = password.value_or("");
+  const std::string security = unicode::ascii_lower(type.value_or(""));
+  wifi.security = security.empty() || security == "nopass" ? WifiSecurity::Open
+                  : security == "wep"                      ? WifiSecurity::Wep
+                                                           : WifiSecurity::Wpa;
+  wifi.hidden = unicode::ascii_lower(hidden.value_or("")) == "true";
+  return wifi;
+}
+
+Payload read_email(std::string_view t) {
+  const std::string_view rest = t.substr(7);
+  const std::size_t question = rest.find('?');
+  Payload::Email email;
+  email.to = percent_decode(rest.substr(0, std::min(question, rest.size())));
+  if (question != std::string_view::npos) {
+    for (std::string_view piece : split(rest.substr(question + 1), '&')) {
+      const std::size_t equals = piece.find('=');
+      if (equals == std::string_view::npos) continue;
+      const std::string key = unicode::ascii_lower(piece.substr(0, equals));
+      if (key == "subject") email.subject = percent_decode(piece.substr(equals + 1));
+      if (key == "body") email.body = percent_decode(piece.substr(equals + 1));
+    }
+  }
+  return email;
+}
+
+Payload read_sms(std::string_view t) {
+  const std::string_view rest = t.substr(t.find(':') + 1);
+  Payload::Sms sms;
+  std::string_view number_part = rest;
+  if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
+    number_part = rest.substr(0, colon);
+    sms.message = std::string(rest.substr(colon + 1));
+  }
+  if (const std::size_t question = number_part.find('?'); question != std::string_view::npos) {
+    sms.message.clear();
+    for (std::string_view piece : split(number_part.substr(question + 1), '&')) {
+      if (piece.starts_with("body=")) {
+        sms.message = percent_decode(piece.substr(5));
+        break;
+      }
+    }
+    number_part = number_part.substr(0, question);
+  }
+  sms.number = std::string(number_part);
+  return sms;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t position = 0;
+  while ((position = text.find(from, position)) != std::string::npos) {
+    text.replace(position, from.size(), to);
+    position += to.size();
+  }
+}
+
+// vCard / iCalendar content lines: unfolded, named by the part before ':' and ';'.
+class ContentLines {
+ public:
+  explicit ContentLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::string_view line : split(text, '\n')) {
+      while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        lines.back().append(line.substr(1));
+      } else {
+        lines.emplace_back(line);
+      }
+    }
+    for (const std::string& line : lines) {
+      const std::size_t colon = line.find(':');
+      if (colon == std::string::npos) continue;
+      std::string name = line.substr(0, std::min(line.find(';'), colon));
+      for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      std::string value = line.substr(colon + 1);
+      replace_all(value, "\\n", "\n");
+      replace_all(value, "\\N", "\n");
+      replace_all(value, "\\,", ",");
+      replace_all(value, "\\;", ";");
+      replace_all(value, "\\\\", "\\");
+      pairs_.emplace_back(std::move(name), std::move(value));
+    }
+  }
+
+  // The trimmed value of the first line with that name; empty when there is none.
+  std::string get(std::string_view name) const {
+    for (const auto& [key, value] : pairs_) {
+      if (key == name) return std::string(trim(value));
+    }
+    return {};
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+};
+
+Payload read_contact(std::string_view t) {
+  const ContentLines lines(t);
+  Payload::Contact contact;
+  contact.name = lines.get("FN");
+  if (contact.name.empty()) {
+    const std::string n = lines.get("N");
+    const std::vector<std::string_view> parts = split(n, ';');
+    const std::string_view family = parts[0];
+    const std::string_view given = parts.size() > 1 ? parts[1] : std::string_view();
+    contact.name = std::string(trim(std::string(given) + " " + std::string(family)));
+  }
+  std::string org = lines.get("ORG");
+  for (char& c : org) c = c == ';' ? ' ' : c;
+  contact.org = std::string(trim(org));
+  contact.title = lines.get("TITLE");
+  contact.phone = lines.get("TEL");
+  contact.email = lines.get("EMAIL");
+  contact.website = lines.get("URL");
+  contact.note = lines.get("NOTE");
+  const std::string adr = lines.get("ADR");
+  for (std::string_view part : split(adr, ';')) {
+    if (trim(part).empty()) continue;
+    if (!contact.address.empty()) contact.address += ", ";
+    contact.address += part;
+  }
+  return contact;
+}
+
+// Each character of `text` as its own view.
+std::vector<std::string_view> characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    payload::detail::next_scalar(text, position);
+    out.push_back(text.substr(start, position - start));
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) out += chars[i];
+  return out;
+}
+
+// DTSTART/DTEND value into (YYYY-MM-DD, hh:mm); forms it does not know stay as they are.
+std::pair<std::string, std::string> split_date_time(std::string_view value) {
+  value = trim(value);
+  while (!value.empty() && value.back() == 'Z') value.remove_suffix(1);
+  const std::size_t t = value.find('T');
+  const std::string_view date_part = value.substr(0, std::min(t, value.size()));
+  const std::string_view time_part =
+      t == std::string_view::npos ? std::string_view() : value.substr(t + 1);
+  std::string date(date_part);
+  if (const auto chars = characters(date_part); chars.size() == 8) {
+    date = joined(chars, 0, 4) + "-" + joined(chars, 4, 6) + "-" + joined(chars, 6, 8);
+  }
+  std::string time;
+  if (const auto chars = characters(time_part); chars.size() > 3) {
+    time = joined(chars, 0, 2) + ":" + joined(chars, 2, 4);
+  }
+  return {date, time};
+}
+
+std::string two_digits(std::uint32_t value) {
+  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+// The day before `date`, as YYYY-MM-DD.
+std::string previous_day(Date date) {
+  if (date.day >= 2) {
+    --date.day;
+  } else if (date.month == 1) {
+    date = Date{date.year - 1, 12, 31};
+  } else {
+    date.month -= 1;
+    date.day = 28;
+    for (std::uint32_t day : {31u, 30u, 29u}) {
+      const std::string probe =
+          std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(day);
+      if (payload::parse_date(probe)) {
+        date.day = day;
+        break;
+      }
+    }
+  }
+  std::string year = std::to_string(date.year);
+  if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+  return year + "-" + two_digits(date.month) + "-" + two_digits(date.day);
+}
+
+Payload read_event(std::string_view t) {
+  const ContentLines lines(t);
+  Payload::Event event;
+  event.title = lines.get("SUMMARY");
+  event.location = lines.get("LOCATION");
+  event.note = lines.get("DESCRIPTION");
+  std::tie(event.start_date, event.start_time) = split_date_time(lines.get("DTSTART"));
+  std::tie(event.end_date, event.end_time) = split_date_time(lines.get("DTEND"));
+  // The exclusive all-day end the encoder writes becomes the last day again.
+  if (event.start_time.empty() && !event.end_date.empty()) {
+    const std::optional<Date> start = payload::parse_date(event.start_date);
+    const std::optional<Date> end = payload::parse_date(event.end_date);
+    if (start && end && *end > *start) event.end_date = previous_day(*end);
+  }
+  return event;
+}
+
+Payload read_geo(std::string_view t) {
+  const std::string_view rest = before(t.substr(4), ";?");
+  const std::vector<std::string_view> parts = split(rest, ',');
+  Payload::Location location;
+  location.lat = std::string(parts[0]);
+  if (parts.size() > 1) location.lng = std::string(parts[1]);
+  return location;
+}
+
+}  // namespace
+
+std::optional<Payload> parse(std::string_view text) {
+  const std::string_view t = trim(text);
+  if (t.empty()) return std::nullopt;
+  const std::string lower = unicode::ascii_lower(t);
+  const auto starts = [&](std::string_view prefix) { return lower.starts_with(prefix); };
+
+  if (starts("https://") || starts("http://")) return read_link(t);
+  if (starts("wifi:")) return read_wifi(t);
+  if (starts("mailto:")) return read_email(t);
+  if (starts("tel:")) return Payload::Phone{std::string(t.substr(4))};
+  if (starts("smsto:") || starts("sms:")) return read_sms(t);
+  if (starts("begin:vcard")) return read_contact(t);
+  if (lower.find("begin:vevent") != std::string::npos) return read_event(t);
+  if (starts("geo:")) return read_geo(t);
+  return Payload::Text{std::string(t)};
+}
+
+}  // namespace quillfen::inspect

@@ -1,0 +1,112 @@
+#include "inspect/unicode.hpp"
+
+#include <algorithm>
+
+#include "payload/utf8.hpp"
+
+namespace quillfen::unicode {
+
+bool is_alphanumeric(char32_t character) {
+  if (character < 0x80) {
+    return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'z') ||
+           (character >= 'A' && character <= 'Z');
+  }
+  const CodeRange* end = tables::alphanumeric + tables::alphanumeric_count;
+  const CodeRange* found = std::upper_bound(
+      tables::alphanumeric, end, character,
+      [](char32_t value, const CodeRange& range) { return value < range.first; });
+  return found != tables::alphanumeric && character <= (found - 1)->last;
+}
+
+namespace {
+
+char32_t simple_lower(char32_t character) {
+  if (character < 0x80) {
+    return character >= 'A' && character <= 'Z' ? character + 32 : character;
+  }
+  const LowerRun* end = tables::lower_runs + tables::lower_run_count;
+  const LowerRun* found =
+      std::upper_bound(tables::lower_runs, end, character,
+                       [](char32_t value, const LowerRun& run) { return value < run.first; });
+  if (found == tables::lower_runs) return character;
+  const LowerRun& run = *(found - 1);
+  if (character > run.last || (character - run.first) % run.stride != 0) return character;
+  return static_cast<char32_t>(static_cast<int>(character) + run.delta);
+}
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+namespace {
+
+// True when the bytes at [start, end) are a well-formed sequence (the reader returns U+FFFD
+// both for a malformed byte and for a real U+FFFD).
+bool is_real_scalar(std::string_view text, std::size_t start, std::size_t end, char32_t value) {
+  return value != payload::detail::REPLACEMENT || (end - start == 3 && text.substr(start, 3) == "\xEF\xBF\xBD");
+}
+
+}  // namespace
+
+std::string to_lower(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t start = position;
+    const char32_t value = payload::detail::next_scalar(text, position);
+    if (!is_real_scalar(text, start, position, value)) {
+      out.append(text.substr(start, position - start));
+    } else if (value == 0x130) {
+      out += "i\xCC\x87";
+    } else {
+      append_utf8(out, simple_lower(value));
+    }
+  }
+  return out;
+}
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = payload::detail::ascii_lower(c);
+  return out;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t position = 0;
+  while (position < bytes.size()) {
+    const std::size_t start = position;
+    const char32_t value = payload::detail::next_scalar(bytes, position);
+    if (is_real_scalar(bytes, start, position, value)) {
+      out.append(bytes.substr(start, position - start));
+      continue;
+    }
+    out += "\xEF\xBF\xBD";
+    // One replacement for a lead byte and the continuation bytes that still fitted it.
+    while (position < bytes.size() && (static_cast<unsigned char>(bytes[position]) & 0xC0) == 0x80 &&
+           static_cast<unsigned char>(bytes[start]) >= 0xC2 && position - start < 4) {
+      ++position;
+    }
+  }
+  return out;
+}
+
+}  // namespace quillfen::unicode

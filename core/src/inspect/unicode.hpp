@@ -1,0 +1,36 @@
+#pragma once
+// The few Unicode facts the readers need: letters and digits, lower case, and UTF-8 writing.
+// Shared by the link inspector and the batch importer.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quillfen::unicode {
+
+struct CodeRange {
+  char32_t first, last;
+};
+struct LowerRun {
+  char32_t first, last;
+  int delta, stride;
+};
+
+namespace tables {
+extern const CodeRange alphanumeric[];
+extern const std::size_t alphanumeric_count;
+extern const LowerRun lower_runs[];
+extern const std::size_t lower_run_count;
+}  // namespace tables
+
+// A letter or a number of any script.
+bool is_alphanumeric(char32_t character);
+// Full lower-case mapping of UTF-8 text (İ becomes i and a combining dot); malformed bytes
+// are kept as they are.
+std::string to_lower(std::string_view text);
+// A-Z to a-z only.
+std::string ascii_lower(std::string_view text);
+void append_utf8(std::string& out, char32_t character);
+// The bytes as UTF-8, each malformed sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+}  // namespace quillfen::unicode
