@@ -69,6 +69,8 @@ std::string write_eps(const QrMatrix& matrix, const Style& style, const RgbaBitm
 
 std::string base64_encode(std::span<const std::uint8_t> bytes);
 
+// WCAG 2.0 relative luminance, 0 (black) to 1 (white).
+double relative_luminance(Rgb colour);
 // WCAG 2.0 contrast ratio, 1 to 21.
 double contrast_ratio(Rgb a, Rgb b);
 

@@ -1,0 +1,83 @@
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+#include "core/decoders.hpp"
+
+namespace quillfen::core::decoders {
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void leave(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings (a truncated file, corrupt data) are failures too: a half-grey picture is no logo.
+void on_message(j_common_ptr cinfo, int level) {
+  if (level < 0) leave(cinfo);
+}
+
+// Adobe CMYK JPEGs store inverted ink values; composed back to RGB with full opacity.
+void cmyk_to_rgba(const std::uint8_t* cmyk, std::uint8_t* rgba, std::uint32_t width,
+                  bool inverted) {
+  for (std::uint32_t x = 0; x < width; ++x, cmyk += 4, rgba += 4) {
+    unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+    if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
+    rgba[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    rgba[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    rgba[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    rgba[3] = 255;
+  }
+}
+
+// Only trivially destructible locals here: libjpeg leaves through longjmp on errors.
+bool read_jpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors,
+               std::span<const std::uint8_t> bytes, RgbaBitmap& out,
+               std::vector<std::uint8_t>& scratch) {
+  if (setjmp(errors.jump)) return false;
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = static_cast<long>(MAX_DECODED_BYTES);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (!within_limits(cinfo.image_width, cinfo.image_height)) return false;
+  bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&cinfo);
+  std::uint32_t width = cinfo.output_width, height = cinfo.output_height;
+  if (!within_limits(width, height) || cinfo.output_components != 4) return false;
+  out = blank_bitmap(width, height);
+  scratch.resize(std::size_t{width} * 4);
+  while (cinfo.output_scanline < height) {
+    std::uint8_t* row = out.pixels.data() + std::size_t{cinfo.output_scanline} * width * 4;
+    JSAMPROW target = cmyk ? scratch.data() : row;
+    if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) return false;
+    if (cmyk) cmyk_to_rgba(scratch.data(), row, width, cinfo.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager errors{};
+  cinfo.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = leave;
+  errors.base.emit_message = on_message;
+  RgbaBitmap out;
+  std::vector<std::uint8_t> scratch;
+  bool ok = read_jpeg(cinfo, errors, bytes, out, scratch);
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+}  // namespace quillfen::core::decoders

@@ -1,0 +1,78 @@
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include "core/decoders.hpp"
+
+namespace quillfen::core::decoders {
+
+namespace {
+
+struct Reader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t offset;
+};
+
+void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
+  auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+  if (length > reader->size - reader->offset) png_error(png, "truncated");
+  std::memcpy(out, reader->data + reader->offset, length);
+  reader->offset += length;
+}
+
+// Quiet handlers: a bad picture is an ordinary result here, not something to print.
+[[noreturn]] void leave(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignore_warning(png_structp, png_const_charp) {}
+
+// Only trivially destructible locals live here: libpng leaves through longjmp on errors.
+bool read_png(png_structp png, png_infop info, RgbaBitmap& out,
+              std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
+  png_read_info(png, info);
+  png_uint_32 width = png_get_image_width(png, info);
+  png_uint_32 height = png_get_image_height(png, info);
+  if (!within_limits(width, height)) return false;
+
+  int color_type = png_get_color_type(png, info);
+  png_set_expand(png);  // palette to RGB, low-bit grey to 8 bits, tRNS to alpha
+  png_set_strip_16(png);
+  if (color_type == PNG_COLOR_TYPE_GRAY || color_type == PNG_COLOR_TYPE_GRAY_ALPHA)
+    png_set_gray_to_rgb(png);
+  if (!(color_type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != std::size_t{width} * 4) return false;
+
+  out = blank_bitmap(width, height);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = out.pixels.data() + std::size_t{y} * width * 4;
+  png_read_image(png, rows.data());
+  return true;
+}
+
+}  // namespace
+
+std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes) {
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, ignore_warning);
+  if (png == nullptr) return std::nullopt;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return std::nullopt;
+  }
+  Reader reader{bytes.data(), bytes.size(), 0};
+  png_set_read_fn(png, &reader, read_from_memory);
+  RgbaBitmap out;
+  std::vector<png_bytep> rows;
+  bool ok = read_png(png, info, out, rows);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+}  // namespace quillfen::core::decoders
