@@ -16,7 +16,13 @@ constexpr std::array<std::string_view, LANG_COUNT> language_names{
     "English", "Español", "Français", "Português (Brasil)", "Deutsch"};
 
 const LanguageTable& table_of(Lang lang) {
-  (void)lang;
+  switch (lang) {
+    case Lang::Es: return spanish_texts();
+    case Lang::Fr: return french_texts();
+    case Lang::Pt: return portuguese_texts();
+    case Lang::De: return german_texts();
+    case Lang::En: break;
+  }
   return english_texts();
 }
 

@@ -3,6 +3,7 @@
 namespace quillfen::i18n {
 namespace {
 
+// English, the text every translation follows.
 constexpr LanguageTable texts{{
   {TextKey::GettingReady, "Getting Quillfen ready…"},
   {TextKey::FreeQrCodesNeverExpire, "Free QR codes that never expire"},
