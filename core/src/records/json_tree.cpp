@@ -1,5 +1,7 @@
 #include "records/json_tree.hpp"
 
+#include "records/json_writer.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -40,6 +42,20 @@ class CountingIterator {
   const char* start_;
   std::size_t* consumed_;
 };
+
+// The library's text without its own id and position (we add the position in our form), and
+// with the bytes it quotes from a broken input made valid UTF-8 for the log.
+std::string library_message(std::string_view text) {
+  if (text.starts_with("[json.exception.")) {
+    if (std::size_t close = text.find("] "); close != std::string_view::npos)
+      text.remove_prefix(close + 2);
+  }
+  if (text.starts_with("parse error at line ")) {
+    if (std::size_t colon = text.find(": "); colon != std::string_view::npos)
+      text.remove_prefix(colon + 2);
+  }
+  return lossy_utf8(text);
+}
 
 class TreeBuilder {
  public:
@@ -103,13 +119,7 @@ class TreeBuilder {
       error_ = JsonError{"trailing characters", position};
       return false;
     }
-    // The library's text starts with its own id and position, which we give in our form.
-    std::string_view text = ex.what();
-    if (std::size_t column = text.find("column "); column != std::string_view::npos) {
-      if (std::size_t colon = text.find(": ", column); colon != std::string_view::npos)
-        text.remove_prefix(colon + 2);
-    }
-    error_ = JsonError{std::string(text), position};
+    error_ = JsonError{library_message(ex.what()), position};
     return false;
   }
 
@@ -194,7 +204,7 @@ std::expected<JsonNode, JsonError> parse_json(std::string_view bytes) {
   try {
     parsed = Json::sax_parse(first, last, &builder, Json::input_format_t::json, true, false);
   } catch (const std::exception& ex) {
-    return std::unexpected(JsonError{ex.what(), consumed});
+    return std::unexpected(JsonError{library_message(ex.what()), consumed});
   }
   if (!parsed || !builder.complete_) {
     if (builder.error_) return std::unexpected(*builder.error_);

@@ -43,6 +43,22 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
+std::string lossy_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t length = utf8_sequence_length(text);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      text.remove_prefix(1);
+    } else {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+    }
+  }
+  return out;
+}
+
 JsonWriter::JsonWriter(Layout layout, InvalidUtf8 invalid_utf8, std::size_t reserve)
     : layout_(layout), invalid_utf8_(invalid_utf8) {
   out_.reserve(reserve);
