@@ -54,4 +54,20 @@ inline bool write_png_on_white(const std::filesystem::path& path, const RgbaBitm
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// The picture as PNG file bytes.
+inline std::vector<std::uint8_t> png_bytes(const RgbaBitmap& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = image.width;
+  png.height = image.height;
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
+    return {};
+  bytes.resize(size);
+  return bytes;
+}
+
 }  // namespace quillfen::render::test

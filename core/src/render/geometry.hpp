@@ -30,6 +30,8 @@ inline float logo_box_factor(std::uint32_t quiet_zone) {
 
 // Finder rings have corners of 0.15 of their side when rounded eyes are on.
 constexpr float finder_radius_factor = 0.15f;
+// The EPS writer computes its radii in double precision.
+constexpr double finder_radius_factor_exact = 0.15;
 
 // Whether a point lies in a square of the given side with corners of radius rho, the point
 // taken relative to its top-left corner.
