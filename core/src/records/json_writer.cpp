@@ -82,7 +82,7 @@ void JsonWriter::before_value() {
 
 void JsonWriter::key(std::string_view name) {
   before_value();
-  string(name);
+  quoted(name);
   out_ += layout_ == Layout::Pretty ? ": " : ":";
   after_key_ = true;
 }
@@ -128,6 +128,10 @@ void JsonWriter::null() {
 
 void JsonWriter::string(std::string_view text) {
   before_value();
+  quoted(text);
+}
+
+void JsonWriter::quoted(std::string_view text) {
   static const char HEX[] = "0123456789abcdef";
   out_ += '"';
   while (!text.empty()) {

@@ -39,6 +39,7 @@ class JsonWriter {
 
  private:
   void before_value();
+  void quoted(std::string_view text);
   void new_line();
   void close(char bracket);
 
