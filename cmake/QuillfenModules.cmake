@@ -24,12 +24,13 @@ function(quillfen_module target dir name)
 endfunction()
 
 # One GoogleTest program per test file; the module is the file name's prefix up to the first
-# "_", and <prefix>_EXTRA (set by the caller) names further libraries it needs.
+# "_" (letters and digits, as in "i18n"), and <prefix>_EXTRA (set by the caller) names further
+# libraries it needs.
 function(quillfen_tests dir library_prefix)
   file(GLOB test_files CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(test_file ${test_files})
     get_filename_component(stem ${test_file} NAME_WE)
-    string(REGEX MATCH "^[a-z]+" module ${stem})
+    string(REGEX MATCH "^[a-z][a-z0-9]*" module ${stem})
     add_executable(${stem} ${test_file})
     target_compile_options(${stem} PRIVATE ${QUILLFEN_WARNINGS})
     target_link_libraries(${stem} PRIVATE ${library_prefix}${module} ${${module}_EXTRA}
