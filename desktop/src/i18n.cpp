@@ -91,6 +91,7 @@ std::optional<std::string> unicode_variable(const EnvironmentLookup& environment
 std::string_view text(Lang lang, TextKey key) {
   const auto index = static_cast<std::size_t>(key);
   if (index >= TEXT_KEY_COUNT) fault("text key out of range");
+  if (static_cast<std::size_t>(lang) >= LANG_COUNT) fault("language out of range");
   return table_of(lang)[index].text;
 }
 
