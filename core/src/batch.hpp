@@ -1,0 +1,53 @@
+#pragma once
+// Batch work: reading a pasted or CSV table into one payload per row, naming the files made
+// from the rows, and packing them into a ZIP archive.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "payload.hpp"
+
+namespace quillfen {
+
+// One row of a batch table: its payload when payload::encode accepts it, else the error, and
+// the 1-based line on which the row starts.
+struct BatchRow {
+  std::string name;
+  std::expected<Payload, PayloadError> result;
+  unsigned line = 0;
+  bool operator==(const BatchRow&) const = default;
+};
+
+// One file inside a ZIP archive; the name is UTF-8.
+struct ZipEntry {
+  std::string name;
+  std::vector<std::uint8_t> data;
+};
+
+namespace batch {
+
+// Rows read from a table, at most this many.
+inline constexpr std::size_t MAX_ROWS = 500;
+
+// Every row of the text, valid and invalid, in input order. Never fails.
+std::vector<BatchRow> parse_rows(std::string_view text);
+// The payload one cell holds when its kind is not stated.
+Payload classify_cell(std::string_view cell);
+// Earliest byte position of "WIFI:" or "BEGIN:", in any ASCII letter case.
+std::optional<std::size_t> find_code_text(std::string_view text);
+// At least two bytes, all ASCII letters.
+bool letters_only(std::string_view text);
+
+// "001-Cafe-Menu.png" for row index 0 named "Cafe Menu!"; "001.png" when the name has no
+// letters or digits.
+std::string file_name(std::size_t index, std::string_view name, std::string_view ext);
+// A whole archive of stored (uncompressed) entries, in order.
+std::vector<std::uint8_t> write_zip(std::span<const ZipEntry> entries);
+
+}  // namespace batch
+}  // namespace quillfen

@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "batch.hpp"
+#include "inspect.hpp"
+#include "inspect/unicode.hpp"
+#include "payload/utf8.hpp"
+
+namespace quillfen::batch {
+
+std::optional<std::size_t> find_code_text(std::string_view text) {
+  const std::string lower = unicode::ascii_lower(text);
+  const std::size_t position = std::min(lower.find("wifi:"), lower.find("begin:"));
+  if (position == std::string::npos) return std::nullopt;
+  return position;
+}
+
+bool letters_only(std::string_view text) {
+  return text.size() >= 2 && std::all_of(text.begin(), text.end(), payload::detail::is_ascii_letter);
+}
+
+Payload classify_cell(std::string_view cell) {
+  using payload::detail::starts_with_ignoring_case;
+  const std::string_view t = trim(cell);
+  const std::string text(t);
+
+  // A whole symbol text is taken only when encoding it again gives the very same text, so a
+  // cell is never silently changed into another code.
+  if (starts_with_ignoring_case(t, "WIFI:") || starts_with_ignoring_case(t, "BEGIN:")) {
+    if (std::optional<Payload> parsed = inspect::inspect(t).payload) {
+      if (const auto encoded = payload::encode(*parsed); encoded && *encoded == t) return *parsed;
+    }
+    return Payload::Text{text};
+  }
+
+  const bool has_blank = t.find(' ') != std::string_view::npos;
+  const std::size_t first_at = t.find('@');
+  if (!has_blank && t.find('@', 1) != std::string_view::npos &&
+      t.find('.', first_at + 1) != std::string_view::npos) {
+    return Payload::Email{text, "", ""};
+  }
+
+  if (starts_with_ignoring_case(t, "http://") || starts_with_ignoring_case(t, "https://")) {
+    return Payload::Link{text};
+  }
+  if (!has_blank && first_at == std::string_view::npos && t.find('.') != std::string_view::npos) {
+    const std::string_view host = t.substr(0, std::min(t.find('/'), t.size()));
+    const std::string_view last_piece = host.substr(std::min(host.rfind('.') + 1, host.size()));
+    // A bare domain ends in letters; a version number or a price does not.
+    if (letters_only(last_piece)) return Payload::Link{text};
+  }
+
+  const std::size_t digits = std::count_if(t.begin(), t.end(), payload::detail::is_ascii_digit);
+  const bool phone_characters = std::all_of(t.begin(), t.end(), [](char c) {
+    return payload::detail::is_ascii_digit(c) || std::string_view(" +-().").find(c) != std::string_view::npos;
+  });
+  if (digits >= 7 && phone_characters) return Payload::Phone{text};
+
+  return Payload::Text{text};
+}
+
+}  // namespace quillfen::batch

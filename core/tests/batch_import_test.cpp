@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "batch.hpp"
+
+namespace quillfen {
+
+// Readable failure output: name, kind or error, line.
+void PrintTo(const BatchRow& r, std::ostream* out) {
+  *out << "{" << r.name << ", " << (r.result ? static_cast<int>(r.result->kind()) : -1) << "/"
+       << (r.result ? -1 : static_cast<int>(r.result.error())) << ", line " << r.line << "}";
+}
+
+namespace {
+
+BatchRow row(std::string name, Payload payload, unsigned line) { return BatchRow{std::move(name), std::move(payload), line}; }
+BatchRow failed(std::string name, PayloadError error, unsigned line) {
+  return BatchRow{std::move(name), std::unexpected(error), line};
+}
+
+struct ImportCase {
+  const char* what;
+  std::string text;
+  std::vector<BatchRow> rows;
+};
+
+class ParseRows : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(ParseRows, ReadsTheTable) {
+  const ImportCase& c = GetParam();
+  EXPECT_EQ(batch::parse_rows(c.text), c.rows) << c.what;
+}
+
+using P = Payload;
+const ImportCase import_cases[] = {
+    {"empty", "", {}},
+    {"english header, bare domain", "name,url\r\nJoe's Cafe,joescafe.com\r\n",
+     {row("Joe's Cafe", P::Link{"joescafe.com"}, 2)}},
+    {"byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFName,Link\nShop,shop.example",
+     {row("Shop", P::Link{"shop.example"}, 2)}},
+    {"spanish header with ';'", "Nombre;Enlace;Tipo\nMesa 1;mesa.example/1;\n",
+     {row("Mesa 1", P::Link{"mesa.example/1"}, 2)}},
+    {"french header with brackets and colon", "[Nom]\tTéléphone:\tMot de passe\nBureau\t+33 1 23 45 67 89\t\n",
+     {row("Bureau", P::Phone{"+33 1 23 45 67 89"}, 2)}},
+    {"upper-case accented header word", "ÉTIQUETTE,RÉSEAU,SENHA\nCasa,MinhaRede,segredo123",
+     {row("Casa", P::Wifi{"MinhaRede", "segredo123", WifiSecurity::Wpa, false}, 2)}},
+    {"a lone name word is data", "Name\nhttps://example.org",
+     {row("Name", P::Text{"Name"}, 1), row("example.org", P::Link{"https://example.org"}, 2)}},
+    {"name word beside an unknown word is a header", "name,whatever\nA,b c", {row("A", P::Text{"b c"}, 2)}},
+    {"too few column words is data", "name,foo,bar\nA,b,c",
+     {row("name", P::Text{"foo,bar"}, 1), row("A", P::Text{"b,c"}, 2)}},
+    {"blank first lines keep numbering", "\n  \nname,link\n\nShop,shop.example\n",
+     {row("Shop", P::Link{"shop.example"}, 5)}},
+    {"quoted line break and doubled quotes", "name,text\n\"Two\nlines\",\"say \"\"hi\"\"\"\nNext,x\n",
+     {row("Two\nlines", P::Text{"say \"hi\""}, 2), row("Next", P::Text{"x"}, 4)}},
+    {"mid-cell quote joins the next line", "ab\"c,d\nnext\",e\nlast,f",
+     {row("ab\"c", P::Text{"d\nnext\",e"}, 1), row("last", P::Text{"f"}, 3)}},
+    {"an odd quote count to the end makes one record", "ab\"c,d\nnext,e", {row("ab\"c", P::Text{"d\nnext,e"}, 1)}},
+    {"text after a closing quote stays in the cell", "\"a\"b,c\n", {row("ab", P::Text{"c"}, 1)}},
+    {"blanks around quoted cells", "name,text\n  \" Spaced \"  ,  \"  body \" \n",
+     {row("Spaced", P::Text{"body"}, 2)}},
+    {"';' table with a Wi-Fi text", "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
+     {row("Guest", P::Wifi{"Guest", "password1", WifiSecurity::Wpa, false}, 1)}},
+    {"',' table with a Wi-Fi text", "Lobby,WIFI:T:WPA;S:Lobby;P:password1;;",
+     {row("Lobby", P::Wifi{"Lobby", "password1", WifiSecurity::Wpa, false}, 1)}},
+    {"only Wi-Fi texts", "WIFI:T:nopass;S:A;;\nwifi:T:nopass;S:B;;\nWIFI:S:C;T:nopass;;",
+     {row("A", P::Wifi{"A", "", WifiSecurity::Open, false}, 1),
+      row("wifi:T:nopass;S:B;;", P::Text{"wifi:T:nopass;S:B;;"}, 2),
+      row("WIFI:S:C;T:nopass;;", P::Text{"WIFI:S:C;T:nopass;;"}, 3)}},
+    {"code text under a header wins", "name,url,note\nHome,home.example,WIFI:T:nopass;S:Home;;",
+     {row("Home", P::Wifi{"Home", "", WifiSecurity::Open, false}, 2)}},
+    {"security cells", "ssid,password,security\nA,,WEP\nB,longpassword,WPA2\nC,longpassword,Open\nD,,wpa\nE,longpassword,\n",
+     {failed("A", PayloadError::WepKeyLength, 2),
+      row("B", P::Wifi{"B", "longpassword", WifiSecurity::Wpa, false}, 3),
+      row("C", P::Wifi{"C", "longpassword", WifiSecurity::Open, false}, 4),
+      row("D", P::Wifi{"D", "", WifiSecurity::Open, false}, 5),
+      row("E", P::Wifi{"E", "longpassword", WifiSecurity::Wpa, false}, 6)}},
+    {"type words", "type,name,url,phone,message,text\n"
+                   "Website ,Shop,shop.example,,,\n"
+                   "web,Call,,5551234567,,\n"
+                   "REVIEW,Rate us,g.page/r/x,,,\n"
+                   "sms,Text us,,5551234567,Hi,\n"
+                   "Text message,Text me,,5551234567,,\n"
+                   "text,Note,,,,Hello\n",
+     {row("Shop", P::Link{"shop.example"}, 2), row("Call", P::Phone{"5551234567"}, 3),
+      row("Rate us", P::Review{"g.page/r/x"}, 4), row("Text us", P::Sms{"5551234567", "Hi"}, 5),
+      row("Text me", P::Sms{"5551234567", ""}, 6), row("Note", P::Text{"Hello"}, 7)}},
+    {"inferred kinds", "name,email,subject,message,phone\nAnn,ann@example.org,Hi,Body,\nBob,,,Yo,5551234567\nCid,ann@,,,",
+     {row("Ann", P::Email{"ann@example.org", "Hi", "Body"}, 2), row("Bob", P::Sms{"5551234567", "Yo"}, 3),
+      failed("Cid", PayloadError::BadEmail, 4)}},
+    {"text falls back to the first filled cell", "name,whatever,text\nA,,\nB,free words,",
+     {failed("A", PayloadError::Empty, 2), row("B", P::Text{"free words"}, 3)}},
+    {"header row of separators only", "name,text\n,,\n", {failed("", PayloadError::Empty, 2)}},
+    {"no header: numbers beside addresses", "Table 1,https://example.org/t1\nexample.org/t2,Table 2\n3,4\n,only content\n,,,\n",
+     {row("Table 1", P::Link{"https://example.org/t1"}, 1), row("Table 2", P::Link{"example.org/t2"}, 2),
+      row("3", P::Text{"4"}, 3), row("only content", P::Text{"only content"}, 4), row(",,", P::Text{",,"}, 5)}},
+    {"no header: empty content is skipped", "Name only,\nx", {row("x", P::Text{"x"}, 2)}},
+    {"tab wins over comma", "a,b\tc\n", {row("a,b", P::Text{"c"}, 1)}},
+    {"trailing carriage return on the last line", "name,text\nA,b\r", {row("A", P::Text{"b"}, 2)}},
+    {"unclosed quote ends with the text", "name,text\nA,\"open\nstill", {row("A", P::Text{"open\nstill"}, 2)}},
+};
+INSTANTIATE_TEST_SUITE_P(Tables, ParseRows, ::testing::ValuesIn(import_cases));
+
+TEST(ParseRows, StopsAtFiveHundredRows) {
+  std::string text = "name,url\n";
+  for (int i = 1; i <= 600; ++i) text += "Row " + std::to_string(i) + ",example.org/" + std::to_string(i) + "\n";
+  const std::vector<BatchRow> rows = batch::parse_rows(text);
+  ASSERT_EQ(rows.size(), 500u);
+  EXPECT_EQ(rows.back().name, "Row 500");
+  EXPECT_EQ(rows.back().line, 501u);
+}
+
+TEST(ClassifyCell, TellsKindsApart) {
+  const std::pair<const char*, Payload> cases[] = {
+      {"  ann@example.org ", P::Email{"ann@example.org", "", ""}},
+      {"https://user@example.org", P::Email{"https://user@example.org", "", ""}},
+      {"@handle.x", P::Text{"@handle.x"}},
+      {"HTTPS://Example.org", P::Link{"HTTPS://Example.org"}},
+      {"shop.example/menu.pdf", P::Link{"shop.example/menu.pdf"}},
+      {"1.2.3", P::Text{"1.2.3"}},
+      {"12.50", P::Text{"12.50"}},
+      {"v2.x", P::Text{"v2.x"}},
+      {"+1 (555) 123-4567", P::Phone{"+1 (555) 123-4567"}},
+      {"123-456", P::Text{"123-456"}},
+      {"555 1234", P::Phone{"555 1234"}},
+      {"", P::Text{""}},
+      {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Ann;;;\r\nFN:Ann\r\nEND:VCARD",
+       P::Contact{"Ann", "", "", "", "", "", "", ""}},
+      {"begin:vcard\nFN:Ann\nend:vcard", P::Text{"begin:vcard\nFN:Ann\nend:vcard"}},
+      {"WIFI:T:WPA;S:x;P:short;;", P::Text{"WIFI:T:WPA;S:x;P:short;;"}},
+  };
+  for (const auto& [cell, expected] : cases) EXPECT_EQ(batch::classify_cell(cell), expected) << cell;
+}
+
+TEST(CodeTextHelpers, FindAndLetters) {
+  EXPECT_EQ(batch::find_code_text("a;begin:x WIFI:"), std::optional<std::size_t>(2));
+  EXPECT_EQ(batch::find_code_text("Wifi:"), std::optional<std::size_t>(0));
+  EXPECT_EQ(batch::find_code_text("wifi"), std::nullopt);
+  EXPECT_TRUE(batch::letters_only("Co"));
+  EXPECT_FALSE(batch::letters_only("c"));
+  EXPECT_FALSE(batch::letters_only("c0"));
+  EXPECT_FALSE(batch::letters_only("é"));
+}
+
+}  // namespace
+}  // namespace quillfen
