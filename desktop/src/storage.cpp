@@ -1,0 +1,166 @@
+#include "storage.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "log.hpp"
+#include "storage/durable_file.hpp"
+
+namespace quillfen::storage {
+namespace fs = std::filesystem;
+
+std::optional<std::string> process_environment(const char* name) {
+  if (const char* value = std::getenv(name)) return std::string(value);
+  return std::nullopt;
+}
+
+fs::path data_dir(const Environment& environment) {
+  auto variable = [&](const char* name) -> std::optional<fs::path> {
+    std::optional<std::string> value = environment(name);
+    // An empty value would put the data folder below whatever the working folder is.
+    if (!value || value->empty()) return std::nullopt;
+    return fs::path(*value);
+  };
+  fs::path base;
+  if (auto appdata = variable("APPDATA")) {
+    base = *appdata;
+  } else if (auto xdg = variable("XDG_DATA_HOME")) {
+    base = *xdg;
+  } else if (auto home = variable("HOME")) {
+    base = *home / ".local" / "share";
+  } else {
+    std::error_code error;
+    base = fs::temp_directory_path(error);
+  }
+  return base / "Tallowmer" / "Quillfen";
+}
+
+fs::path log_path(const fs::path& data_dir) { return data_dir / "logs" / "quillfen.log"; }
+fs::path log_path() { return log_path(data_dir()); }
+
+fs::path library_path(const fs::path& data_dir) { return data_dir / "codes.json"; }
+fs::path backup_path(const fs::path& data_dir) {
+  return library_path(data_dir).replace_extension("json.bak");
+}
+fs::path temporary_path(const fs::path& data_dir) {
+  return library_path(data_dir).replace_extension("json.tmp");
+}
+
+ReadResult read_library(const fs::path& path) {
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return NoFile{};
+  if (error) return error.message();
+  if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (errno == ENOENT) return NoFile{};
+    return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
+  }
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::string("read error");
+  auto library = Library::from_json(bytes);
+  if (!library) return library.error();
+  return std::move(*library);
+}
+
+namespace {
+
+// UTF-8 on every system, for messages and log lines.
+std::string display(const fs::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+Loaded loaded(Library library) {
+  Loaded result;
+  result.library = std::move(library);
+  return result;
+}
+
+Library empty_library() {
+  Library library;
+  library.schema = 1;
+  return library;
+}
+
+std::int64_t unix_seconds_now() {
+  auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return seconds < 0 ? 0 : seconds;
+}
+
+}  // namespace
+
+Loaded load_library(const fs::path& data_dir, std::int64_t unix_seconds) {
+  fs::path path = library_path(data_dir);
+  ReadResult main = read_library(path);
+  if (std::holds_alternative<NoFile>(main)) return loaded(empty_library());
+  if (Library* library = std::get_if<Library>(&main)) return loaded(std::move(*library));
+
+  log::warn("codes.json unreadable (" + std::get<std::string>(main) + "); trying backup");
+  ReadResult backup = read_library(backup_path(data_dir));
+  if (Library* library = std::get_if<Library>(&backup)) {
+    Loaded result = loaded(std::move(*library));
+    result.notice = LoadNotice::RestoredFromBackup;
+    result.message = "Restored your codes from the backup copy.";
+    return result;
+  }
+  if (const std::string* text = std::get_if<std::string>(&backup))
+    log::warn("codes.json.bak unreadable (" + *text + ")");
+
+  fs::path set_aside = path;
+  set_aside.replace_extension("damaged-" + std::to_string(unix_seconds) + ".json");
+  std::error_code error;
+  fs::rename(path, set_aside, error);
+  // The start-up goes on regardless; the log keeps the reason the file may still be in place.
+  if (error) log::warn("setting aside codes.json: " + error.message());
+  Loaded result = loaded(empty_library());
+  result.notice = LoadNotice::DamagedSetAside;
+  result.message =
+      "Your saved codes file was damaged and was set aside as " + display(set_aside) + ".";
+  result.set_aside = std::move(set_aside);
+  return result;
+}
+
+Loaded load_library(const fs::path& data_dir) {
+  return load_library(data_dir, unix_seconds_now());
+}
+
+Loaded load_library() { return load_library(data_dir()); }
+
+std::expected<void, SaveError> save_library(const fs::path& data_dir, const Library& library) {
+  auto fail = [](std::string text) {
+    log::error("saving library: " + text);
+    return std::unexpected(SaveError{std::move(text)});
+  };
+  std::error_code error;
+  fs::create_directories(data_dir, error);
+  if (error) return fail(display(data_dir) + ": " + error.message());
+
+  fs::path path = library_path(data_dir);
+  fs::path temporary = temporary_path(data_dir);
+  Library record = library;
+  record.schema = 1;
+  auto bytes = record.to_json_pretty();
+  if (!bytes) return fail(bytes.error());
+
+  if (auto written = write_file_durably(temporary, *bytes); !written)
+    return fail(display(temporary) + ": " + written.error());
+  if (fs::exists(path, error)) {
+    // Losing the backup copy is not worth failing the save for.
+    std::error_code copy_error;
+    fs::copy_file(path, backup_path(data_dir), fs::copy_options::overwrite_existing, copy_error);
+  }
+  fs::rename(temporary, path, error);
+  if (error) return fail(display(path) + ": " + error.message());
+  sync_folder(data_dir);
+  return {};
+}
+
+}  // namespace quillfen::storage

@@ -1,0 +1,73 @@
+#pragma once
+// Where the program keeps its files, and how codes.json is read at start-up (with its backup
+// and the setting aside of a damaged file) and written after every change (temporary file,
+// backup copy, rename). Every function also takes an explicit data folder, so that the App and
+// the tests can work in a folder of their choice.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "records.hpp"
+
+namespace quillfen::storage {
+
+// Reads one environment variable; none when it is not set.
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> process_environment(const char* name);
+
+// APPDATA, else XDG_DATA_HOME, else HOME/.local/share, else the temporary folder; then
+// Tallowmer/Quillfen below it. A variable set to the empty text counts as not set. Not created.
+std::filesystem::path data_dir(const Environment& environment = process_environment);
+// <data folder>/logs/quillfen.log
+std::filesystem::path log_path(const std::filesystem::path& data_dir);
+std::filesystem::path log_path();
+
+std::filesystem::path library_path(const std::filesystem::path& data_dir);  // codes.json
+std::filesystem::path backup_path(const std::filesystem::path& data_dir);   // codes.json.bak
+std::filesystem::path temporary_path(const std::filesystem::path& data_dir);  // codes.json.tmp
+
+// The file does not exist.
+struct NoFile {};
+// No file, the library, or the text of the read or parse error.
+using ReadResult = std::variant<NoFile, Library, std::string>;
+ReadResult read_library(const std::filesystem::path& path);
+
+enum class LoadNotice : std::uint8_t {
+  None,
+  RestoredFromBackup,  // codes.json was unreadable; the backup copy was used
+  DamagedSetAside,     // both were unreadable; codes.json was renamed to set_aside
+};
+
+struct Loaded {
+  Library library;
+  LoadNotice notice = LoadNotice::None;
+  std::filesystem::path set_aside;  // the damaged file's new path, for DamagedSetAside
+  // The English start-up message (the same in every UI language); empty for None. It is shown
+  // as a failure status message that stays until the user closes it.
+  std::string message;
+};
+
+// Never fails: a damaged library is replaced by its backup or an empty one. A missing file
+// gives an empty library (schema 1, theme System) and creates nothing.
+Loaded load_library(const std::filesystem::path& data_dir);
+// As above, with the Unix seconds used to name a set-aside file.
+Loaded load_library(const std::filesystem::path& data_dir, std::int64_t unix_seconds);
+Loaded load_library();
+
+struct SaveError {
+  std::string text;  // the system's or the writer's error text
+};
+
+// Writes the library (with schema 1; the caller sets lang to the UI language first): creates
+// the data folder, writes codes.json.tmp and flushes it to disk, copies the old codes.json to
+// codes.json.bak, renames the temporary file over codes.json and flushes the folder. A failure
+// is logged at Error as "saving library: {}" and leaves the previous codes.json in place; the
+// caller then shows TextKey::CouldNotSave.
+std::expected<void, SaveError> save_library(const std::filesystem::path& data_dir,
+                                            const Library& library);
+
+}  // namespace quillfen::storage

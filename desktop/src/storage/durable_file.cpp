@@ -1,0 +1,84 @@
+#include "storage/durable_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace quillfen::storage {
+namespace {
+
+std::string system_text(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+#ifdef _WIN32
+
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
+                                                    std::string_view bytes) {
+  int file = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+  if (file < 0) return std::unexpected(system_text(errno));
+  while (!bytes.empty()) {
+    unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    int written = _write(file, bytes.data(), chunk);
+    if (written <= 0) {
+      int error = errno;
+      _close(file);
+      return std::unexpected(system_text(error));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (_commit(file) != 0) {
+    int error = errno;
+    _close(file);
+    return std::unexpected(system_text(error));
+  }
+  if (_close(file) != 0) return std::unexpected(system_text(errno));
+  return {};
+}
+
+// NTFS journals its folder entries; there is no folder handle to flush.
+void sync_folder(const std::filesystem::path&) {}
+
+#else
+
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
+                                                    std::string_view bytes) {
+  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (file < 0) return std::unexpected(system_text(errno));
+  auto fail = [&](int error) {
+    ::close(file);
+    return std::unexpected(system_text(error));
+  };
+  while (!bytes.empty()) {
+    ssize_t written = ::write(file, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (::fsync(file) != 0) return fail(errno);
+  if (::close(file) != 0) return std::unexpected(system_text(errno));
+  return {};
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return;
+  ::fsync(handle);
+  ::close(handle);
+}
+
+#endif
+
+}  // namespace quillfen::storage

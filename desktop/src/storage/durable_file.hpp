@@ -1,0 +1,19 @@
+#pragma once
+// Writing a file so that it is on the disk, not only in the system's cache, before it is renamed
+// into place: without that, a power cut soon after a save can leave an empty or partly written
+// file under the final name on common file systems.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillfen::storage {
+
+// Replaces the file with the bytes and flushes it to the disk; the error is the system's text.
+std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
+                                                    std::string_view bytes);
+
+// Flushes the folder's entries (a rename inside it) to the disk; best effort.
+void sync_folder(const std::filesystem::path& folder);
+
+}  // namespace quillfen::storage
