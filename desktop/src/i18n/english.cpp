@@ -85,7 +85,8 @@ constexpr LanguageTable texts{{
   {TextKey::HeadlineColor, "Headline color"},
   {TextKey::CutFoldLines, "Cut / fold lines"},
   {TextKey::SavePdf, "Save PDF (print it from there)"},
-  {TextKey::PrintTip, "Tip: print at 100% / \"Actual size\" so codes and cards come out the right size."},
+  {TextKey::PrintTip,
+   "Tip: print at 100% / \"Actual size\" so codes and cards come out the right size."},
   {TextKey::ScanMe, "Scan me"},
   {TextKey::LeaveUsAReview, "Loved your visit? Leave us a review!"},
   {TextKey::FreeWifiScanToJoin, "Free Wi-Fi! Scan to join"},
@@ -106,9 +107,13 @@ constexpr LanguageTable texts{{
   {TextKey::SomethingWrong, "Something's wrong"},
   {TextKey::OpensEmailApp, "Opens your email app. Nothing is sent without you."},
   {TextKey::About, "About"},
-  {TextKey::MakesStaticQrCodes, "Quillfen makes static QR codes: the information is stored in the picture itself, so your codes never expire, never stop working, and nobody can charge you to keep them on. No account, no tracking, no internet needed."},
+  {TextKey::MakesStaticQrCodes,
+   "Quillfen makes static QR codes: the information is stored in the picture itself, so your "
+   "codes never expire, never stop working, and nobody can charge you to keep them on. No "
+   "account, no tracking, no internet needed."},
   {TextKey::MadeToWorkOffline, "Made to work offline, for good."},
-  {TextKey::StaticCodesNeverExpire, "Static codes · never expire · no account · no tracking · works offline"},
+  {TextKey::StaticCodesNeverExpire,
+   "Static codes · never expire · no account · no tracking · works offline"},
   {TextKey::OpenSourceLicenses, "Open-source licenses"},
   {TextKey::Event, "Event"},
   {TextKey::MapLocation, "Map location"},
@@ -125,7 +130,9 @@ constexpr LanguageTable texts{{
   {TextKey::App, "App"},
   {TextKey::YourUsername, "Your username or $cashtag"},
   {TextKey::Amount, "Amount (optional)"},
-  {TextKey::OpensPaymentPage, "Opens your public payment page. Quillfen never touches money. Not affiliated with PayPal, Venmo or Cash App."},
+  {TextKey::OpensPaymentPage,
+   "Opens your public payment page. Quillfen never touches money. Not affiliated with PayPal, "
+   "Venmo or Cash App."},
   {TextKey::WriteDateLike, "Please write the date like 2026-12-20."},
   {TextKey::WriteTimeLike, "Please write the time like 19:30 or 7:30 pm."},
   {TextKey::EndBeforeStart, "The end is before the start."},
@@ -139,7 +146,9 @@ constexpr LanguageTable texts{{
   {TextKey::FollowUs, "Follow us"},
   {TextKey::Scan, "Scan"},
   {TextKey::Batch, "Batch"},
-  {TextKey::CheckBeforeTrust, "Check any QR code before you trust it: open a picture or screenshot of it, paste one, or drop it on this window. Nothing leaves your computer."},
+  {TextKey::CheckBeforeTrust,
+   "Check any QR code before you trust it: open a picture or screenshot of it, paste one, or "
+   "drop it on this window. Nothing leaves your computer."},
   {TextKey::OpenPicture, "Open picture…"},
   {TextKey::PastePicture, "Paste picture"},
   {TextKey::NoCodeFound, "No QR code found in that picture. Try a sharper, closer picture."},
@@ -151,14 +160,19 @@ constexpr LanguageTable texts{{
   {TextKey::BareNumberAddress, "Goes to a bare number address instead of a website name."},
   {TextKey::LookAlikeLetters, "Uses look-alike letters that can imitate a real site."},
   {TextKey::ShortLink, "A short link: you can't see where it really goes."},
-  {TextKey::DynamicQrService, "Made with a \"dynamic\" QR service: it can stop working if their plan ends."},
-  {TextKey::HowToReplace, "To replace it: open the link once in your browser, copy the address it lands on, and make a static code with that."},
+  {TextKey::DynamicQrService,
+   "Made with a \"dynamic\" QR service: it can stop working if their plan ends."},
+  {TextKey::HowToReplace,
+   "To replace it: open the link once in your browser, copy the address it lands on, and make a "
+   "static code with that."},
   {TextKey::AtSignTrick, "Has a hidden \"@\" trick: the real site is the part after the @."},
   {TextKey::MentionsBrand, "Mentions \"{brand}\" but isn't {brand}'s real website."},
   {TextKey::DownloadsProgram, "Downloads a program or archive instead of opening a page."},
   {TextKey::NotANormalLink, "Not a normal web link. Don't open it."},
   {TextKey::HeadsUp, "Heads up"},
-  {TextKey::MakeManyCodes, "Make many codes at once. Paste a list or cells from Excel or Google Sheets, or open a CSV file. One code per row. Optional columns: name, url, text, phone, email, ssid, password."},
+  {TextKey::MakeManyCodes,
+   "Make many codes at once. Paste a list or cells from Excel or Google Sheets, or open a CSV "
+   "file. One code per row. Optional columns: name, url, text, phone, email, ssid, password."},
   {TextKey::OpenCsv, "Open CSV…"},
   {TextKey::CodesReady, "Codes ready: {n}"},
   {TextKey::RowsNeedFix, "Rows that need a fix (skipped): {n}"},
@@ -190,10 +204,13 @@ constexpr LanguageTable texts{{
    "Ctrl+P  print\n"
    "Ctrl+O  open (logo, CSV or picture to scan)\n"
    "F1  this list"},
-  {TextKey::DropItHere, "Drop it here: a picture becomes your logo, a CSV becomes a batch, a QR picture is scanned."},
+  {TextKey::DropItHere,
+   "Drop it here: a picture becomes your logo, a CSV becomes a batch, a QR picture is scanned."},
   {TextKey::CantUseFile, "Quillfen can't use that file. Try a PNG, JPG or CSV."},
   {TextKey::LogoAdded, "Logo added"},
-  {TextKey::HitAProblem, "Quillfen hit a problem and needs to close. Nothing you saved was lost. Details are in the log file:"},
+  {TextKey::HitAProblem,
+   "Quillfen hit a problem and needs to close. Nothing you saved was lost. Details are in the "
+   "log file:"},
 }};
 static_assert(lists_every_key_in_order(texts));
 
