@@ -169,6 +169,37 @@ TEST(VerifyCheck, ASecondDifferentCodeIsAMismatchEvenWhenTheExpectedOneReads) {
   EXPECT_EQ(verdict.mismatch()->text, other);
 }
 
+// Light modules are a one-pixel checkerboard: unreadable at full size, a flat grey once the
+// triangle filter of a retry averages it.
+RgbaBitmap dithered(const RgbaBitmap& picture) {
+  RgbaBitmap out = picture;
+  for (std::uint32_t y = 0; y < out.height; ++y)
+    for (std::uint32_t x = 0; x < out.width; ++x) {
+      std::uint8_t* pixel = &out.pixels[(std::size_t{y} * out.width + x) * 4];
+      if (pixel[0] == 255 && (x + y) % 2 == 0) pixel[0] = pixel[1] = pixel[2] = 0;
+    }
+  return out;
+}
+
+TEST(VerifyCheck, ARetryCopyCanMatchWhenTheFullSizeReadsNothing) {
+  const std::string expected = "https://retry.example/";
+  auto picture = dithered(picture_of(code_of(expected), 12));
+  EXPECT_TRUE(verify::decode_all(picture).empty());
+  EXPECT_TRUE(verify::check(picture, expected).matched());
+
+  // Another text read at full size still decides the verdict after a matching retry.
+  const std::string other = "OTHER";
+  auto beside = filled(picture.width * 2, picture.height, {255, 255, 255, 255});
+  for (std::uint32_t y = 0; y < picture.height; ++y)
+    std::copy_n(&picture.pixels[std::size_t{y} * picture.width * 4], picture.width * 4,
+                &beside.pixels[std::size_t{y} * beside.width * 4]);
+  paint(beside, code_of(other), picture.width + 48, 48, 12);
+  EXPECT_EQ(verify::decode_all(beside), (std::vector<std::string>{other, other}));
+  auto verdict = verify::check(beside, expected);
+  ASSERT_NE(verdict.mismatch(), nullptr);
+  EXPECT_EQ(verdict.mismatch()->text, other);
+}
+
 TEST(VerifyCheck, ACodeTooFineToReadFullSizeStillReadsNothingElse) {
   // Modules of 1 px on a large transparent field: whatever the readers make of it, a verdict
   // never names a text that is not in the picture.

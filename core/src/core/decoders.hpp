@@ -18,7 +18,7 @@ inline bool within_limits(std::uint64_t width, std::uint64_t height) {
          width * height * 4 <= MAX_DECODED_BYTES;
 }
 
-// An opaque-free canvas of the given size (all pixels 0); the caller has checked the limits.
+// A fully transparent canvas; the caller has checked the limits.
 inline RgbaBitmap blank_bitmap(std::uint32_t width, std::uint32_t height) {
   return {width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
 }
