@@ -1,0 +1,216 @@
+// The data folder, and codes.json read, recovered and saved with real files.
+#include "storage.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "log.hpp"
+#include "oracles.hpp"
+
+namespace quillfen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_text;
+using testing::TempDir;
+using testing::write_text;
+
+class CapturedLog : public log::Sink {
+ public:
+  CapturedLog() { log::set_sink(this); }
+  ~CapturedLog() override { log::set_sink(nullptr); }
+  void write(log::Level level, std::string_view message) override {
+    lines.emplace_back(level, std::string(message));
+  }
+  std::vector<std::pair<log::Level, std::string>> lines;
+};
+
+Library library_with(std::string name, std::size_t logo_bytes = 0) {
+  Library library;
+  library.schema = 1;
+  library.lang = Lang::De;
+  Design design;
+  design.name = std::move(name);
+  design.payload = Payload::Text{"hello"};
+  if (logo_bytes > 0) {
+    std::vector<std::uint8_t> logo(logo_bytes);
+    for (std::size_t i = 0; i < logo.size(); ++i) logo[i] = static_cast<std::uint8_t>(i * 7);
+    design.logo_png = std::move(logo);
+  }
+  library.codes = {design};
+  library.kits = {BrandKit{"Kit", Style{}, std::nullopt}};
+  library.last_dir = "/home/ann/Pictures";
+  library.theme = ThemeChoice::Light;
+  return library;
+}
+
+std::string pretty(const Library& library) { return library.to_json_pretty().value(); }
+
+TEST(Storage, DataFolderFromTheEnvironment) {
+  using Variables = std::map<std::string, std::string>;
+  const fs::path below = fs::path("Tallowmer") / "Quillfen";
+  const struct {
+    Variables variables;
+    fs::path expected;
+  } cases[] = {
+      {{{"APPDATA", "/a"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/a" / below},
+      {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x" / below},
+      {{{"HOME", "/h"}}, fs::path("/h") / ".local" / "share" / below},
+      {{{"APPDATA", ""}, {"XDG_DATA_HOME", ""}, {"HOME", "/h"}},
+       fs::path("/h") / ".local" / "share" / below},
+      {{}, fs::temp_directory_path() / below},
+  };
+  for (const auto& c : cases) {
+    auto environment = [&](const char* name) -> std::optional<std::string> {
+      auto found = c.variables.find(name);
+      if (found == c.variables.end()) return std::nullopt;
+      return found->second;
+    };
+    EXPECT_EQ(storage::data_dir(environment), c.expected);
+  }
+  EXPECT_EQ(storage::log_path("/d"), fs::path("/d/logs/quillfen.log"));
+}
+
+TEST(Storage, ReadLibrary) {
+  TempDir dir;
+  EXPECT_TRUE(std::holds_alternative<storage::NoFile>(storage::read_library(dir / "codes.json")));
+  EXPECT_TRUE(std::holds_alternative<std::string>(storage::read_library(dir.path())));
+  write_text(dir / "bad.json", "{\"theme\":\"dark\"}");
+  auto bad = storage::read_library(dir / "bad.json");
+  ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+  EXPECT_NE(std::get<std::string>(bad).find("unknown variant `dark`"), std::string::npos);
+  write_text(dir / "good.json", pretty(library_with("A")));
+  auto good = storage::read_library(dir / "good.json");
+  ASSERT_TRUE(std::holds_alternative<Library>(good));
+  EXPECT_EQ(std::get<Library>(good), library_with("A"));
+}
+
+TEST(Storage, NoFileGivesAnEmptyLibraryAndCreatesNothing) {
+  TempDir dir;
+  fs::path data = dir / "data";
+  storage::Loaded loaded = storage::load_library(data);
+  EXPECT_EQ(loaded.notice, storage::LoadNotice::None);
+  EXPECT_TRUE(loaded.message.empty());
+  Library empty;
+  empty.schema = 1;
+  EXPECT_EQ(loaded.library, empty);
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST(Storage, DamagedFileWithGoodBackup) {
+  TempDir dir;
+  CapturedLog log;
+  write_text(dir / "codes.json", "{not json");
+  write_text(dir / "codes.json.bak", pretty(library_with("from backup")));
+  storage::Loaded loaded = storage::load_library(dir.path());
+  EXPECT_EQ(loaded.notice, storage::LoadNotice::RestoredFromBackup);
+  EXPECT_EQ(loaded.message, "Restored your codes from the backup copy.");
+  EXPECT_EQ(loaded.library, library_with("from backup"));
+  EXPECT_EQ(read_text(dir / "codes.json"), "{not json");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].first, log::Level::Warn);
+  EXPECT_TRUE(log.lines[0].second.starts_with("codes.json unreadable (")) << log.lines[0].second;
+  EXPECT_TRUE(log.lines[0].second.ends_with("); trying backup")) << log.lines[0].second;
+}
+
+// Both unreadable: the file is set aside, the backup left alone, and the first save then
+// writes codes.json without touching the old backup (there is no codes.json to copy).
+TEST(Storage, BothDamagedThenFirstSave) {
+  for (bool with_backup : {true, false}) {
+    SCOPED_TRACE(with_backup);
+    TempDir dir;
+    write_text(dir / "codes.json", "[1, 2");
+    if (with_backup) write_text(dir / "codes.json.bak", "{\"lang\":\"EN\"}");
+    storage::Loaded loaded = storage::load_library(dir.path(), 1767139200);
+    fs::path set_aside = dir / "codes.damaged-1767139200.json";
+    EXPECT_EQ(loaded.notice, storage::LoadNotice::DamagedSetAside);
+    EXPECT_EQ(loaded.set_aside, set_aside);
+    EXPECT_EQ(loaded.message, "Your saved codes file was damaged and was set aside as " +
+                                  set_aside.string() + ".");
+    EXPECT_TRUE(loaded.library.codes.empty());
+    EXPECT_EQ(read_text(set_aside), "[1, 2");
+    EXPECT_FALSE(fs::exists(dir / "codes.json"));
+    EXPECT_EQ(fs::exists(dir / "codes.json.bak"), with_backup);
+
+    ASSERT_TRUE(storage::save_library(dir.path(), library_with("new")).has_value());
+    EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("new")));
+    if (with_backup) EXPECT_EQ(read_text(dir / "codes.json.bak"), "{\"lang\":\"EN\"}");
+    else EXPECT_FALSE(fs::exists(dir / "codes.json.bak"));
+  }
+}
+
+TEST(Storage, SaveKeepsTheOldFileAsBackup) {
+  TempDir dir;
+  fs::path data = dir / "a" / "b";
+  Library first = library_with("first");
+  first.schema = 0;  // every save writes schema 1
+  ASSERT_TRUE(storage::save_library(data, first).has_value());
+  first.schema = 1;
+  EXPECT_EQ(read_text(data / "codes.json"), pretty(first));
+  EXPECT_FALSE(fs::exists(data / "codes.json.bak"));
+  ASSERT_TRUE(storage::save_library(data, library_with("second")).has_value());
+  EXPECT_EQ(read_text(data / "codes.json"), pretty(library_with("second")));
+  EXPECT_EQ(read_text(data / "codes.json.bak"), pretty(first));
+  EXPECT_FALSE(fs::exists(data / "codes.json.tmp"));
+  EXPECT_EQ(storage::load_library(data).library, library_with("second"));
+}
+
+TEST(Storage, FailedSaves) {
+  TempDir dir;
+  CapturedLog log;
+  write_text(dir / "file", "x");
+  auto saved = storage::save_library(dir / "file" / "data", library_with("A"));
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_NE(saved.error().text.find("Not a directory"), std::string::npos) << saved.error().text;
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].first, log::Level::Error);
+  EXPECT_EQ(log.lines[0].second, "saving library: " + saved.error().text);
+
+  // A library that cannot be written leaves the saved one as it was.
+  ASSERT_TRUE(storage::save_library(dir.path(), library_with("kept")).has_value());
+  Library bad = library_with("lost");
+  bad.last_dir = "/home/\xff";
+  saved = storage::save_library(dir.path(), bad);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().text, "path contains invalid UTF-8 characters");
+  EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("kept")));
+}
+
+// A save killed at any moment leaves codes.json as one of the libraries saved, whole.
+TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
+  TempDir dir;
+  const std::vector<Library> libraries = {library_with("one", 300000), library_with("two"),
+                                          library_with("three", 90000)};
+  ASSERT_TRUE(storage::save_library(dir.path(), libraries[0]).has_value());
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> wait_us(0, 20000);
+  for (int round = 0; round < 60; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      for (std::size_t i = round; std::chrono::steady_clock::now() < stop; ++i)
+        (void)storage::save_library(dir.path(), libraries[i % libraries.size()]);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    storage::Loaded loaded = storage::load_library(dir.path());
+    ASSERT_EQ(loaded.notice, storage::LoadNotice::None) << "round " << round << ": " << loaded.message;
+    bool known = std::find(libraries.begin(), libraries.end(), loaded.library) != libraries.end();
+    ASSERT_TRUE(known) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace quillfen
