@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "render.hpp"
 #include "render/geometry.hpp"
@@ -40,27 +41,78 @@ void blend_over(std::uint8_t* dst, const std::uint8_t* src) {
   dst[3] = to_channel(out_a * 255.0f);
 }
 
-void draw_finders(std::span<float> finder, std::uint32_t px, const QrMatrix& matrix, float pitch,
-                  std::uint32_t quiet_zone, bool round_corners) {
+// Adds a rounded square's coverage to the part of a px-by-px buffer inside `window`, whose
+// values are stored with their own row stride, starting at the window's top-left pixel.
+void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x, float y,
+                float size, float radius_factor) {
+  const float rho = radius_factor * size;
+  PixelBox box = bounding_box(px, x, y, size);
+  box.first_column = std::max(box.first_column, window.first_column);
+  box.last_column = std::min(box.last_column, window.last_column);
+  box.first_row = std::max(box.first_row, window.first_row);
+  box.last_row = std::min(box.last_row, window.last_row);
+  if (box.first_column > box.last_column || box.first_row > box.last_row) return;
+  const auto stride = static_cast<std::size_t>(window.last_column - window.first_column + 1);
+
+  // The inside test splits into a horizontal and a vertical part: per sample line, the squared
+  // distance past the straight edges (infinite outside the square), so each sample costs an add.
+  const auto distances = [&](std::int64_t first, std::int64_t last, float origin) {
+    std::vector<float> d2;
+    d2.reserve(static_cast<std::size_t>(last - first + 1) * 4);
+    for (auto i = first; i <= last; ++i) {
+      for (float offset : sample_offsets) {
+        const float u = static_cast<float>(i) + offset - origin;
+        if (u < 0.0f || u > size) {
+          d2.push_back(std::numeric_limits<float>::infinity());
+        } else {
+          const float du = rho > 0.0f ? u - std::clamp(u, rho, size - rho) : 0.0f;
+          d2.push_back(du * du);
+        }
+      }
+    }
+    return d2;
+  };
+  const std::vector<float> across = distances(box.first_column, box.last_column, x);
+  const std::vector<float> down = distances(box.first_row, box.last_row, y);
+  const float limit = rho * rho;
+
+  for (auto r = box.first_row; r <= box.last_row; ++r) {
+    const float* dv = &down[static_cast<std::size_t>(r - box.first_row) * 4];
+    float* row = values + static_cast<std::size_t>(r - window.first_row) * stride -
+                 window.first_column;
+    for (auto c = box.first_column; c <= box.last_column; ++c) {
+      const float* du = &across[static_cast<std::size_t>(c - box.first_column) * 4];
+      int inside = 0;
+      for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) inside += du[i] + dv[j] <= limit;
+      row[c] = std::min(row[c] + static_cast<float>(inside) / 16.0f, 1.0f);
+    }
+  }
+}
+
+// Each finder is drawn as a ring (outer square less inner square) plus its centre, in scratch
+// buffers the size of its box, then added to the module coverage.
+void draw_finders(std::span<float> coverage, std::uint32_t px, const QrMatrix& matrix,
+                  float pitch, std::uint32_t quiet_zone, bool round_corners) {
   const float f = round_corners ? finder_radius_factor : 0.0f;
-  const std::size_t area = static_cast<std::size_t>(px) * px;
-  std::vector<float> outer(area), inner(area);
   for (const FinderOrigin& o : finder_origins(matrix.width)) {
     const float x = o.column * pitch + quiet_zone * pitch;
     const float y = o.row * pitch + quiet_zone * pitch;
     const PixelBox box = bounding_box(px, x, y, 7 * pitch);
-    for (auto r = box.first_row; r <= box.last_row; ++r)
-      for (auto c = box.first_column; c <= box.last_column; ++c)
-        outer[r * px + c] = inner[r * px + c] = 0.0f;
-    add_coverage(outer, px, x, y, 7 * pitch, f);
-    add_coverage(inner, px, x + pitch, y + pitch, 5 * pitch, f);
-    for (auto r = box.first_row; r <= box.last_row; ++r) {
-      for (auto c = box.first_column; c <= box.last_column; ++c) {
-        const std::size_t i = r * px + c;
-        finder[i] = std::min(finder[i] + std::max(outer[i] - inner[i], 0.0f), 1.0f);
-      }
+    if (box.first_column > box.last_column || box.first_row > box.last_row) continue;
+    const auto width = static_cast<std::size_t>(box.last_column - box.first_column + 1);
+    const auto height = static_cast<std::size_t>(box.last_row - box.first_row + 1);
+    std::vector<float> outer(width * height), inner(width * height), finder(width * height);
+    accumulate(outer.data(), box, px, x, y, 7 * pitch, f);
+    accumulate(inner.data(), box, px, x + pitch, y + pitch, 5 * pitch, f);
+    for (std::size_t i = 0; i < finder.size(); ++i)
+      finder[i] = std::min(std::max(outer[i] - inner[i], 0.0f), 1.0f);
+    accumulate(finder.data(), box, px, x + 2 * pitch, y + 2 * pitch, 3 * pitch, f);
+    for (std::size_t j = 0; j < height; ++j) {
+      float* row = &coverage[(box.first_row + j) * px + box.first_column];
+      for (std::size_t i = 0; i < width; ++i)
+        row[i] = std::min(row[i] + finder[j * width + i], 1.0f);
     }
-    add_coverage(finder, px, x + 2 * pitch, y + 2 * pitch, 3 * pitch, f);
   }
 }
 
@@ -108,20 +160,8 @@ void draw_logo(RgbaBitmap& picture, const RgbaBitmap& logo, std::uint32_t quiet_
 
 void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
                   float radius_factor) {
-  const float rho = radius_factor * size;
-  const PixelBox box = bounding_box(px, x, y, size);
-  for (auto r = box.first_row; r <= box.last_row; ++r) {
-    for (auto c = box.first_column; c <= box.last_column; ++c) {
-      int inside = 0;
-      for (float oy : sample_offsets) {
-        const float v = static_cast<float>(r) + oy - y;
-        for (float ox : sample_offsets)
-          inside += inside_rounded_square(static_cast<float>(c) + ox - x, v, size, rho);
-      }
-      float& value = buffer[static_cast<std::size_t>(r) * px + c];
-      value = std::min(value + static_cast<float>(inside) / 16.0f, 1.0f);
-    }
-  }
+  const auto last = static_cast<std::int64_t>(px) - 1;
+  accumulate(buffer.data(), PixelBox{0, last, 0, last}, px, x, y, size, radius_factor);
 }
 
 RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_t px,
@@ -159,11 +199,7 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
       }
     }
   }
-  if (n >= 7) {
-    std::vector<float> finder(area, 0.0f);
-    draw_finders(finder, px, matrix, p, q, style.round_corners);
-    for (std::size_t i = 0; i < area; ++i) coverage[i] = std::min(coverage[i] + finder[i], 1.0f);
-  }
+  if (n >= 7) draw_finders(coverage, px, matrix, p, q, style.round_corners);
 
   const float fg[3] = {float(style.fg.r), float(style.fg.g), float(style.fg.b)};
   for (std::size_t i = 0; i < area; ++i) {
