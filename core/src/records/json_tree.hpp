@@ -11,6 +11,8 @@
 
 namespace quillfen::records {
 
+struct JsonMember;
+
 struct JsonNode {
   enum class Type : std::uint8_t { Null, Boolean, Signed, Unsigned, Float, String, Array, Object };
   Type type = Type::Null;
@@ -20,10 +22,17 @@ struct JsonNode {
   double float_value = 0;
   std::string text;  // a string's value, or a float's literal as written
   std::vector<JsonNode> elements;
-  std::vector<std::pair<std::string, JsonNode>> members;
+  std::vector<JsonMember> members;
   std::vector<std::size_t> key_offsets;  // per member: just after its key
   std::size_t offset = 0;      // just after the value's first token
   std::size_t end_offset = 0;  // just after its last token (the closing bracket for containers)
+};
+
+// A key and its value. Not std::pair: clang cannot instantiate a pair of a type still being
+// defined, and the fuzz programs are built with clang.
+struct JsonMember {
+  std::string first;
+  JsonNode second;
 };
 
 // An error with the byte offset it refers to; none for errors without a place.

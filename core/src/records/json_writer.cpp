@@ -135,6 +135,18 @@ void JsonWriter::quoted(std::string_view text) {
   static const char HEX[] = "0123456789abcdef";
   out_ += '"';
   while (!text.empty()) {
+    // Plain ASCII runs (all of a logo's base64 text) go in at once.
+    std::size_t plain = 0;
+    while (plain < text.size()) {
+      unsigned char p = static_cast<unsigned char>(text[plain]);
+      if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+      ++plain;
+    }
+    if (plain > 0) {
+      out_.append(text.substr(0, plain));
+      text.remove_prefix(plain);
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(text.front());
     if (c >= 0x80) {
       std::size_t length = utf8_sequence_length(text);

@@ -118,7 +118,6 @@ template <class Enum>
   requires std::is_enum_v<Enum>
 Status read_field(const JsonNode& node, Enum& out) {
   const auto& names = records::variant_names<Enum>();
-  const JsonNode* name = &node;
   std::string_view text;
   if (node.type == Type::String) {
     text = node.text;
@@ -137,7 +136,7 @@ Status read_field(const JsonNode& node, Enum& out) {
       return {};
     }
   }
-  return unknown_variant(text, names, name->offset);
+  return unknown_variant(text, names, node.offset);
 }
 
 Status read_colour(const JsonNode& node, Rgb& out) {
