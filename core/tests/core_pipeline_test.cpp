@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,30 @@ TEST(CorePipeline, LongestTextFitsWithAndWithoutLogo) {
     ASSERT_TRUE(generated.has_value()) << with_logo;
     EXPECT_TRUE(generated->check.matched()) << with_logo;
   }
+}
+
+// The batch worker and the preview generate at the same time; the readers share no state.
+TEST(CorePipeline, GeneratesOnSeveralThreadsAtOnce) {
+  Design design;
+  design.payload = sample(2).payload;
+  design.logo_png = logo_png();
+  auto serial = core::generate(design, 640);
+  ASSERT_TRUE(serial.has_value());
+  std::vector<int> matched(4, 0);
+  std::vector<int> same(4, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < matched.size(); ++t)
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 3; ++round) {
+          auto generated = core::generate(design, 640);
+          matched[t] += generated && generated->check.matched();
+          same[t] += generated && generated->image == serial->image;
+        }
+      });
+  }
+  EXPECT_EQ(matched, std::vector<int>(4, 3));
+  EXPECT_EQ(same, std::vector<int>(4, 3));
 }
 
 TEST(CorePipeline, RenderErrorCodesAndDebugTexts) {
