@@ -157,8 +157,8 @@ std::expected<void, SaveError> save_library(const fs::path& data_dir, const Libr
     std::error_code copy_error;
     fs::copy_file(path, backup_path(data_dir), fs::copy_options::overwrite_existing, copy_error);
   }
-  fs::rename(temporary, path, error);
-  if (error) return fail(display(path) + ": " + error.message());
+  if (auto replaced = replace_file(temporary, path); !replaced)
+    return fail(display(path) + ": " + replaced.error());
   sync_folder(data_dir);
   return {};
 }

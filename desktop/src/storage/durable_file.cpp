@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -46,6 +48,15 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
   return {};
 }
 
+// The standard rename may refuse to replace an existing file here; write-through makes the
+// new name reach the disk before this returns.
+std::expected<void, std::string> replace_file(const std::filesystem::path& from,
+                                              const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return {};
+  return std::unexpected(std::system_category().message(static_cast<int>(GetLastError())));
+}
+
 // NTFS journals its folder entries; there is no folder handle to flush.
 void sync_folder(const std::filesystem::path&) {}
 
@@ -69,6 +80,12 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
   }
   if (::fsync(file) != 0) return fail(errno);
   if (::close(file) != 0) return std::unexpected(system_text(errno));
+  return {};
+}
+
+std::expected<void, std::string> replace_file(const std::filesystem::path& from,
+                                              const std::filesystem::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(system_text(errno));
   return {};
 }
 

@@ -13,6 +13,10 @@ namespace quillfen::storage {
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
                                                     std::string_view bytes);
 
+// Renames from over to, replacing it in one step; the error is the system's text.
+std::expected<void, std::string> replace_file(const std::filesystem::path& from,
+                                              const std::filesystem::path& to);
+
 // Flushes the folder's entries (a rename inside it) to the disk; best effort.
 void sync_folder(const std::filesystem::path& folder);
 
