@@ -132,16 +132,30 @@ std::vector<std::string> wrap(const Face& face, std::string_view text, float siz
       start = end + 1;
     }
   };
+  // Widths grow character by character in reading order, so a candidate's width is the
+  // same float sum that measuring it whole would give, without measuring every line again.
+  const float scale = scale_for(face, size);
+  const float blank = static_cast<float>(face.advance(face.glyph(U' '))) * scale;
+  const auto extend = [&](float line_width, std::string_view word) {
+    for (char32_t c : decode_utf8(word)) {
+      line_width += static_cast<float>(face.advance(face.glyph(c))) * scale;
+    }
+    return line_width;
+  };
   split(text, '\n', [&](std::string_view paragraph) {
     std::string current;
+    float current_width = 0;
     split(paragraph, ' ', [&](std::string_view word) {
-      std::string candidate = current.empty() ? std::string(word)
-                                              : current + " " + std::string(word);
-      if (to_pixels(measure(face, candidate, size)) > width && !current.empty()) {
+      const float candidate_width =
+          current.empty() ? extend(0, word) : extend(current_width + blank, word);
+      if (to_pixels(candidate_width) > width && !current.empty()) {
         lines.push_back(std::move(current));
         current = std::string(word);
+        current_width = extend(0, word);
       } else {
-        current = std::move(candidate);
+        if (!current.empty()) current += ' ';
+        current += word;
+        current_width = candidate_width;
       }
     });
     lines.push_back(std::move(current));
