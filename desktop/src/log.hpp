@@ -25,4 +25,8 @@ inline void warn(std::string_view message) { write(Level::Warn, message); }
 inline void info(std::string_view message) { write(Level::Info, message); }
 inline void debug(std::string_view message) { write(Level::Debug, message); }
 
+// The text with the value of every Wi-Fi "P:" field replaced by "***", so that a log line that
+// quotes a symbol text never holds a network password. Use it on every symbol text logged.
+std::string mask_secrets(std::string_view text);
+
 }  // namespace quillfen::log

@@ -1,2 +1,4 @@
 // The program's entry point; start-up and the run loop live in main/.
-int main() { return 0; }
+#include "main/main.hpp"
+
+int main() { return quillfen::main::main(); }

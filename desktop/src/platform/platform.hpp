@@ -4,6 +4,7 @@
 // stand behind this one interface.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ class Platform {
   virtual std::optional<std::string> ui_language() = 0;
   // Whether the system theme is dark; none when it cannot tell.
   virtual std::optional<bool> system_dark() = 0;
+
+  // The program's main window (a GLFWwindow*), so that dialogs can be its children; nullptr
+  // before the window exists or after it closed.
+  virtual void attach_window(void* /*glfw_window*/) {}
+  // Runs the native toolkit's pending work (GTK's event queue); called once per frame.
+  virtual void pump_events() {}
 };
+
+// The implementation for the system the program was built for (Linux or Windows). On Linux,
+// call it after glfwInit: it initialises GTK next to GLFW.
+std::unique_ptr<Platform> make_system_platform();
 
 }  // namespace quillfen

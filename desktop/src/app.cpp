@@ -1,0 +1,78 @@
+#include "app.hpp"
+
+#include <imgui.h>
+
+#include "app/widgets.hpp"
+#include "assets.hpp"
+#include "log.hpp"
+#include "storage.hpp"
+#include "theme.hpp"
+
+namespace quillfen {
+namespace {
+
+Design start_design() {
+  Design design;
+  design.payload = Payload{Payload::Link{}};
+  design.style.fg = Rgb{0x1B, 0x16, 0x3A};
+  design.style.bg = Rgb{0xFF, 0xFF, 0xFF};
+  design.style.dots = Dots::Square;
+  design.style.round_corners = false;
+  design.style.quiet_zone = 4;
+  return design;
+}
+
+PrintOptions start_print_options(Lang lang) {
+  PrintOptions options;
+  options.layout = PrintTemplate::Sign;
+  options.paper = lang == Lang::En ? Paper::Letter : Paper::A4;
+  options.guides = true;
+  options.accent = Rgb{0xD9, 0x82, 0x1A};
+  return options;
+}
+
+}  // namespace
+
+std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
+                                 std::filesystem::path data_dir) {
+  storage::Loaded loaded = storage::load_library(data_dir);
+  const Lang lang = loaded.library.lang ? *loaded.library.lang : i18n::detect_lang(platform);
+
+  app::load_fonts();
+  theme::apply(false);
+
+  auto app = std::make_unique<App>(platform, textures);
+  if (auto picture = core::decode_image(assets::header_icon_png())) {
+    Texture icon(textures, "icon", *picture);
+    if (icon) app->icon = std::move(icon);
+  }
+
+  app->design = start_design();
+  app->print_options = start_print_options(lang);
+  app->library = std::move(loaded.library);
+  app->data_dir = std::move(data_dir);
+  app->ui_lang = lang;
+  app->tab = Tab::Make;
+  if (!loaded.message.empty()) app->toast_text = std::move(loaded.message);
+  app->toast_until = TOAST_STICKY;
+  app->toast_ok = false;
+  app->batch_print_names = true;
+  app->batch_template = PrintTemplate::Stickers;
+  app->started_at = -1.0;
+  app->applied_dark.reset();
+  return app;
+}
+
+double App::now() const {
+  return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
+}
+
+void App::save_library() {
+  library.lang = ui_lang;
+  if (!storage::save_library(data_dir, library)) {
+    // storage has logged "saving library: {}".
+    set_toast(std::string(i18n::text(ui_lang, TextKey::CouldNotSave)), false, now());
+  }
+}
+
+}  // namespace quillfen

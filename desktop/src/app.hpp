@@ -1,0 +1,190 @@
+#pragma once
+// The one application object of the main window: every piece of state the window shows or
+// edits lives in App, and App::ui draws one frame from it. Tabs add their members to their own
+// section below; each tab's code lives in its own file under app/.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/batch_job.hpp"
+#include "batch.hpp"
+#include "core.hpp"
+#include "i18n.hpp"
+#include "inspect.hpp"
+#include "platform/platform.hpp"
+#include "print.hpp"
+#include "records.hpp"
+#include "textures.hpp"
+
+namespace quillfen {
+
+enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
+
+// A texture together with the key it was made from; replaced whole when the key changes.
+struct CachedTexture {
+  Texture texture;
+  std::string key;
+};
+
+// The preview of the current design at 640 px, or why it could not be made.
+struct Preview {
+  struct Rendered {
+    Generated generated;
+    Texture texture;  // "qr"
+  };
+  std::string key;  // Design::to_json of the design it was made from
+  std::variant<Rendered, std::uint8_t> outcome = std::uint8_t{0};  // RenderError::code()
+
+  const Rendered* rendered() const { return std::get_if<Rendered>(&outcome); }
+  std::optional<std::uint8_t> error() const {
+    if (const auto* code = std::get_if<std::uint8_t>(&outcome)) return *code;
+    return std::nullopt;
+  }
+};
+
+inline constexpr double TOAST_STICKY = std::numeric_limits<double>::max();
+
+class App {
+ public:
+  // App::new: loads the library from the data folder, settles the language, adds the fonts to
+  // the current ImGui context's atlas (before it is built), applies the light look and uploads
+  // the header icon. Never fails.
+  static std::unique_ptr<App> create(Platform& platform, Textures& textures,
+                                     std::filesystem::path data_dir);
+  App(Platform& platform, Textures& textures) : platform(platform), textures(textures) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // ---- Frame (app/frame.cpp) ----
+  // One frame, between ImGui::NewFrame and ImGui::Render. "Now" is ImGui::GetTime().
+  void ui();
+  void refresh_sheet(double now);
+  void handle_dropped_file(const std::filesystem::path& path, double now);
+  void handle_shortcuts(double now);
+  void poll_batch(double now);
+  // A preview exists and holds no render error.
+  bool exportable() const;
+  // The frame time: ImGui::GetTime(), or 0 without an ImGui context.
+  double now() const;
+  // Asks for the next frame within `seconds` (0: at once); the run loop reads repaint_after.
+  void request_repaint(double seconds);
+
+  // ---- Status message (app/chrome.cpp) ----
+  // Success toasts last 2.5 s, failures 6 s.
+  void set_toast(std::string text, bool ok, double now);
+
+  // ---- Saved library (app.cpp) ----
+  // Writes the library; a failure is logged and shown as a toast.
+  void save_library();
+
+  // ---- Outside world ----
+  Platform& platform;
+  Textures& textures;
+
+  // Filled by the run loop (or a test) before ui(): files dropped since the last frame and
+  // whether files are being dragged over the window now.
+  std::vector<std::filesystem::path> dropped_files;
+  bool files_hovered = false;
+  // Written by ui(): seconds until the next frame is wanted; absent: only on input.
+  std::optional<double> repaint_after;
+
+  // ---- Shared state ----
+  Library library;
+  std::filesystem::path data_dir;
+  Lang ui_lang = Lang::En;
+  Tab tab = Tab::Make;
+  std::optional<Texture> icon;  // "icon"
+  double started_at = -1.0;
+  std::optional<bool> applied_dark;
+
+  std::optional<std::string> toast_text;
+  double toast_until = TOAST_STICKY;
+  bool toast_ok = false;
+
+  bool show_about = false;
+  bool show_licenses = false;
+  bool show_shortcuts = false;
+
+  // ---- Make tab (app/make_tab.cpp) ----
+  Design design;
+  std::optional<std::size_t> editing_index;
+  std::optional<Preview> preview;
+  std::string kit_name;
+  std::optional<std::size_t> confirm_delete_kit;
+
+  void refresh_preview(double now);
+  std::expected<RgbaBitmap, RenderError> render_image(std::uint32_t px) const;
+  void save_png(double now);
+  void save_svg(double now);
+  void save_eps(double now);
+  void copy_image(double now);
+  std::optional<std::filesystem::path> ask_save_path(const std::string& default_name,
+                                                     const std::string& extension);
+  void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                  double now);
+  std::string slug() const;
+  void import_logo(double now);
+  void save_as_kit(double now);
+
+  // ---- Print tab (app/print_tab.cpp) ----
+  PrintOptions print_options;
+  std::string details_text;
+  bool print_texts_edited = false;
+  std::optional<double> sheet_changed_at;
+  std::optional<CachedTexture> sheet;  // "sheet", a third of the page
+
+  void fill_print_texts();
+  // Exactly one page, or none when the design cannot be rendered.
+  std::optional<std::vector<RgbBitmap>> render_sheet();
+  void export_sheet(bool pdf, double now);
+
+  // ---- Batch tab (app/batch_tab.cpp, worker in app/batch/) ----
+  std::string batch_text;
+  std::string batch_parsed_text;
+  std::vector<BatchRow> batch_rows;
+  bool batch_print_names = true;
+  PrintTemplate batch_template = PrintTemplate::Stickers;
+  std::optional<BatchJob> batch_job;
+
+  void set_batch_text(std::span<const std::uint8_t> bytes);
+  void open_csv(double now);
+  void start_batch(bool pdf, double now);
+
+  // ---- Scan tab (app/scan/scan_tab.cpp) ----
+  std::optional<Texture> scan_picture;  // "scanpic"
+  std::vector<Inspection> scan_results;
+  bool scan_found_nothing = false;
+
+  void open_picture(double now);
+  void paste_picture(double now);
+  void show_scan_results(RgbaBitmap picture, double now);
+
+  // ---- My codes tab (app/my_codes_tab.cpp) ----
+  std::vector<std::optional<CachedTexture>> thumbnails;
+  std::optional<std::size_t> confirm_delete_code;
+
+  void save_to_my_codes(double now);
+};
+
+namespace app {
+
+// Key indices of io.KeysDown: the GLFW key codes that ImGui's GLFW backend writes there.
+namespace key {
+inline constexpr int Num1 = 49;  // Num1..Num5 are consecutive
+inline constexpr int C = 67;
+inline constexpr int D = 68;
+inline constexpr int O = 79;
+inline constexpr int P = 80;
+inline constexpr int S = 83;
+inline constexpr int F1 = 290;
+}  // namespace key
+
+}  // namespace app
+}  // namespace quillfen

@@ -1,0 +1,3 @@
+#pragma once
+// The batch worker: runs on its own detached thread and reports through its BatchJob.
+namespace quillfen::app::batch {}

@@ -1,0 +1,19 @@
+#pragma once
+// The frame around the tabs: header bar, footer bar, the start-up splash and the toast.
+namespace quillfen {
+class App;
+namespace app {
+
+// Heights of the header and footer bars in points, margins included.
+inline constexpr float HEADER_HEIGHT = 68;
+inline constexpr float FOOTER_HEIGHT = 34;
+
+// Each draws inside the current ImGui window, which App::ui has placed.
+void header_bar(App& app, double now);
+void footer_bar(App& app);
+void splash_panel(App& app, double now);
+// Drops an expired toast, else draws it; asks for the repaint that ends a timed toast.
+void toast_bar(App& app, double now);
+
+}  // namespace app
+}  // namespace quillfen

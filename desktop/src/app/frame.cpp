@@ -1,0 +1,457 @@
+// App::ui: the steps of one frame in their fixed order, and the steps that need no panel of
+// their own (sheet debounce, theme follow-up, dropped files, shortcuts, batch polling).
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <system_error>
+
+#include "app.hpp"
+#include "app/batch_tab.hpp"
+#include "app/chrome.hpp"
+#include "app/make_tab.hpp"
+#include "app/my_codes_tab.hpp"
+#include "app/print_tab.hpp"
+#include "app/scan/scan_tab.hpp"
+#include "app/settings.hpp"
+#include "app/widgets.hpp"
+#include "log.hpp"
+#include "resample.hpp"
+#include "theme.hpp"
+
+namespace quillfen {
+namespace {
+
+constexpr double SPLASH_SECONDS = 0.7;
+constexpr double SHEET_DEBOUNCE_SECONDS = 0.25;
+constexpr double SHEET_REPAINT_SECONDS = 0.26;
+constexpr std::uintmax_t MAX_DROPPED_BYTES = 20'971'520;
+constexpr std::size_t MAX_TABLE_BYTES = 5'242'880;
+
+constexpr ImGuiWindowFlags PANEL_FLAGS =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
+
+// One fixed panel of the window: a borderless ImGui window with a fill and inner margins.
+void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImVec2 padding,
+           const std::function<void()>& body, ImGuiWindowFlags extra = 0) {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + position.x, viewport->Pos.y + position.y));
+  ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(fill));
+  if (ImGui::Begin(id, nullptr, PANEL_FLAGS | extra)) body();
+  ImGui::End();
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
+}
+
+// A floating window of the frame, titled in the UI language; the id stays the same when the
+// language changes.
+void info_window(const char* id, const std::string& title, ImVec2 default_size, bool& open,
+                 const std::function<void()>& body) {
+  ImGui::SetNextWindowSize(default_size, ImGuiCond_FirstUseEver);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(theme::palette().raised_surface));
+  const std::string label = title + "###" + id;
+  if (ImGui::Begin(label.c_str(), &open, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse)) {
+    body();
+  }
+  ImGui::End();
+  ImGui::PopStyleColor();
+}
+
+std::string lower_ascii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The extension is what follows the last ".", or the whole name when it has none.
+std::string extension_of(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  return lower_ascii(dot == std::string::npos ? name : name.substr(dot + 1));
+}
+
+bool is_picture_extension(const std::string& extension) {
+  static const char* const PICTURES[] = {"png", "jpg", "jpeg", "gif", "bmp", "webp"};
+  return std::any_of(std::begin(PICTURES), std::end(PICTURES),
+                     [&](const char* known) { return extension == known; });
+}
+
+// The file's bytes, or none when it is larger than the limit or cannot be read.
+std::optional<std::vector<std::uint8_t>> read_dropped(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > MAX_DROPPED_BYTES) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  char buffer[65536];
+  while (in) {
+    in.read(buffer, sizeof(buffer));
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    // A file that grew past the limit while being read is refused too.
+    if (bytes.size() > MAX_DROPPED_BYTES) return std::nullopt;
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+// Consumes a key press so that no widget of this frame sees it: the key then counts as held
+// from an earlier frame.
+bool take_key_press(int key) {
+  if (!ImGui::IsKeyPressed(key, false)) return false;
+  ImGui::GetIO().KeysDownDuration[key] = ImGui::GetIO().DeltaTime + 1e-4f;
+  return true;
+}
+
+// Ctrl (the command modifier) with a key; extra Shift or Alt do not prevent a match.
+bool take_ctrl(int key) {
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool command = io.ConfigMacOSXBehaviors ? io.KeySuper : io.KeyCtrl;
+  return command && take_key_press(key);
+}
+
+std::string print_key_text(const PrintOptions& options) {
+  static const char* const TEMPLATES[] = {"Sign", "TableTent", "Flyer", "MiniSign", "Cards",
+                                          "Stickers"};
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+    }
+    return out + "\"";
+  };
+  std::string key = "{\"template\":\"";
+  key += TEMPLATES[std::min<std::size_t>(static_cast<std::size_t>(options.layout), 5)];
+  key += "\",\"paper\":\"";
+  key += options.paper == Paper::Letter ? "Letter" : "A4";
+  key += "\",\"headline\":" + quoted(options.headline) + ",\"details\":[";
+  for (std::size_t i = 0; i < options.details.size(); ++i) {
+    if (i > 0) key += ',';
+    key += quoted(options.details[i]);
+  }
+  key += "],\"footer\":" + quoted(options.footer) + ",\"accent\":[";
+  key += std::to_string(options.accent.r) + "," + std::to_string(options.accent.g) + "," +
+         std::to_string(options.accent.b);
+  key += "],\"guides\":";
+  key += options.guides ? "true" : "false";
+  return key + "}";
+}
+
+}  // namespace
+
+namespace app {
+// The sheet key: compact JSON of the print settings followed by the preview's key.
+std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview) {
+  return print_key_text(options) + (preview ? preview->key : std::string());
+}
+}  // namespace app
+
+void App::request_repaint(double seconds) {
+  repaint_after = repaint_after ? std::min(*repaint_after, seconds) : seconds;
+}
+
+bool App::exportable() const { return preview && !preview->error(); }
+
+void App::ui() {
+  const double now = ImGui::GetTime();
+  repaint_after.reset();
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 window = viewport->Size;
+  const theme::Palette& colours = theme::palette();
+
+  if (started_at < 0) started_at = now;
+  if (now - started_at < SPLASH_SECONDS) {
+    panel("##splash", ImVec2(0, 0), window, colours.window_background, ImVec2(0, 0),
+          [&] { app::splash_panel(*this, now); });
+    refresh_preview(now);
+    request_repaint(0);
+    dropped_files.clear();
+    return;
+  }
+
+  refresh_preview(now);
+  refresh_sheet(now);
+
+  const ThemeChoice choice = library.theme;
+  const bool dark = choice == ThemeChoice::Dark ||
+                    (choice == ThemeChoice::System && platform.system_dark().value_or(false));
+  if (applied_dark != dark) {
+    theme::apply(dark);
+    applied_dark = dark;
+  }
+
+  std::vector<std::filesystem::path> dropped;
+  dropped.swap(dropped_files);
+  for (const std::filesystem::path& path : dropped) handle_dropped_file(path, now);
+
+  handle_shortcuts(now);
+  if (batch_job) poll_batch(now);
+
+  // Colours may have changed with the theme above.
+  const theme::Palette& look = theme::palette();
+  panel("##header", ImVec2(0, 0), ImVec2(window.x, app::HEADER_HEIGHT), look.raised_surface,
+        ImVec2(18, 10), [&] { app::header_bar(*this, now); });
+  panel("##footer", ImVec2(0, window.y - app::FOOTER_HEIGHT),
+        ImVec2(window.x, app::FOOTER_HEIGHT), look.window_background, ImVec2(18, 6),
+        [&] { app::footer_bar(*this); });
+
+  const float body_top = app::HEADER_HEIGHT;
+  const float body_height = std::max(1.0f, window.y - app::HEADER_HEIGHT - app::FOOTER_HEIGHT);
+  auto side_and_central = [&](float side_width, ImVec2 side_padding,
+                              const std::function<void()>& side,
+                              const std::function<void()>& central) {
+    const float width = std::min(side_width, window.x);
+    panel("##side", ImVec2(0, body_top), ImVec2(width, body_height), look.window_background,
+          side_padding, side);
+    panel("##central", ImVec2(width, body_top), ImVec2(window.x - width, body_height),
+          look.window_background, ImVec2(14, 14), central);
+  };
+  const ImVec2 default_padding(8, 8);
+  switch (tab) {
+    case Tab::Make:
+      side_and_central(400, ImVec2(14, 14), [&] { app::make_tab_inputs(*this); },
+                       [&] { app::make_tab_preview(*this); });
+      break;
+    case Tab::Print: {
+      bool changed = false;
+      side_and_central(400, default_padding, [&] { app::print_tab_form(*this, changed); },
+                       [&] {
+                         if (changed) {
+                           sheet_changed_at = now;
+                           request_repaint(SHEET_REPAINT_SECONDS);
+                         }
+                         app::print_tab_preview(*this, exportable(), now);
+                       });
+      break;
+    }
+    case Tab::Batch: {
+      if (batch_text != batch_parsed_text) {
+        batch_rows = batch::parse_rows(batch_text);
+        batch_parsed_text = batch_text;
+      }
+      const auto ready = static_cast<std::size_t>(std::count_if(
+          batch_rows.begin(), batch_rows.end(), [](const BatchRow& row) { return row.result.has_value(); }));
+      side_and_central(430, default_padding, [&] { app::batch_tab_input(*this, now); },
+                       [&] { app::batch_tab_output(*this, ready, batch_rows.size() - ready, now); });
+      break;
+    }
+    case Tab::Scan:
+      side_and_central(400, default_padding, [&] { app::scan::scan_tab_input(*this); },
+                       [&] { app::scan::scan_tab_results(*this, now); });
+      break;
+    case Tab::MyCodes:
+      thumbnails.resize(library.codes.size());
+      panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height),
+            look.window_background, ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
+      break;
+  }
+
+  const std::string delete_title = text_of(ui_lang, TextKey::Delete);
+  if (confirm_delete_code) {
+    bool open = true, done = false;
+    info_window("delete-code", delete_title, ImVec2(360, 0), open,
+                [&] { app::confirm_delete_code_window(*this, done); });
+    if (done || !open) {
+      confirm_delete_code.reset();
+      if (done) save_library();
+    }
+  }
+  if (confirm_delete_kit) {
+    bool open = true, done = false;
+    info_window("delete-kit", delete_title, ImVec2(360, 0), open,
+                [&] { app::confirm_delete_kit_window(*this, done); });
+    if (done || !open) {
+      confirm_delete_kit.reset();
+      if (done) save_library();
+    }
+  }
+  if (show_about) {
+    info_window("about", text_of(ui_lang, TextKey::About), ImVec2(460, 0), show_about,
+                [&] { app::about_window(*this); });
+  }
+  if (show_shortcuts) {
+    info_window("shortcuts", text_of(ui_lang, TextKey::KeyboardShortcuts), ImVec2(380, 0),
+                show_shortcuts, [&] { app::shortcuts_window(*this); });
+  }
+  if (show_licenses) {
+    info_window("licenses", text_of(ui_lang, TextKey::OpenSourceLicenses), ImVec2(600, 520),
+                show_licenses, [&] { app::licenses_window(*this); });
+  }
+
+  if (files_hovered) {
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    const ImVec2 origin = viewport->Pos;
+    const ImVec2 end(origin.x + window.x, origin.y + window.y);
+    draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
+    draw->AddRect(ImVec2(origin.x + 16, origin.y + 16), ImVec2(end.x - 16, end.y - 16),
+                  theme::packed(0xD9821A), 24, 0, 3);
+    const std::string hint = text_of(ui_lang, TextKey::DropItHere);
+    ImFont* font = app::brand_font(22);
+    const float wrap = std::max(100.0f, window.x - 96);
+    const ImVec2 size = font->CalcTextSizeA(22, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
+    draw->AddText(font, 22,
+                  ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
+                  IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
+  }
+
+  app::toast_bar(*this, now);
+}
+
+void App::refresh_sheet(double now) {
+  if (!sheet_changed_at) return;
+  if (now - *sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
+    request_repaint(SHEET_REPAINT_SECONDS);
+    return;
+  }
+  sheet_changed_at.reset();
+  std::string key = app::sheet_key(print_options, preview);
+  if (sheet && sheet->key == key) return;
+  std::optional<std::vector<RgbBitmap>> pages = render_sheet();
+  if (!pages || pages->empty()) {
+    sheet.reset();
+    return;
+  }
+  const RgbBitmap& page = pages->front();
+  const std::uint32_t width = page.width / 3, height = page.height / 3;
+  if (width == 0 || height == 0) {
+    sheet.reset();
+    return;
+  }
+  const std::vector<std::uint8_t> small = resample::resize_rgb(
+      page.pixels, page.width, page.height, width, height, resample::Filter::Triangle);
+  RgbaBitmap picture{width, height, {}};
+  picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0, j = 0; j < small.size(); i += 4, j += 3) {
+    picture.pixels[i] = small[j];
+    picture.pixels[i + 1] = small[j + 1];
+    picture.pixels[i + 2] = small[j + 2];
+    picture.pixels[i + 3] = 255;
+  }
+  sheet.reset();  // the old texture goes before the new one is made
+  sheet = CachedTexture{Texture(textures, "sheet", picture), std::move(key)};
+}
+
+void App::handle_dropped_file(const std::filesystem::path& path, double now) {
+  const std::string name = path.filename().string();
+  const std::string extension = extension_of(name);
+  const std::optional<std::vector<std::uint8_t>> content = read_dropped(path);
+  log::info("dropped " + name);
+  const std::string cant_use = text_of(ui_lang, TextKey::CantUseFile);
+  if (!content) {
+    set_toast(cant_use, false, now);
+    return;
+  }
+  if (extension == "csv" || extension == "tsv" || extension == "txt") {
+    if (content->size() <= MAX_TABLE_BYTES) set_batch_text(*content);
+    else set_toast(cant_use, false, now);
+    return;
+  }
+  if (!is_picture_extension(extension)) {
+    set_toast(cant_use, false, now);
+    return;
+  }
+  auto make_logo = [&] {
+    std::expected<std::vector<std::uint8_t>, RenderError> logo = core::normalize_logo(*content);
+    if (!logo) {
+      set_toast(text_of(ui_lang, TextKey::PictureNotOpened), false, now);
+      return;
+    }
+    design.logo_png = std::move(*logo);
+    tab = Tab::Make;
+    set_toast(text_of(ui_lang, TextKey::LogoAdded), true, now);
+  };
+  switch (tab) {
+    case Tab::Make:
+      make_logo();
+      break;
+    case Tab::Scan: {
+      std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
+      if (picture) show_scan_results(std::move(*picture), now);
+      else set_toast(cant_use, false, now);
+      break;
+    }
+    case Tab::Print:
+    case Tab::Batch:
+    case Tab::MyCodes: {
+      std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
+      if (!picture || app::scan::decode_picture(*picture).empty()) {
+        make_logo();
+        break;
+      }
+      // Decoded afresh: the scan takes the picture over.
+      if (auto again = core::decode_image(*content)) show_scan_results(std::move(*again), now);
+      break;
+    }
+  }
+}
+
+void App::handle_shortcuts(double now) {
+  static constexpr Tab NUMBERED_TABS[] = {Tab::Make, Tab::Print, Tab::Batch, Tab::Scan,
+                                          Tab::MyCodes};
+  for (int i = 0; i < 5; ++i) {
+    if (take_ctrl(app::key::Num1 + i)) tab = NUMBERED_TABS[i];
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  if (!io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper && take_key_press(app::key::F1)) {
+    show_shortcuts = !show_shortcuts;
+  }
+  const bool can_export = exportable();
+  if (take_ctrl(app::key::S) && can_export) {
+    if (tab == Tab::Print) export_sheet(true, now);
+    else save_png(now);
+  }
+  if (io.KeyShift && take_ctrl(app::key::C) && can_export) copy_image(now);
+  if (take_ctrl(app::key::D) && can_export) save_to_my_codes(now);
+  if (take_ctrl(app::key::P)) tab = Tab::Print;
+  if (take_ctrl(app::key::O)) {
+    if (tab == Tab::Batch) open_csv(now);
+    else if (tab == Tab::Scan) open_picture(now);
+    else import_logo(now);
+  }
+}
+
+void App::poll_batch(double now) {
+  if (!batch_job) return;
+  BatchChannel::Received received = batch_job->channel->try_receive();
+  if (std::holds_alternative<BatchChannel::Empty>(received)) {
+    request_repaint(0.1);
+    return;
+  }
+  batch_job.reset();
+  auto* message = std::get_if<BatchMessage>(&received);
+  if (message == nullptr) return;  // closed without a message
+  if (const auto* error = std::get_if<std::string>(message)) {
+    log::error("batch failed: " + log::mask_secrets(*error));
+    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    return;
+  }
+  const auto& path = std::get<std::filesystem::path>(*message);
+  log::info("batch saved " + path.string());
+  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
+}
+
+}  // namespace quillfen

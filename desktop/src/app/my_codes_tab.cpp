@@ -1,0 +1,17 @@
+// Stub: will hold the My codes tab: saved-code cards with thumbnails, renaming, opening and
+// deleting, and storing the current design.
+#include "app/my_codes_tab.hpp"
+
+#include "app.hpp"
+
+namespace quillfen {
+
+void App::save_to_my_codes(double /*now*/) {}
+
+namespace app {
+
+void my_codes_tab(App& /*app*/, double /*now*/) {}
+void confirm_delete_code_window(App& /*app*/, bool& done) { done = true; }
+
+}  // namespace app
+}  // namespace quillfen

@@ -1,0 +1,171 @@
+#include "app/widgets.hpp"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "fonts.hpp"
+#include "theme.hpp"
+
+namespace quillfen::app {
+namespace {
+
+constexpr std::array<float, 7> SIZES{15.0f, 12.5f, 16.0f, 19.0f, 22.0f, 26.0f, 40.0f};
+std::array<ImFont*, SIZES.size()> loaded{};
+
+// Latin-1, Latin Extended-A and the punctuation the five languages' texts use.
+const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x2030, 0x203A,
+                                0x20AC, 0x20AC, 0x2190, 0x2193, 0x2713, 0x2713, 0};
+
+void circle_badge(std::uint32_t rgb, const std::string& text, bool warning) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(20, 20));
+  const ImVec2 centre(corner.x + 10, corner.y + 10);
+  draw->AddCircleFilled(centre, 10, theme::packed(rgb), 24);
+  const ImU32 white = IM_COL32(255, 255, 255, 255);
+  if (warning) {
+    draw->AddLine(ImVec2(centre.x, centre.y - 5.5f), ImVec2(centre.x, centre.y + 1.5f), white,
+                  2.2f);
+    draw->AddCircleFilled(ImVec2(centre.x, centre.y + 5), 1.4f, white, 12);
+  } else {
+    const ImVec2 points[] = {ImVec2(centre.x - 4.5f, centre.y + 0.2f),
+                             ImVec2(centre.x - 1.3f, centre.y + 3.6f),
+                             ImVec2(centre.x + 4.8f, centre.y - 3.6f)};
+    draw->AddPolyline(points, 3, white, ImDrawFlags_None, 2.2f);
+  }
+  ImGui::SameLine();
+  ImGui::AlignTextToFramePadding();
+  sized_text(text, 16, rgb);
+}
+
+}  // namespace
+
+void load_fonts() {
+  ImGuiIO& io = ImGui::GetIO();
+  const auto bytes = fonts::semibold_font();
+  for (std::size_t i = 0; i < SIZES.size(); ++i) {
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // static data: the atlas must not free it
+    config.OversampleH = 2;
+    std::snprintf(config.Name, sizeof(config.Name), "fredoka %.1f", SIZES[i]);
+    loaded[i] = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), SIZES[i], &config,
+                                               GLYPH_RANGES);
+  }
+}
+
+ImFont* font(float size) {
+  ImFont* best = nullptr;
+  float best_distance = 0;
+  for (std::size_t i = 0; i < SIZES.size(); ++i) {
+    if (loaded[i] == nullptr) continue;
+    const float distance = std::fabs(SIZES[i] - size);
+    if (best == nullptr || distance < best_distance) {
+      best = loaded[i];
+      best_distance = distance;
+    }
+  }
+  return best != nullptr ? best : ImGui::GetFont();
+}
+
+ImFont* brand_font(float size) { return font(size); }
+
+void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand) {
+  ImGui::PushFont(brand ? brand_font(size) : font(size));
+  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+bool text_field(const char* label, std::string& text, const char* hint) {
+  ImGui::PushID(label);
+  sized_text(label, 15, theme::palette().text);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::SetNextItemWidth(-1);
+  const bool changed = ImGui::InputTextWithHint("##field", hint, &text);
+  ImGui::PopStyleVar();
+  ImGui::PopID();
+  return changed;
+}
+
+bool text_area(const char* label, std::string& text) {
+  ImGui::PushID(label);
+  sized_text(label, 15, theme::palette().text);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  const bool changed = ImGui::InputTextMultiline("##area", &text, ImVec2(-1, 0));
+  ImGui::PopStyleVar();
+  ImGui::PopID();
+  return changed;
+}
+
+bool accent_button(const char* label) {
+  const std::uint32_t accent = theme::palette().accent;
+  ImGui::PushStyleColor(ImGuiCol_Button, theme::vec(accent));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::vec(accent, 0.9f));
+  ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::vec(accent, 0.75f));
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+  const bool clicked = ImGui::Button(label);
+  ImGui::PopStyleColor(4);
+  return clicked;
+}
+
+void tick_badge(std::uint32_t rgb, const std::string& text) { circle_badge(rgb, text, false); }
+
+void status_badge(std::uint32_t rgb, const std::string& text, bool warning) {
+  circle_badge(rgb, text, warning);
+}
+
+// ImGui 1.86 cannot auto-size a child window, so a card is a group drawn on a foreground
+// channel, with its fill put behind it on the background channel once its size is known.
+namespace {
+struct OpenCard {
+  ImVec2 start;
+  float saved_work_max = 0, saved_content_max = 0;
+};
+std::vector<OpenCard> open_cards;
+}  // namespace
+
+void begin_card(const char* id) {
+  ImGui::PushID(id);
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  window->DrawList->ChannelsSplit(2);
+  window->DrawList->ChannelsSetCurrent(1);
+  OpenCard card;
+  card.start = ImGui::GetCursorScreenPos();
+  card.saved_work_max = window->WorkRect.Max.x;
+  card.saved_content_max = window->ContentRegionRect.Max.x;
+  // Widgets sized to "all the available width" stop 16 points before the card's right edge.
+  window->WorkRect.Max.x -= 16;
+  window->ContentRegionRect.Max.x -= 16;
+  open_cards.push_back(card);
+  ImGui::SetCursorScreenPos(ImVec2(card.start.x + 16, card.start.y + 16));
+  ImGui::BeginGroup();
+}
+
+void end_card() {
+  ImGui::EndGroup();
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const OpenCard card = open_cards.back();
+  open_cards.pop_back();
+  window->WorkRect.Max.x = card.saved_work_max;
+  window->ContentRegionRect.Max.x = card.saved_content_max;
+  const ImVec2 group_end = ImGui::GetItemRectMax();
+  const ImVec2 end(card.saved_work_max, group_end.y + 16);
+  window->DrawList->ChannelsSetCurrent(0);
+  const theme::Palette& colours = theme::palette();
+  window->DrawList->AddRectFilled(card.start, end, theme::packed(colours.raised_surface), 16);
+  window->DrawList->AddRect(card.start, end, theme::packed(colours.card_border), 16, 0, 1);
+  window->DrawList->ChannelsMerge();
+  ImGui::SetCursorScreenPos(card.start);
+  ImGui::Dummy(ImVec2(end.x - card.start.x, end.y - card.start.y));
+  ImGui::PopID();
+}
+
+}  // namespace quillfen::app

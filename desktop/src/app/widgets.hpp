@@ -1,0 +1,40 @@
+#pragma once
+// The themed widgets every tab uses, and the program's fonts. Colours are read from the theme's
+// dark flag at draw time, so they follow a change of look at once.
+#include <cstdint>
+#include <string>
+
+struct ImFont;
+
+namespace quillfen::app {
+
+// Adds Fredoka SemiBold to the current ImGui context's font atlas at the program's text sizes
+// (12.5, 15, 16, 19, 22, 26, 40 points); the first one added, 15, is the default font. The
+// atlas borrows the embedded font bytes. Call before the atlas is built.
+void load_fonts();
+// The loaded font nearest to a size; ImGui's own font when none was loaded (tests without
+// load_fonts).
+ImFont* font(float size);
+// The "brand" family: Fredoka, with the default font behind it for missing glyphs.
+ImFont* brand_font(float size);
+// Text in a font of the given size and a 0xRRGGBB colour.
+void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand = false);
+
+// A label in the text colour above a full-width single-line box (hint shown while empty).
+// Returns true in the frame the text changed.
+bool text_field(const char* label, std::string& text, const char* hint = "");
+// The same with a multi-line box.
+bool text_area(const char* label, std::string& text);
+// A button with a white label on the accent colour; true when clicked.
+bool accent_button(const char* label);
+// A 20-point circle in the colour with a white tick, then the text at size 16 in the colour.
+void tick_badge(std::uint32_t rgb, const std::string& text);
+// The same circle with a tick, or an exclamation mark for a warning.
+void status_badge(std::uint32_t rgb, const std::string& text, bool warning);
+
+// A card: fill raised surface, 1-point border, corner radius 16, inner margin 16. Pair with
+// end_card; id must be unique in the window.
+void begin_card(const char* id);
+void end_card();
+
+}  // namespace quillfen::app

@@ -1,0 +1,132 @@
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <system_error>
+
+#include <GLFW/glfw3.h>
+
+#include "assets.hpp"
+#include "core.hpp"
+#include "fault.hpp"
+#include "i18n.hpp"
+#include "log.hpp"
+#include "main/file_logger.hpp"
+#include "main/main.hpp"
+#include "storage.hpp"
+
+namespace quillfen::main {
+namespace {
+
+Platform* fatal_platform = nullptr;
+
+// Shortest decimal form of a float; whole numbers have no fraction ("600", "1066.6666").
+std::string plain_number(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof(text), value);
+  return std::string(text, result.ptr);
+}
+
+[[noreturn]] void on_terminate() {
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const Fault& fault) {
+      panic_hook(fault.file, fault.line, fault.message);
+    } catch (const std::exception& error) {
+      panic_hook("unknown", 0, error.what());
+    } catch (...) {
+      panic_hook("unknown", 0, "");
+    }
+  } else {
+    panic_hook("unknown", 0, "terminate called");
+  }
+  std::abort();
+}
+
+}  // namespace
+
+std::optional<std::string> fit_to_work_area(WindowOptions& options,
+                                            std::optional<WorkArea> area,
+                                            std::optional<float> dpi) {
+  if (!area || area->width == 0 || area->height == 0) return std::nullopt;
+  const float scale = dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
+  const float w = static_cast<float>(area->width) / scale;
+  const float h = static_cast<float>(area->height) / scale;
+  if (w >= 1220 && h >= 840) return std::nullopt;
+  options.width = std::max(w - 16, 640.0f);
+  options.height = std::max(h - 48, 480.0f);
+  options.min_width = std::min(options.width, 720.0f);
+  options.min_height = std::min(options.height, 520.0f);
+  options.x = static_cast<float>(area->x) / scale + 8;
+  options.y = static_cast<float>(area->y) / scale + 8;
+  options.maximized = true;
+  std::string line = "small work area " + plain_number(w) + "x" + plain_number(h) +
+                     ": opening maximized";
+  log::info(line);
+  return line;
+}
+
+void set_fatal_platform(Platform* platform) { fatal_platform = platform; }
+
+void show_fatal_error(const std::string& message) {
+  log::error(message);
+  log::flush();
+  if (fatal_platform == nullptr) return;
+  const Lang lang = i18n::detect_lang(*fatal_platform);
+  const std::string text = std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
+                           storage::log_path().string();
+  fatal_platform->message_box("Quillfen", text);
+}
+
+void panic_hook(std::string_view file, unsigned line, std::string_view message) {
+  show_fatal_error("panic at " + std::string(file) + ":" + std::to_string(line) + ": " +
+                   std::string(message));
+}
+
+void install_panic_hook() { std::set_terminate(on_terminate); }
+
+int main() {
+  const std::filesystem::path log_path = storage::log_path();
+  std::error_code error;
+  std::filesystem::create_directories(log_path.parent_path(), error);
+  rotate_log(log_path);
+  // Lives to the end of the process: other threads may still log while it exits.
+  static FileLogger logger(open_log(log_path));
+  log::set_sink(&logger);
+  log::info("Quillfen 0.2.0 starting");
+  install_panic_hook();
+
+  WindowOptions options;
+  if (auto icon = core::decode_image(assets::window_icon_png())) options.icon = std::move(*icon);
+
+  // GTK starts after GLFW; the platform then answers for the work area too.
+  const bool glfw_ready = glfwInit() == GLFW_TRUE;
+  std::unique_ptr<Platform> platform = make_system_platform();
+  set_fatal_platform(platform.get());
+
+  std::optional<std::string> failure;
+  if (!glfw_ready) {
+    failure = "GLFW could not start";
+  } else {
+    fit_to_work_area(options, platform->work_area(), platform->system_dpi());
+    try {
+      failure = run_window(*platform, options);
+    } catch (const Fault& fault) {
+      // A fault on the UI thread ends the program after the hook, without the closing lines.
+      panic_hook(fault.file, fault.line, fault.message);
+      set_fatal_platform(nullptr);
+      return 101;
+    }
+  }
+  if (failure) show_fatal_error("window system error: " + *failure);
+  set_fatal_platform(nullptr);
+  platform.reset();
+  if (glfw_ready) glfwTerminate();
+  log::info("Quillfen closed");
+  log::flush();
+  return 0;
+}
+
+}  // namespace quillfen::main

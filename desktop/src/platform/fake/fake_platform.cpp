@@ -1,0 +1,2 @@
+// The fake is header-only; this file gives its library a translation unit.
+#include "platform/fake/fake_platform.hpp"

@@ -1,0 +1,103 @@
+#pragma once
+// A scriptable stand-in for the operating system, for tests: dialogs answer from queues, and
+// message boxes, clipboard writes and opened links are recorded.
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace quillfen {
+
+class FakePlatform final : public Platform {
+ public:
+  struct DialogCall {
+    bool save = false;
+    std::string title;
+    std::filesystem::path start_folder;
+    std::string default_name;
+    std::vector<FileFilter> filters;
+  };
+  struct MessageBoxCall {
+    std::string title;
+    std::string text;
+  };
+
+  // Answers for the next dialogs, in order; an empty queue (or a none entry) means "cancelled".
+  std::deque<std::optional<std::filesystem::path>> save_answers;
+  std::deque<std::optional<std::filesystem::path>> open_answers;
+  std::vector<DialogCall> dialogs;
+
+  std::vector<MessageBoxCall> message_boxes;
+
+  std::optional<std::string> clipboard_text;
+  std::optional<RgbaBitmap> clipboard;  // the clipboard's picture, both ways
+  bool clipboard_fails = false;
+
+  std::vector<std::string> opened_links;
+  bool open_link_fails = false;
+
+  std::optional<WorkArea> area = WorkArea{0, 0, 1920, 1040};
+  std::optional<float> dpi = 96.0f;
+  std::optional<std::string> language;
+  std::optional<bool> dark;
+
+  int pumps = 0;
+  void* window = nullptr;
+
+  std::optional<WorkArea> work_area() override { return area; }
+  std::optional<float> system_dpi() override { return dpi; }
+
+  std::optional<std::filesystem::path> save_dialog(
+      const std::string& title, const std::filesystem::path& start_folder,
+      const std::string& default_name, const std::vector<FileFilter>& filters) override {
+    dialogs.push_back({true, title, start_folder, default_name, filters});
+    return next(save_answers);
+  }
+  std::optional<std::filesystem::path> open_dialog(
+      const std::string& title, const std::filesystem::path& start_folder,
+      const std::vector<FileFilter>& filters) override {
+    dialogs.push_back({false, title, start_folder, "", filters});
+    return next(open_answers);
+  }
+  void message_box(const std::string& title, const std::string& text) override {
+    message_boxes.push_back({title, text});
+  }
+
+  bool set_clipboard_text(const std::string& text) override {
+    if (clipboard_fails) return false;
+    clipboard_text = text;
+    return true;
+  }
+  bool set_clipboard_image(const RgbaBitmap& image) override {
+    if (clipboard_fails) return false;
+    clipboard = image;
+    return true;
+  }
+  std::optional<RgbaBitmap> clipboard_image() override { return clipboard; }
+
+  bool open_link(const std::string& link) override {
+    if (open_link_fails) return false;
+    opened_links.push_back(link);
+    return true;
+  }
+
+  std::optional<std::string> ui_language() override { return language; }
+  std::optional<bool> system_dark() override { return dark; }
+
+  void attach_window(void* glfw_window) override { window = glfw_window; }
+  void pump_events() override { ++pumps; }
+
+ private:
+  static std::optional<std::filesystem::path> next(
+      std::deque<std::optional<std::filesystem::path>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<std::filesystem::path> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace quillfen
