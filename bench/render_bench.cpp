@@ -18,9 +18,15 @@ void render_image_at(benchmark::State& state, Dots dots, bool with_logo) {
   }
 }
 
-void BM_RenderSquare(benchmark::State& state) { render_image_at(state, Dots::Square, false); }
-void BM_RenderRounded(benchmark::State& state) { render_image_at(state, Dots::Rounded, false); }
-void BM_RenderCircleLogo(benchmark::State& state) { render_image_at(state, Dots::Circle, true); }
+void BM_RenderSquare(benchmark::State& state) {
+  render_image_at(state, Dots::Square, false);
+}
+void BM_RenderRounded(benchmark::State& state) {
+  render_image_at(state, Dots::Rounded, false);
+}
+void BM_RenderCircleLogo(benchmark::State& state) {
+  render_image_at(state, Dots::Circle, true);
+}
 
 BENCHMARK(BM_RenderSquare)->Arg(640)->Arg(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderRounded)->Arg(640)->Arg(1200)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,9 @@ double kernel(Filter filter, double x) {
   return 0.0;
 }
 
-double support(Filter filter) { return filter == Filter::Lanczos3 ? 3.0 : 1.0; }
+double support(Filter filter) {
+  return filter == Filter::Lanczos3 ? 3.0 : 1.0;
+}
 
 // Sample centres are mapped centre to centre; when shrinking, the kernel is stretched by the
 // reduction factor so every source sample contributes.
@@ -52,8 +54,8 @@ std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter f
     const double scale = std::max(ratio, 1.0);
     const double reach = support(filter) * scale;
     const auto first = static_cast<std::int64_t>(std::max(std::floor(centre - reach), 0.0));
-    const auto last = std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(centre + reach)),
-                                             source);
+    const auto last =
+        std::min<std::int64_t>(static_cast<std::int64_t>(std::ceil(centre + reach)), source);
     std::vector<double> raw;
     double sum = 0.0;
     for (std::int64_t j = first; j < last; ++j) {

@@ -62,8 +62,8 @@ TEST(RenderImage, TransparentBackgroundAndEdges) {
   const auto image = render_image(matrix, transparent, 105, nullptr);
   ASSERT_EQ(image.width, 105u);
   ASSERT_EQ(image.pixels.size(), 105u * 105u * 4u);
-  EXPECT_EQ(pixel(image, 2, 2), (Px{0, 0, 0, 0}));        // quiet zone
-  EXPECT_EQ(pixel(image, 60, 60), (Px{0, 0, 0, 0}));      // light module
+  EXPECT_EQ(pixel(image, 2, 2), (Px{0, 0, 0, 0}));          // quiet zone
+  EXPECT_EQ(pixel(image, 60, 60), (Px{0, 0, 0, 0}));        // light module
   EXPECT_EQ(pixel(image, 16, 27), (Px{20, 40, 160, 255}));  // finder ring, fully covered
   EXPECT_EQ(pixel(image, 14, 27), (Px{20, 40, 160, 128}));  // half-covered ring edge
   EXPECT_EQ(pixel(image, 13, 27), (Px{0, 0, 0, 0}));

@@ -20,7 +20,8 @@ inline QrMatrix uniform_matrix(std::uint32_t width, bool dark) {
 }
 
 // An opaque picture of one colour.
-inline RgbaBitmap flat_logo(std::uint32_t w, std::uint32_t h, Rgb colour, std::uint8_t alpha = 255) {
+inline RgbaBitmap flat_logo(std::uint32_t w, std::uint32_t h, Rgb colour,
+                            std::uint8_t alpha = 255) {
   RgbaBitmap b{w, h, {}};
   for (std::uint32_t i = 0; i < w * h; ++i)
     b.pixels.insert(b.pixels.end(), {colour.r, colour.g, colour.b, alpha});
@@ -33,7 +34,8 @@ inline RgbaBitmap badge_logo(std::uint32_t side) {
   for (std::uint32_t y = side / 8; y < side - side / 8; ++y)
     for (std::uint32_t x = side / 8; x < side - side / 8; ++x) {
       std::uint8_t* p = &b.pixels[(std::size_t(y) * side + x) * 4];
-      p[0] = std::uint8_t(x * 255 / side), p[1] = 90, p[2] = std::uint8_t(y * 255 / side), p[3] = 255;
+      p[0] = std::uint8_t(x * 255 / side), p[1] = 90, p[2] = std::uint8_t(y * 255 / side),
+      p[3] = 255;
     }
   return b;
 }

@@ -174,7 +174,10 @@ TEST(QrMatrix, MixedModesGiveSmallerSymbols) {
 }
 
 TEST(QrMatrix, SameTextSameMatrix) {
-  for (const char* text : {"https://example.com/a?b=1", "Gr\xc3\xbc\xc3\x9f" "e", "12345"}) {
+  for (const char* text : {"https://example.com/a?b=1",
+                           "Gr\xc3\xbc\xc3\x9f"
+                           "e",
+                           "12345"}) {
     EXPECT_EQ(qr_matrix(text, false), qr_matrix(text, false));
     EXPECT_EQ(qr_matrix(text, true), qr_matrix(text, true));
   }

@@ -22,7 +22,8 @@ const Style black_on_white{Rgb{0, 0, 0}, Rgb{255, 255, 255}, Dots::Square, false
 
 std::string svg_finders(const std::string& fg, const std::string& r1, const std::string& r2) {
   std::string out;
-  const std::pair<const char*, const char*> rings[] = {{"4.5", "4.5"}, {"18.5", "4.5"}, {"4.5", "18.5"}};
+  const std::pair<const char*, const char*> rings[] = {
+      {"4.5", "4.5"}, {"18.5", "4.5"}, {"4.5", "18.5"}};
   const std::pair<const char*, const char*> centres[] = {{"6", "6"}, {"20", "6"}, {"6", "20"}};
   for (int i = 0; i < 3; ++i) {
     out += std::string("<rect x=\"") + rings[i].first + "\" y=\"" + rings[i].second +
@@ -42,6 +43,23 @@ TEST(WriteSvg, WholeDocumentOfASmallSymbol) {
             "height=\"290\" shape-rendering=\"crispEdges\">\n" +
                 svg_title + "<rect width=\"29\" height=\"29\" fill=\"#ffffff\"/>\n" +
                 svg_finders("#000000", "0", "0") + "</svg>\n");
+}
+
+// Dark modules in the finder areas are drawn by the rings, never as modules.
+TEST(VectorFiles, FinderAreasHoldNoModules) {
+  QrMatrix finders_only = uniform_matrix(21, false);
+  for (std::uint32_t r = 0; r < 21; ++r)
+    for (std::uint32_t c = 0; c < 21; ++c)
+      if ((r < 7 && c < 7) || (r < 7 && c >= 14) || (r >= 14 && c < 7))
+        finders_only.modules[r * 21 + c] = 1;
+  for (Dots dots : {Dots::Square, Dots::Rounded, Dots::Circle}) {
+    const Style style{Rgb{}, Rgb{255, 255, 255}, dots, false, 4};
+    const auto svg = write_svg(finders_only, style, std::nullopt);
+    EXPECT_EQ(svg, write_svg(uniform_matrix(21, false), style, std::nullopt));
+    EXPECT_EQ(svg.find("<path"), std::string::npos);
+    EXPECT_EQ(write_eps(finders_only, style, nullptr),
+              write_eps(uniform_matrix(21, false), style, nullptr));
+  }
 }
 
 TEST(WriteSvg, ModuleShapesAndEyes) {
@@ -92,7 +110,8 @@ TEST(WriteSvg, LogoPlateAndImage) {
   const std::regex plate(
       "<rect x=\"([0-9.]+)\" y=\"\\1\" width=\"([0-9.]+)\" height=\"\\2\" rx=\"([0-9.]+)\" "
       "fill=\"#ffffff\"/><image x=\"([0-9.]+)\" y=\"\\4\" width=\"([0-9.]+)\" height=\"\\5\" "
-      "preserveAspectRatio=\"xMidYMid meet\" href=\"data:image/png;base64,AQID\\+g==\"/>\n</svg>\n$");
+      "preserveAspectRatio=\"xMidYMid meet\" "
+      "href=\"data:image/png;base64,AQID\\+g==\"/>\n</svg>\n$");
   ASSERT_TRUE(std::regex_search(svg, found, plate)) << svg;
   // q = 4, M = 29: box 0.84 * 0.22 * 29, plate 1.16 of it, both centred.
   EXPECT_NEAR(std::stod(found[5]), 5.3592, 1e-4);
@@ -117,18 +136,16 @@ const std::string eps_tail = "grestore\nshowpage\n%%EOF\n";
 
 std::string eps_square_finder(int x, int y) {
   const auto at = [](int a, int b) { return std::to_string(a) + " " + std::to_string(b); };
-  return "newpath " + at(x, y) +
-         " moveto 7 0 rlineto 0 7 rlineto -7 0 rlineto closepath " + at(x + 1, y + 1) +
-         " moveto 5 0 rlineto 0 5 rlineto -5 0 rlineto closepath eofill\n" + at(x + 2, y + 2) +
-         " 3 3 rectfill\n";
+  return "newpath " + at(x, y) + " moveto 7 0 rlineto 0 7 rlineto -7 0 rlineto closepath " +
+         at(x + 1, y + 1) + " moveto 5 0 rlineto 0 5 rlineto -5 0 rlineto closepath eofill\n" +
+         at(x + 2, y + 2) + " 3 3 rectfill\n";
 }
 
 TEST(WriteEps, WholeDocumentOfASmallSymbol) {
   EXPECT_EQ(write_eps(one_module(), black_on_white, nullptr),
             eps_head + "1.0000 1.0000 1.0000 setrgbcolor 0 0 29 29\n rectfill\n" +
-                "0.0000 0.0000 0.0000 setrgbcolor\n14 14 1 1 rectfill\n" +
-                eps_square_finder(4, 4) + eps_square_finder(18, 4) + eps_square_finder(4, 18) +
-                eps_tail);
+                "0.0000 0.0000 0.0000 setrgbcolor\n14 14 1 1 rectfill\n" + eps_square_finder(4, 4) +
+                eps_square_finder(18, 4) + eps_square_finder(4, 18) + eps_tail);
 }
 
 TEST(WriteEps, ModuleShapesAndRoundedEyes) {
@@ -145,8 +162,9 @@ TEST(WriteEps, ModuleShapesAndRoundedEyes) {
             "newpath 6 20 3 3 0.44999999999999996 rr fill\n" +
                 eps_tail);
   style.dots = Dots::Circle;
-  EXPECT_NE(write_eps(one_module(), style, nullptr).find("\nnewpath 14.5 14.5 0.44 0 360 arc fill\n"),
-            std::string::npos);
+  EXPECT_NE(
+      write_eps(one_module(), style, nullptr).find("\nnewpath 14.5 14.5 0.44 0 360 arc fill\n"),
+      std::string::npos);
 }
 
 std::string pixel_data(const std::string& eps) {
@@ -194,7 +212,7 @@ TEST(WriteEps, NoBackgroundNoRectangle) {
   Style style = black_on_white;
   style.bg.reset();
   const auto eps = write_eps(uniform_matrix(21, false), style, nullptr);
-  EXPECT_EQ(eps.find("rectfill\n", 0) , eps.find(" 3 3 rectfill\n") + 5);
+  EXPECT_EQ(eps.find("rectfill\n", 0), eps.find(" 3 3 rectfill\n") + 5);
   EXPECT_EQ(eps.find("0 0 29 29"), std::string::npos);
 }
 
@@ -218,12 +236,12 @@ TEST(VectorFiles, RenderAndScan) {
         const bool has_logo = variant == 2;
         const QrMatrix& m = has_logo ? *with_logo : *plain;
 
-        testing::write_text(dir / "code.svg",
-                            write_svg(m, style, has_logo ? std::optional(std::span(logo_png))
-                                                         : std::nullopt));
-        const auto svg_run = testing::run_tool({"rsvg-convert", "-w", "700", "-b", "white", "-o",
-                                                (dir / "svg.png").string(),
-                                                (dir / "code.svg").string()});
+        testing::write_text(
+            dir / "code.svg",
+            write_svg(m, style, has_logo ? std::optional(std::span(logo_png)) : std::nullopt));
+        const auto svg_run =
+            testing::run_tool({"rsvg-convert", "-w", "700", "-b", "white", "-o",
+                               (dir / "svg.png").string(), (dir / "code.svg").string()});
         ASSERT_EQ(svg_run.exit_code, 0) << svg_run.err;
         EXPECT_EQ(testing::zbarimg_text(dir / "svg.png"), scan_text);
 

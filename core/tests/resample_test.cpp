@@ -103,7 +103,8 @@ TEST(Resample, MatchesDoublePrecisionReference) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int pattern = 0; pattern < 2; ++pattern) {
-      RgbaBitmap in{c.w, c.h, pattern ? checker(c.w, c.h, 4) : noise(std::size_t(c.w) * c.h * 4, 7)};
+      RgbaBitmap in{c.w, c.h,
+                    pattern ? checker(c.w, c.h, 4) : noise(std::size_t(c.w) * c.h * 4, 7)};
       const auto out = resize(in, c.nw, c.nh, c.filter);
       ASSERT_EQ(out.width, c.nw);
       ASSERT_EQ(out.height, c.nh);
@@ -143,7 +144,7 @@ TEST(Resample, NearestEnlargementRepeatsPixels) {
   const std::vector<std::uint8_t> rgb{1, 2, 3, 4, 5, 6};
   const auto out = resize_rgb(rgb, 2, 1, 4, 2, Filter::Nearest);
   EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 3, 4, 5, 6, 4, 5, 6,
-                                             1, 2, 3, 1, 2, 3, 4, 5, 6, 4, 5, 6}));
+                                            1, 2, 3, 1, 2, 3, 4, 5, 6, 4, 5, 6}));
 }
 
 TEST(Resample, EmptySizesGiveEmptyPictures) {

@@ -91,7 +91,7 @@ std::string write_eps(const QrMatrix& matrix, const Style& style, const RgbaBitm
   for (std::uint32_t r = 0; r < n; ++r) {
     for (std::uint32_t c = 0; c < n; ++c) {
       if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
-      const float x = static_cast<float>(c + q), y = static_cast<float>(r + q);
+      const float x = module_position(c, q), y = module_position(r, q);
       switch (style.dots) {
         case Dots::Square:
           eps += join({shortest(x), shortest(y)}) + " 1 1 rectfill\n";

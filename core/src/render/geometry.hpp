@@ -22,6 +22,11 @@ inline std::array<FinderOrigin, 3> finder_origins(std::uint32_t width) {
   return {FinderOrigin{0, 0}, FinderOrigin{far, 0}, FinderOrigin{0, far}};
 }
 
+// A module's coordinate in module units, margin included (summed wide: the margin is a setting).
+inline float module_position(std::uint32_t index, std::uint32_t quiet_zone) {
+  return static_cast<float>(static_cast<std::uint64_t>(index) + quiet_zone);
+}
+
 // The logo box is 0.22 of the side, shrunk by 2/50 per quiet-zone module down to 0.6 of that,
 // so a wide margin does not let the logo eat into the modules.
 inline float logo_box_factor(std::uint32_t quiet_zone) {

@@ -17,7 +17,8 @@ std::uint8_t to_channel(float v) {
 }
 
 struct PixelBox {
-  std::int64_t first_column, last_column, first_row, last_row;  // inclusive; empty when first > last
+  std::int64_t first_column, last_column, first_row,
+      last_row;  // inclusive; empty when first > last
 };
 
 PixelBox bounding_box(std::uint32_t px, float x, float y, float size) {
@@ -78,8 +79,8 @@ void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x
 
   for (auto r = box.first_row; r <= box.last_row; ++r) {
     const float* dv = &down[static_cast<std::size_t>(r - box.first_row) * 4];
-    float* row = values + static_cast<std::size_t>(r - window.first_row) * stride -
-                 window.first_column;
+    float* row =
+        values + static_cast<std::size_t>(r - window.first_row) * stride - window.first_column;
     for (auto c = box.first_column; c <= box.last_column; ++c) {
       const float* du = &across[static_cast<std::size_t>(c - box.first_column) * 4];
       int inside = 0;
@@ -92,8 +93,8 @@ void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x
 
 // Each finder is drawn as a ring (outer square less inner square) plus its centre, in scratch
 // buffers the size of its box, then added to the module coverage.
-void draw_finders(std::span<float> coverage, std::uint32_t px, const QrMatrix& matrix,
-                  float pitch, std::uint32_t quiet_zone, bool round_corners) {
+void draw_finders(std::span<float> coverage, std::uint32_t px, const QrMatrix& matrix, float pitch,
+                  std::uint32_t quiet_zone, bool round_corners) {
   const float f = round_corners ? finder_radius_factor : 0.0f;
   for (const FinderOrigin& o : finder_origins(matrix.width)) {
     const float x = o.column * pitch + quiet_zone * pitch;
@@ -138,12 +139,13 @@ void draw_logo(RgbaBitmap& picture, const RgbaBitmap& logo, std::uint32_t quiet_
   }
 
   if (logo.width == 0 || logo.height == 0) return;
-  const float scale = static_cast<float>(box) / static_cast<float>(std::max(logo.width, logo.height));
+  const float scale =
+      static_cast<float>(box) / static_cast<float>(std::max(logo.width, logo.height));
   const auto side_of = [scale](std::uint32_t s) {
     return static_cast<std::uint32_t>(std::max(std::round(s * scale), 1.0f));
   };
-  const RgbaBitmap scaled = resample::resize(logo, side_of(logo.width), side_of(logo.height),
-                                             resample::Filter::Lanczos3);
+  const RgbaBitmap scaled =
+      resample::resize(logo, side_of(logo.width), side_of(logo.height), resample::Filter::Lanczos3);
   const std::int64_t left = (static_cast<std::int64_t>(px) - scaled.width) / 2;
   const std::int64_t top = (static_cast<std::int64_t>(px) - scaled.height) / 2;
   for (std::uint32_t j = 0; j < scaled.height; ++j) {

@@ -42,7 +42,9 @@ const QrSegment::Mode& library_mode(Mode mode) {
   return QrSegment::Mode::BYTE;
 }
 
-constexpr int round_up_to_bit(int sixths) { return (sixths + 5) / 6 * 6; }
+constexpr int round_up_to_bit(int sixths) {
+  return (sixths + 5) / 6 * 6;
+}
 
 QrSegment make_segment(Mode mode, std::string_view run) {
   const std::string text(run);

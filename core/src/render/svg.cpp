@@ -23,7 +23,8 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
                       std::optional<std::span<const std::uint8_t>> logo_png) {
   const std::uint32_t n = matrix.width, q = style.quiet_zone;
   const std::uint64_t across = static_cast<std::uint64_t>(n) + 2ull * q;
-  const std::uint64_t pixels = static_cast<std::uint64_t>(n) * 10 + static_cast<std::uint64_t>(q) * 20;
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(n) * 10 + static_cast<std::uint64_t>(q) * 20;
   const std::string fg = hex_colour(style.fg);
   const bool crisp = style.dots == Dots::Square && !style.round_corners;
 
@@ -43,7 +44,7 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
   for (std::uint32_t r = 0; r < n; ++r) {
     for (std::uint32_t c = 0; c < n; ++c) {
       if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
-      const float x = static_cast<float>(c + q), y = static_cast<float>(r + q);
+      const float x = module_position(c, q), y = module_position(r, q);
       switch (style.dots) {
         case Dots::Square:
           path += "M" + shortest(x) + " " + shortest(y) + "h1v1h-1z";
@@ -67,7 +68,7 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
       style.round_corners ? shortest(finder_radius_factor * 3.0f) : "0";
   if (n >= 7) {
     for (const FinderOrigin& o : finder_origins(n)) {
-      const float x = static_cast<float>(o.column + q), y = static_cast<float>(o.row + q);
+      const float x = module_position(o.column, q), y = module_position(o.row, q);
       svg += "<rect" + attribute("x", shortest(x + 0.5f)) + attribute("y", shortest(y + 0.5f)) +
              " width=\"6\" height=\"6\"" + attribute("rx", ring_radius) + " fill=\"none\"" +
              attribute("stroke", fg) + " stroke-width=\"1\"/>";
