@@ -46,9 +46,12 @@ struct Library {
   std::vector<BrandKit> kits;
   ThemeChoice theme = ThemeChoice::System;
 
-  // The exact bytes of codes.json; fails only for a last_dir that is not valid UTF-8.
+  // The exact bytes of codes.json; fails only for a last_dir that is not valid UTF-8. A byte
+  // of another text that is not valid UTF-8 is written as U+FFFD, so the file always reads back.
   std::expected<std::string, std::string> to_json_pretty() const;
-  // The error text names the record and field, with line and column where known.
+  // Objects or arrays for every record, key order free, unknown keys skipped; duplicate keys,
+  // nesting deeper than 128 and trailing characters refused. The error text names the record
+  // and field, with line and column where known.
   static std::expected<Library, std::string> from_json(std::string_view bytes);
   bool operator==(const Library&) const = default;
 };

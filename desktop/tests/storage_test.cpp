@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -190,8 +191,8 @@ TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
                                           library_with("three", 90000)};
   ASSERT_TRUE(storage::save_library(dir.path(), libraries[0]).has_value());
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> wait_us(0, 20000);
-  for (int round = 0; round < 60; ++round) {
+  std::uniform_int_distribution<int> wait_us(0, 30000);
+  for (int round = 0; round < 100; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
