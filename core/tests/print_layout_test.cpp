@@ -260,6 +260,23 @@ TEST(PrintPage, CardsWithThreeItemsFillThreeCells) {
   EXPECT_TRUE(is_colour(page, 225 + 1049, 150 + 599, CUT_GUIDE_COLOUR));
 }
 
+TEST(PrintPage, MissingItemOrCodeLeavesItsPlaceWhite) {
+  const RgbaBitmap code = flat_picture(100, 100, BLACK);
+  const PrintItem with_code{std::nullopt, std::nullopt, &code};
+  const PrintItem without_code{std::nullopt, std::nullopt, nullptr};
+  PrintOptions options;
+  options.layout = PrintTemplate::Stickers;
+  options.guides = false;
+  const std::vector<const PrintItem*> items{nullptr, &with_code, &without_code};
+  // A count beyond the list stops at its end.
+  const RgbBitmap page = render_page(options, items, 10);
+  const auto sticker_cells = cells(PrintTemplate::Stickers, Paper::Letter);
+  EXPECT_EQ(ink_in(page, sticker_cells[0]), 0u);
+  EXPECT_GT(ink_in(page, sticker_cells[1]), 0u);
+  EXPECT_EQ(ink_in(page, sticker_cells[2]), 0u);
+  EXPECT_EQ(ink_in(page, sticker_cells[3]), 0u);
+}
+
 TEST(PrintPage, ItemTextsOverrideTheSheet) {
   const RgbaBitmap code = flat_picture(100, 100, BLACK);
   PrintOptions options;

@@ -199,6 +199,7 @@ RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* co
   const Fonts fonts = load_fonts();
   const std::size_t drawn = std::min({layout_cells.size(), count, items.size()});
   for (std::size_t index = 0; index < drawn; ++index) {
+    if (items[index] == nullptr) continue;  // no item: the cell stays white
     const PrintItem& item = *items[index];
     const Rect cell = layout_cells[index];
     const CellContent content{item.headline ? std::string_view(*item.headline)
