@@ -8,7 +8,7 @@ build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
   poppler-utils unzip ghostscript librsvg2-bin python3 g++-mingw-w64-x86-64
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-}" = "--with-tests" ]; then
