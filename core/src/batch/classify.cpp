@@ -8,10 +8,15 @@
 namespace quillfen::batch {
 
 std::optional<std::size_t> find_code_text(std::string_view text) {
-  const std::string lower = unicode::ascii_lower(text);
-  const std::size_t position = std::min(lower.find("wifi:"), lower.find("begin:"));
-  if (position == std::string::npos) return std::nullopt;
-  return position;
+  using payload::detail::starts_with_ignoring_case;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = payload::detail::ascii_lower(text[i]);
+    if ((c == 'w' && starts_with_ignoring_case(text.substr(i), "wifi:")) ||
+        (c == 'b' && starts_with_ignoring_case(text.substr(i), "begin:"))) {
+      return i;
+    }
+  }
+  return std::nullopt;
 }
 
 bool letters_only(std::string_view text) {
@@ -20,7 +25,7 @@ bool letters_only(std::string_view text) {
 
 Payload classify_cell(std::string_view cell) {
   using payload::detail::starts_with_ignoring_case;
-  const std::string_view t = trim(cell);
+  const std::string_view t = unicode::trim(cell);
   const std::string text(t);
 
   // A whole symbol text is taken only when encoding it again gives the very same text, so a

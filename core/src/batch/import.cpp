@@ -74,12 +74,28 @@ char choose_separator(const std::vector<Record>& sample) {
   return ',';
 }
 
-bool starts_with_code_text(std::string_view text) { return find_code_text(text) == std::size_t{0}; }
+bool starts_with_code_text(std::string_view text) {
+  return payload::detail::starts_with_ignoring_case(text, "WIFI:") ||
+         payload::detail::starts_with_ignoring_case(text, "BEGIN:");
+}
 
 std::vector<std::string> split_cells(std::string_view record, char separator) {
   std::vector<std::string> cells;
   std::string cell;
   bool quoted = false;
+  // Whether the cell so far is only white space, and how much of it has been looked at.
+  bool blank = true;
+  std::size_t checked = 0;
+  const auto new_cell = [&] {
+    cell.clear();
+    blank = true;
+    checked = 0;
+  };
+  const auto cell_is_blank = [&] {
+    if (blank) blank = unicode::trim(std::string_view(cell).substr(checked)).empty();
+    checked = cell.size();
+    return blank;
+  };
   for (std::size_t i = 0; i < record.size(); ++i) {
     const char c = record[i];
     if (quoted) {
@@ -91,17 +107,17 @@ std::vector<std::string> split_cells(std::string_view record, char separator) {
       } else {
         quoted = false;
       }
-    } else if (c == '"' && trim(cell).empty()) {
-      cell.clear();
+    } else if (c == '"' && cell_is_blank()) {
+      new_cell();
       quoted = true;
     } else if (c == separator) {
-      cells.emplace_back(trim(cell));
-      cell.clear();
+      cells.emplace_back(unicode::trim(cell));
+      new_cell();
     } else {
       cell += c;
     }
   }
-  cells.emplace_back(trim(cell));
+  cells.emplace_back(unicode::trim(cell));
 
   if (separator == ';') {
     // A Wi-Fi text was cut at its own semicolons: make it one cell again.
@@ -152,18 +168,35 @@ constexpr ColumnWord column_words[] = {
     {"subject", ColumnRole::Subject}, {"asunto", ColumnRole::Subject}, {"sujet", ColumnRole::Subject},
 };
 
-// Lower case, without punctuation at the ends ("URL:" and "[Name]" still match).
-std::string header_word(std::string_view cell) {
-  const std::string lower = unicode::to_lower(trim(cell));
-  std::size_t begin = lower.size(), end = 0;
-  for (std::size_t position = 0; position < lower.size();) {
+// The text without what is neither letter nor digit at its ends.
+std::string_view strip_non_alphanumeric(std::string_view text) {
+  std::size_t begin = text.size(), end = 0;
+  for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
-    if (unicode::is_alphanumeric(payload::detail::next_scalar(lower, position))) {
+    if (unicode::is_alphanumeric(payload::detail::next_scalar(text, position))) {
       begin = std::min(begin, start);
       end = position;
     }
   }
-  return begin < end ? lower.substr(begin, end - begin) : std::string();
+  return begin < end ? text.substr(begin, end - begin) : std::string_view();
+}
+
+// Lower case, without punctuation at the ends ("URL:" and "[Name]" still match).
+std::string header_word(std::string_view cell) {
+  // No column word is anywhere near this long, so a long data cell is not lower-cased whole.
+  constexpr std::size_t longest = 64;
+  const std::string_view text = unicode::trim(cell);
+  std::size_t begin = text.size(), end = 0;
+  for (std::size_t position = 0; position < text.size();) {
+    const std::size_t start = position;
+    if (unicode::is_alphanumeric(payload::detail::next_scalar(text, position))) {
+      begin = std::min(begin, start);
+      end = position;
+      if (end - begin > longest) return {};
+    }
+  }
+  if (begin >= end) return {};
+  return std::string(strip_non_alphanumeric(unicode::to_lower(text.substr(begin, end - begin))));
 }
 
 ColumnRole role_of(std::string_view cell) {
@@ -230,7 +263,7 @@ std::optional<PayloadKind> stated_kind(std::string_view type_cell) {
       {"tel", PayloadKind::Phone},  {"phone", PayloadKind::Phone},  {"sms", PayloadKind::Sms},
       {"text message", PayloadKind::Sms}, {"text", PayloadKind::Text},
   };
-  const std::string word = unicode::to_lower(trim(type_cell));
+  const std::string word = unicode::to_lower(unicode::trim(type_cell));
   for (const auto& [type_word, kind] : type_words) {
     if (word == type_word) return kind;
   }
@@ -321,13 +354,13 @@ std::optional<Content> row_without_header(const std::vector<std::string>& cells,
       name = a, content = std::move(b);
     }
   }
-  if (trim(content).empty()) return std::nullopt;
+  if (unicode::trim(content).empty()) return std::nullopt;
   return Content{std::move(name), classify_cell(content)};
 }
 
 BatchRow build_row(Content content, unsigned line) {
   BatchRow row;
-  row.name = trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
+  row.name = unicode::trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
   const auto encoded = payload::encode(content.payload);
   if (encoded) {
     row.result = std::move(content.payload);
@@ -362,7 +395,7 @@ std::vector<BatchRow> parse_rows(std::string_view text) {
       record = reader.next();
     }
     if (!record) break;
-    if (trim(record->text).empty()) continue;
+    if (unicode::trim(record->text).empty()) continue;
     const std::vector<std::string> cells = split_cells(record->text, separator);
     if (!header && rows.empty()) {
       if ((header = read_header(cells))) continue;

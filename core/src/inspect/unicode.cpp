@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "payload.hpp"
 #include "payload/utf8.hpp"
 
 namespace quillfen::unicode {
@@ -16,6 +17,44 @@ bool is_alphanumeric(char32_t character) {
       tables::alphanumeric, end, character,
       [](char32_t value, const CodeRange& range) { return value < range.first; });
   return found != tables::alphanumeric && character <= (found - 1)->last;
+}
+
+namespace {
+
+// UTF-8 forms of the non-ASCII white space characters.
+constexpr std::string_view wide_white_space[] = {
+    "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+std::string_view trim(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t next = begin;
+    if (!quillfen::is_white_space(payload::detail::next_scalar(text, next))) break;
+    begin = next;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    if (is_ascii_space(text[end - 1])) {
+      --end;
+      continue;
+    }
+    // A lead byte never continues another sequence, so a white space form at the end is read
+    // the same way forwards.
+    const std::string_view head = text.substr(begin, end - begin);
+    const auto* found = std::find_if(std::begin(wide_white_space), std::end(wide_white_space),
+                                     [&](std::string_view form) { return head.ends_with(form); });
+    if (found == std::end(wide_white_space)) break;
+    end -= found->size();
+  }
+  return text.substr(begin, end - begin);
 }
 
 namespace {

@@ -22,6 +22,10 @@ extern const LowerRun lower_runs[];
 extern const std::size_t lower_run_count;
 }  // namespace tables
 
+// The same view as quillfen::trim, found from both ends without walking the middle of a long
+// text (white space is recognised by its bytes at the end).
+std::string_view trim(std::string_view text);
+
 // A letter or a number of any script.
 bool is_alphanumeric(char32_t character);
 // Full lower-case mapping of UTF-8 text (İ becomes i and a combining dot); malformed bytes
