@@ -38,6 +38,8 @@ const RoundTrip round_trips[] = {
                                  "First line\nsecond; line"},
      Payload::Contact{"Ada King Lovelace", "Engines, Ltd", "Countess", "+44 20 1234", "ada@example.org",
                       "https://example.org", "12 Main St, London", "First line\nsecond; line"}},
+    {"backslashes before letters stay", Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"},
+     Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"}},
     {"contact with only email", Payload::Contact{"", "", "", "", "a@b.co", "", "", ""},
      Payload::Contact{"", "", "", "", "a@b.co", "", "", ""}},
     {"email", Payload::Email{" ann@example.org ", "Hi & bye", "Line 1\nÉté 100%"},

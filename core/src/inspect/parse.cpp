@@ -165,12 +165,21 @@ Payload read_sms(std::string_view t) {
   return sms;
 }
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t position = 0;
-  while ((position = text.find(from, position)) != std::string::npos) {
-    text.replace(position, from.size(), to);
-    position += to.size();
+// One pass from left to right, so that an escaped backslash before an 'n' ("C:\\new")
+// stays a backslash and an 'n' instead of turning into a line break.
+std::string unescape(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    if (value[i] != '\\' || std::string_view("nN,;\\").find(next) == std::string_view::npos) {
+      out += value[i];
+      continue;
+    }
+    out += next == 'n' || next == 'N' ? '\n' : next;
+    ++i;
   }
+  return out;
 }
 
 // vCard / iCalendar content lines: unfolded, named by the part before ':' and ';'.
@@ -191,13 +200,7 @@ class ContentLines {
       if (colon == std::string::npos) continue;
       std::string name = line.substr(0, std::min(line.find(';'), colon));
       for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-      std::string value = line.substr(colon + 1);
-      replace_all(value, "\\n", "\n");
-      replace_all(value, "\\N", "\n");
-      replace_all(value, "\\,", ",");
-      replace_all(value, "\\;", ";");
-      replace_all(value, "\\\\", "\\");
-      pairs_.emplace_back(std::move(name), std::move(value));
+      pairs_.emplace_back(std::move(name), unescape(std::string_view(line).substr(colon + 1)));
     }
   }
 
