@@ -136,6 +136,10 @@ TEST(CorePictures, TruncatedFilesFailWithoutCrashing) {
         "red-then-green-40x30-animated.webp", "red-then-green-40x30-animated.gif"}) {
     auto whole = data(file);
     EXPECT_FALSE(core::decode_image(std::span(whole).first(whole.size() / 2))) << file;
+    // A BMP reader could pad missing rows; one missing byte must already fail.
+    if (std::string_view(file).ends_with(".bmp")) {
+      EXPECT_FALSE(core::decode_image(std::span(whole).first(whole.size() - 1))) << file;
+    }
     // Every shorter prefix must come back as a result, whichever it is.
     for (std::size_t length = 0; length < whole.size(); ++length) {
       auto result = core::decode_image(std::span(whole).first(length));
