@@ -60,11 +60,16 @@ std::expected<QrMatrix, DoesNotFit> qr_matrix(std::string_view text, bool with_l
 void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
                   float radius_factor);
 
+// The code as an anti-aliased px-by-px picture; a logo, when given, sits on a plate in the
+// middle. Pixels that no shape touches keep the background (or stay fully transparent).
 RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_t px,
                         const RgbaBitmap* logo);
 
+// Self-contained SVG in module units, the logo embedded as base64 PNG.
 std::string write_svg(const QrMatrix& matrix, const Style& style,
                       std::optional<std::span<const std::uint8_t>> logo_png);
+// EPSF 3.0 of 216 x 216 points; the logo (at most 256 px a side) as an RGB image laid on its
+// plate colour.
 std::string write_eps(const QrMatrix& matrix, const Style& style, const RgbaBitmap* logo);
 
 std::string base64_encode(std::span<const std::uint8_t> bytes);

@@ -11,7 +11,8 @@ namespace quillfen::resample {
 
 enum class Filter : std::uint8_t { Nearest, Triangle, Lanczos3 };
 
-// Straight-alpha RGBA; each channel is filtered on its own.
+// Straight-alpha RGBA; each channel is filtered on its own, results rounded and clamped to
+// 0-255. A zero target side gives an empty picture; an empty source gives transparent black.
 RgbaBitmap resize(const RgbaBitmap& image, std::uint32_t width, std::uint32_t height,
                   Filter filter);
 
