@@ -9,9 +9,9 @@ namespace quillfen {
 void App::refresh_preview(double /*now*/) {}
 
 std::expected<RgbaBitmap, RenderError> App::render_image(std::uint32_t px) const {
-  return core::generate(design, px).transform([](Generated generated) {
-    return std::move(generated.image);
-  });
+  std::expected<Generated, RenderError> generated = core::generate(design, px);
+  if (!generated) return std::unexpected(generated.error());
+  return std::move(generated->image);
 }
 
 void App::save_png(double /*now*/) {}

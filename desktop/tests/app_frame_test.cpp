@@ -1,0 +1,365 @@
+// App::ui without a window: splash, toasts, shortcuts, dropped files, batch polling, theme.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "app_harness.hpp"
+#include "core.hpp"
+#include "theme.hpp"
+
+namespace quillfen {
+namespace {
+
+using testing::AppHarness;
+
+std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+void write_file_of_size(const std::filesystem::path& path, std::size_t size, char fill = 'a') {
+  std::ofstream out(path, std::ios::binary);
+  const std::string chunk(65536, fill);
+  while (size > 0) {
+    const std::size_t part = std::min(size, chunk.size());
+    out.write(chunk.data(), static_cast<std::streamsize>(part));
+    size -= part;
+  }
+}
+
+// A small real PNG: a white square with a dark block, which normalize_logo accepts.
+std::filesystem::path write_png(AppHarness& h, const std::string& name) {
+  RgbaBitmap picture{40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255)};
+  for (std::uint32_t y = 10; y < 30; ++y) {
+    for (std::uint32_t x = 10; x < 30; ++x) {
+      std::uint8_t* pixel = &picture.pixels[(y * 40 + x) * 4];
+      pixel[0] = pixel[1] = 20;
+      pixel[2] = 90;
+    }
+  }
+  const std::filesystem::path path = h.scratch(name);
+  const std::vector<std::uint8_t> bytes = core::encode_png(picture);
+  testing::write_bytes(path, bytes);
+  return path;
+}
+
+TEST(AppFrame, SplashAloneDuringTheFirstSevenTenthsOfASecond) {
+  AppHarness h;
+  h.frame(0.5);
+  EXPECT_DOUBLE_EQ(h.app().started_at, h.now());
+  const double start = h.app().started_at;
+  while (h.now() - start < 0.6) {
+    h.frame(0.05);
+    EXPECT_TRUE(h.drawn("##splash"));
+    EXPECT_FALSE(h.drawn("##header"));
+    EXPECT_FALSE(h.drawn("##footer"));
+    ASSERT_TRUE(h.app().repaint_after.has_value());
+    EXPECT_EQ(*h.app().repaint_after, 0.0);
+  }
+  h.run_for(0.1);
+  EXPECT_FALSE(h.drawn("##splash"));
+  EXPECT_TRUE(h.drawn("##header"));
+  EXPECT_TRUE(h.drawn("##footer"));
+  EXPECT_TRUE(h.drawn("##side"));
+  EXPECT_TRUE(h.drawn("##central"));
+}
+
+TEST(AppFrame, HeaderIconIsUploadedAtStart) {
+  AppHarness h;
+  ASSERT_TRUE(h.app().icon.has_value());
+  EXPECT_EQ(h.app().icon->name(), "icon");
+  ASSERT_FALSE(h.textures.uploads.empty());
+  EXPECT_EQ(h.textures.uploads.front().name, "icon");
+}
+
+TEST(AppFrame, ToastsLastTheirTimeAndStickyOnesWaitForTheCloseButton) {
+  struct Case {
+    bool ok;
+    double lasts;
+  };
+  for (const Case& c : {Case{true, 2.5}, Case{false, 6.0}}) {
+    AppHarness h;
+    h.skip_splash();
+    const double set_at = h.now();
+    h.app().set_toast("hello", c.ok, set_at);
+    EXPECT_EQ(h.app().toast_until, set_at + c.lasts);
+    h.run_for(c.lasts - 0.1);
+    EXPECT_TRUE(h.app().toast_text.has_value()) << c.lasts;
+    EXPECT_TRUE(h.drawn("##toast"));
+    ASSERT_TRUE(h.app().repaint_after.has_value());
+    EXPECT_LE(*h.app().repaint_after, 0.25);
+    h.run_for(0.2);
+    EXPECT_FALSE(h.app().toast_text.has_value()) << c.lasts;
+    h.frame();
+    EXPECT_FALSE(h.drawn("##toast"));
+  }
+
+  AppHarness h;
+  h.skip_splash();
+  h.app().toast_text = "set aside";
+  h.app().toast_until = TOAST_STICKY;
+  h.run_for(100, 5);
+  EXPECT_TRUE(h.app().toast_text.has_value());
+  EXPECT_FALSE(h.app().repaint_after.has_value());
+  // The "x" is the last item of the toast's row, at its right end.
+  const ImRect toast = h.window_rect("##toast");
+  ASSERT_GT(toast.GetWidth(), 0);
+  h.click(ImVec2(toast.Max.x - 18 - 6, toast.GetCenter().y));
+  EXPECT_FALSE(h.app().toast_text.has_value());
+}
+
+TEST(AppFrame, ANewToastReplacesTheOldOneWithItsOwnDuration) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().set_toast("failed", false, h.now());
+  h.run_for(1);
+  h.app().set_toast("saved", true, h.now());
+  EXPECT_EQ(*h.app().toast_text, "saved");
+  EXPECT_TRUE(h.app().toast_ok);
+  h.run_for(2.6);
+  EXPECT_FALSE(h.app().toast_text.has_value());
+}
+
+TEST(AppFrame, CtrlNumbersAndCtrlPSwitchTabsAndF1TogglesTheShortcutList) {
+  AppHarness h;
+  h.skip_splash();
+  const Tab tabs[] = {Tab::Make, Tab::Print, Tab::Batch, Tab::Scan, Tab::MyCodes};
+  for (int i = 4; i >= 0; --i) {
+    h.press_ctrl(app::key::Num1 + i);
+    EXPECT_EQ(h.app().tab, tabs[i]);
+  }
+  h.press_ctrl(app::key::Num1 + 2, /*shift=*/true);  // extra Shift still matches
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+  h.press(app::key::Num1 + 3);  // without Ctrl nothing happens
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+  h.press_ctrl(app::key::P);
+  EXPECT_EQ(h.app().tab, Tab::Print);
+
+  h.press(app::key::F1);
+  EXPECT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::F1, /*ctrl=*/true);  // F1 takes no modifier
+  EXPECT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::F1);
+  EXPECT_FALSE(h.app().show_shortcuts);
+}
+
+TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
+  AppHarness h;
+  h.skip_splash();
+  EXPECT_FALSE(h.app().exportable());
+  h.app().preview = Preview{"key", std::uint8_t{1}};
+  EXPECT_FALSE(h.app().exportable());
+  h.app().preview->outcome = Preview::Rendered{};
+  EXPECT_TRUE(h.app().exportable());
+}
+
+struct DropCase {
+  const char* name;
+  std::size_t size;  // bytes of filler text; ignored for pictures
+  Tab tab;
+  TextKey toast;  // the failure toast expected
+};
+
+TEST(AppFrame, DroppedFilesThatCannotBeUsedGiveAFailureToast) {
+  const DropCase cases[] = {
+      {"notes.doc", 10, Tab::Make, TextKey::CantUseFile},
+      {"big.csv", 5'242'881, Tab::Make, TextKey::CantUseFile},
+      {"huge.png", 20'971'521, Tab::Make, TextKey::CantUseFile},
+      // Recognised as pictures (upper case, or the whole name), but not decodable.
+      {"broken.PNG", 10, Tab::Make, TextKey::PictureNotOpened},
+      {"png", 10, Tab::Make, TextKey::PictureNotOpened},
+      {"broken.jpg", 10, Tab::Scan, TextKey::CantUseFile},
+      {"broken.webp", 10, Tab::Print, TextKey::PictureNotOpened},
+  };
+  for (const DropCase& c : cases) {
+    AppHarness h;
+    h.skip_splash();
+    h.app().tab = c.tab;
+    const auto path = h.scratch(c.name);
+    write_file_of_size(path, c.size);
+    h.drop({path});
+    ASSERT_TRUE(h.app().toast_text.has_value()) << c.name;
+    EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, c.toast)) << c.name;
+    EXPECT_FALSE(h.app().toast_ok) << c.name;
+    EXPECT_DOUBLE_EQ(h.app().toast_until, h.now() + 6.0) << c.name;
+    EXPECT_EQ(h.app().tab, c.tab) << c.name;
+    EXPECT_FALSE(h.app().design.logo_png.has_value()) << c.name;
+  }
+}
+
+TEST(AppFrame, AMissingDroppedFileCannotBeUsedAndTheNextFileIsStillHandled) {
+  AppHarness h;
+  h.skip_splash();
+  const auto table = h.scratch("codes.tsv");
+  testing::write_text(table, "url\nhttps://example.com\n");
+  h.drop({h.scratch("gone.png"), table});
+  EXPECT_EQ(h.app().batch_text, "url\nhttps://example.com\n");
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+}
+
+TEST(AppFrame, ATableOfExactlyFiveMebibytesBecomesTheBatchText) {
+  AppHarness h;
+  h.skip_splash();
+  const auto path = h.scratch("rows.CSV");
+  write_file_of_size(path, 5'242'880, 'x');
+  h.drop({path});
+  EXPECT_EQ(h.app().batch_text.size(), 5'242'880u);
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+  EXPECT_FALSE(h.app().toast_text.has_value());
+}
+
+TEST(AppFrame, ADroppedPictureBecomesTheLogoAndOpensTheMakeTab) {
+  for (Tab tab : {Tab::Make, Tab::Print, Tab::MyCodes}) {
+    AppHarness h;
+    h.skip_splash();
+    h.app().tab = tab;
+    h.drop({write_png(h, "logo.png")});
+    EXPECT_TRUE(h.app().design.logo_png.has_value());
+    EXPECT_EQ(h.app().tab, Tab::Make);
+    ASSERT_TRUE(h.app().toast_text.has_value());
+    EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::LogoAdded));
+    EXPECT_TRUE(h.app().toast_ok);
+  }
+}
+
+TEST(AppFrame, BatchMessagesEndTheJobWithTheirToast) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().batch_job = BatchJob{};
+  h.frame();
+  EXPECT_TRUE(h.app().batch_job.has_value());  // nothing yet: polled again soon
+  EXPECT_EQ(h.app().repaint_after, 0.1);
+
+  h.app().tab = Tab::Scan;  // the toast comes whatever tab is open
+  h.app().batch_job->channel->send(std::filesystem::path("/tmp/out/codes.zip"));
+  h.frame();
+  EXPECT_FALSE(h.app().batch_job.has_value());
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::Saved) + " \xC2\xB7 codes.zip");
+  EXPECT_TRUE(h.app().toast_ok);
+
+  h.app().batch_job = BatchJob{};
+  h.app().batch_job->channel->send(std::string("row 3: TooLong"));
+  h.frame();
+  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::CouldNotSave));
+  EXPECT_FALSE(h.app().toast_ok);
+
+  h.app().toast_text.reset();
+  h.app().batch_job = BatchJob{};
+  h.app().batch_job->channel->close();
+  h.frame();
+  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().toast_text.has_value());
+}
+
+TEST(AppFrame, SheetWaitsForAQuarterSecondWithoutChanges) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().sheet_changed_at = h.now();
+  h.run_for(0.2, 0.05);
+  EXPECT_TRUE(h.app().sheet_changed_at.has_value());
+  ASSERT_TRUE(h.app().repaint_after.has_value());
+  EXPECT_LE(*h.app().repaint_after, 0.26);
+  h.run_for(0.1, 0.05);
+  EXPECT_FALSE(h.app().sheet_changed_at.has_value());
+}
+
+TEST(AppFrame, TheLookFollowsTheChoiceAndTheSystem) {
+  struct Case {
+    ThemeChoice choice;
+    std::optional<bool> system_dark;
+    bool dark;
+  };
+  const Case cases[] = {
+      {ThemeChoice::System, std::nullopt, false}, {ThemeChoice::System, true, true},
+      {ThemeChoice::System, false, false},        {ThemeChoice::Dark, false, true},
+      {ThemeChoice::Light, true, false},
+  };
+  for (const Case& c : cases) {
+    AppHarness h;
+    h.platform.dark = c.system_dark;
+    h.app().library.theme = c.choice;
+    h.skip_splash();
+    EXPECT_EQ(theme::dark(), c.dark);
+    EXPECT_EQ(h.app().applied_dark, c.dark);
+  }
+}
+
+TEST(AppFrame, StartValues) {
+  AppHarness h;
+  const App& app = h.app();
+  EXPECT_EQ(app.tab, Tab::Make);
+  EXPECT_EQ(app.design.payload, Payload{Payload::Link{}});
+  EXPECT_EQ(app.design.style.fg, (Rgb{0x1B, 0x16, 0x3A}));
+  EXPECT_EQ(app.design.style.bg, (Rgb{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(app.design.style.quiet_zone, 4u);
+  EXPECT_EQ(app.print_options.layout, PrintTemplate::Sign);
+  EXPECT_TRUE(app.print_options.guides);
+  EXPECT_EQ(app.print_options.accent, (Rgb{0xD9, 0x82, 0x1A}));
+  EXPECT_EQ(app.batch_template, PrintTemplate::Stickers);
+  EXPECT_TRUE(app.batch_print_names);
+  EXPECT_EQ(app.started_at, -1.0);
+  EXPECT_FALSE(app.applied_dark.has_value());
+  EXPECT_FALSE(app.toast_text.has_value());
+  EXPECT_EQ(app.toast_until, TOAST_STICKY);
+  EXPECT_EQ(app.data_dir, h.data_dir());
+}
+
+// Runs with LANG and LC_ALL removed, restoring them after.
+class WithoutLocale {
+ public:
+  WithoutLocale() {
+    for (const char* name : {"LANG", "LC_ALL"}) {
+      if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+      unsetenv(name);
+    }
+  }
+  ~WithoutLocale() {
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST(AppFrame, LanguageAndPaperComeFromTheLibraryElseTheSystem) {
+  WithoutLocale locale;
+  struct Case {
+    const char* saved;  // "" for no saved language
+    std::optional<std::string> system;
+    Lang lang;
+    Paper paper;
+  };
+  const Case cases[] = {
+      {"", std::nullopt, Lang::En, Paper::Letter},
+      {"", "de-DE", Lang::De, Paper::A4},
+      {"\"En\"", "de-DE", Lang::En, Paper::Letter},
+      {"\"Fr\"", "en-US", Lang::Fr, Paper::A4},
+  };
+  for (const Case& c : cases) {
+    AppHarness h([&](const std::filesystem::path& dir, FakePlatform& platform) {
+      platform.language = c.system;
+      if (*c.saved) {
+        testing::write_text(dir / "codes.json",
+                            std::string("{\"schema\":1,\"lang\":") + c.saved + ",\"codes\":[]}");
+      }
+    });
+    EXPECT_EQ(h.app().ui_lang, c.lang) << c.saved;
+    EXPECT_EQ(h.app().print_options.paper, c.paper) << c.saved;
+    // The saved language stays empty until the next save writes it.
+    EXPECT_EQ(h.app().library.lang.has_value(), *c.saved != 0) << c.saved;
+  }
+}
+
+TEST(AppFrame, ADamagedLibraryStartsWithAStickyMessage) {
+  AppHarness h([](const std::filesystem::path& dir, FakePlatform&) {
+    testing::write_text(dir / "codes.json", "{not json");
+  });
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_NE(h.app().toast_text->find("set aside"), std::string::npos);
+  EXPECT_EQ(h.app().toast_until, TOAST_STICKY);
+  EXPECT_FALSE(h.app().toast_ok);
+  EXPECT_TRUE(h.app().library.codes.empty());
+}
+
+}  // namespace
+}  // namespace quillfen

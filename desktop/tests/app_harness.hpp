@@ -1,0 +1,155 @@
+#pragma once
+// Drives App::ui through frames without a window: an ImGui context with no renderer, the fake
+// platform, fake textures and a temporary data folder. Time advances only when a test says so
+// (ImGui::GetTime() is the sum of the frames' DeltaTime).
+//
+//   AppHarness h;            // App::create on an empty data folder
+//   h.skip_splash();         // frames until the splash (0.7 s) is over
+//   h.press_ctrl(app::key::Num2);
+//   EXPECT_EQ(h.app().tab, Tab::Print);
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "oracles.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "textures.hpp"
+
+namespace quillfen::testing {
+
+class AppHarness {
+ public:
+  // prepare runs before App::create, on the empty data folder and the fake platform (write a
+  // codes.json, set the system language).
+  using Prepare = std::function<void(const std::filesystem::path& data_dir, FakePlatform&)>;
+  explicit AppHarness(const Prepare& prepare = {},
+      ImVec2 display = ImVec2(1180, 780)) {
+    context_ = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = display;
+    io.DeltaTime = 1.0f / 60.0f;
+    // The same key indices as ImGui's GLFW backend, so text boxes see Tab, arrows and Ctrl+A.
+    io.KeyMap[ImGuiKey_Tab] = 258;
+    io.KeyMap[ImGuiKey_LeftArrow] = 263;
+    io.KeyMap[ImGuiKey_RightArrow] = 262;
+    io.KeyMap[ImGuiKey_UpArrow] = 265;
+    io.KeyMap[ImGuiKey_DownArrow] = 264;
+    io.KeyMap[ImGuiKey_Backspace] = 259;
+    io.KeyMap[ImGuiKey_Delete] = 261;
+    io.KeyMap[ImGuiKey_Enter] = 257;
+    io.KeyMap[ImGuiKey_Escape] = 256;
+    io.KeyMap[ImGuiKey_Home] = 268;
+    io.KeyMap[ImGuiKey_End] = 269;
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    io.KeyMap[ImGuiKey_V] = 'V';
+    io.KeyMap[ImGuiKey_X] = 'X';
+    io.KeyMap[ImGuiKey_Y] = 'Y';
+    io.KeyMap[ImGuiKey_Z] = 'Z';
+    data_dir_ = folder_.path() / "data";
+    std::filesystem::create_directories(data_dir_);
+    if (prepare) prepare(data_dir_, platform);
+    app_ = App::create(platform, textures, data_dir_);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  }
+
+  ~AppHarness() {
+    app_.reset();
+    ImGui::DestroyContext(context_);
+  }
+  AppHarness(const AppHarness&) = delete;
+  AppHarness& operator=(const AppHarness&) = delete;
+
+  App& app() { return *app_; }
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  // A scratch folder beside the data folder, for files a test drops or saves.
+  std::filesystem::path scratch(const std::string& name) const { return folder_.path() / name; }
+  double now() const { return ImGui::GetCurrentContext()->Time; }
+
+  // One frame that advances the clock by dt seconds first.
+  void frame(double dt = 1.0 / 60.0) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = static_cast<float>(dt > 0 ? dt : 1e-6);
+    ImGui::NewFrame();
+    app_->ui();
+    ImGui::Render();
+  }
+  // Frames of dt each until the clock has moved by `seconds`.
+  void run_for(double seconds, double dt = 1.0 / 30.0) {
+    const double end = now() + seconds;
+    while (now() + 1e-9 < end) frame(std::min(dt, end - now()));
+  }
+  void skip_splash() {
+    frame();
+    run_for(0.75);
+  }
+
+  // A key held with its modifiers for one frame, then released in the next.
+  void press(int key, bool ctrl = false, bool shift = false, bool alt = false) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[key] = true;
+    io.KeyCtrl = ctrl;
+    io.KeyShift = shift;
+    io.KeyAlt = alt;
+    frame();
+    io.KeysDown[key] = false;
+    io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
+    frame();
+  }
+  void press_ctrl(int key, bool shift = false) { press(key, true, shift); }
+
+  // A primary-button click at a point: down in one frame, up in the next.
+  void click(ImVec2 point) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = point;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
+  void type(const std::string& text) {
+    ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+    frame();
+  }
+
+  // Files dropped on the window, handled in the next frame.
+  void drop(const std::vector<std::filesystem::path>& paths) {
+    app_->dropped_files.insert(app_->dropped_files.end(), paths.begin(), paths.end());
+    frame();
+  }
+
+  // Whether a window of that name (e.g. "##header", "##splash", "##toast") was drawn in the
+  // last frame.
+  bool drawn(const char* window_name) const {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr && window->Active;
+  }
+  ImRect window_rect(const char* window_name) const {
+    ImGuiWindow* window = ImGui::FindWindowByName(window_name);
+    return window != nullptr ? window->Rect() : ImRect();
+  }
+
+  FakePlatform platform;
+  FakeTextures textures;
+
+ private:
+  TempDir folder_;
+  std::filesystem::path data_dir_;
+  ImGuiContext* context_ = nullptr;
+  std::unique_ptr<App> app_;
+};
+
+}  // namespace quillfen::testing
