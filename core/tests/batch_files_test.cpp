@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "batch.hpp"
+#include "fault.hpp"
 #include "oracles.hpp"
 
 namespace quillfen {
@@ -65,6 +66,13 @@ TEST(WriteZip, LaysOutHeadersAsStoredEntries) {
   EXPECT_EQ(zip[end + 10], 2);
   EXPECT_EQ(u32_at(zip, end + 12), 51u + 55u);
   EXPECT_EQ(u32_at(zip, end + 16), directory);
+}
+
+TEST(WriteZip, RefusesMoreEntriesThanTheCountFieldHolds) {
+  // A wrapped count would make an archive no reader opens; the caller never gets that far.
+  const std::vector<ZipEntry> entries(65536, ZipEntry{"a", {}});
+  EXPECT_THROW(batch::write_zip(entries), Fault);
+  EXPECT_EQ(batch::write_zip(std::span(entries).first(65535)).size(), 65535u * (31 + 47) + 22);
 }
 
 TEST(WriteZip, ArchivePassesOtherReaders) {
