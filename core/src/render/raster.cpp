@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "fault.hpp"
 #include "render.hpp"
 #include "render/geometry.hpp"
 #include "resample.hpp"
@@ -16,9 +17,9 @@ std::uint8_t to_channel(float v) {
   return static_cast<std::uint8_t>(std::clamp(std::round(v), 0.0f, 255.0f));
 }
 
+// Inclusive pixel ranges; empty when a first index is above its last.
 struct PixelBox {
-  std::int64_t first_column, last_column, first_row,
-      last_row;  // inclusive; empty when first > last
+  std::int64_t first_column, last_column, first_row, last_row;
 };
 
 PixelBox bounding_box(std::uint32_t px, float x, float y, float size) {
@@ -162,6 +163,8 @@ void draw_logo(RgbaBitmap& picture, const RgbaBitmap& logo, std::uint32_t quiet_
 
 void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
                   float radius_factor) {
+  if (buffer.size() < static_cast<std::size_t>(px) * px)
+    fault("add_coverage: buffer smaller than px * px");
   const auto last = static_cast<std::int64_t>(px) - 1;
   accumulate(buffer.data(), PixelBox{0, last, 0, last}, px, x, y, size, radius_factor);
 }
