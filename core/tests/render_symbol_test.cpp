@@ -127,6 +127,55 @@ int format_level(const QrMatrix& m) {
   return level_of_indicator[data >> 3];
 }
 
+// The first data bits of a version-1 symbol, unmasked: they start in the bottom-right corner
+// and run upwards through the two rightmost columns.
+std::string first_data_bits(const QrMatrix& m, int count) {
+  int format = 0;
+  for (int i = 0; i <= 5; ++i) format |= int(m.dark(8, i)) << i;
+  format |= int(m.dark(8, 7)) << 6 | int(m.dark(8, 8)) << 7 | int(m.dark(7, 8)) << 8;
+  for (int i = 9; i < 15; ++i) format |= int(m.dark(14 - i, 8)) << i;
+  const int mask = ((format ^ 0x5412) >> 10) & 7;
+  const auto inverted = [mask](int x, int y) {
+    switch (mask) {
+      case 0:
+        return (x + y) % 2 == 0;
+      case 1:
+        return y % 2 == 0;
+      case 2:
+        return x % 3 == 0;
+      case 3:
+        return (x + y) % 3 == 0;
+      case 4:
+        return (x / 3 + y / 2) % 2 == 0;
+      case 5:
+        return x * y % 2 + x * y % 3 == 0;
+      case 6:
+        return (x * y % 2 + x * y % 3) % 2 == 0;
+      default:
+        return ((x + y) % 2 + x * y % 3) % 2 == 0;
+    }
+  };
+  std::string bits;
+  for (int i = 0; i < count; ++i) {
+    const int x = 20 - i % 2, y = 20 - i / 2;
+    bits += (m.dark(x, y) != inverted(x, y)) ? '1' : '0';
+  }
+  return bits;
+}
+
+TEST(QrMatrix, NonAsciiTextStartsWithUtf8Eci) {
+  const auto m = qr_matrix("\xc3\xa9", false);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->width, 21u);
+  // ECI mode 0111 with designator 26, then byte mode 0100 with a count of 2.
+  EXPECT_EQ(first_data_bits(*m, 24),
+            "011100011010"
+            "010000000010");
+  const auto ascii = qr_matrix("A", false);
+  ASSERT_TRUE(ascii);
+  EXPECT_EQ(first_data_bits(*ascii, 4), "0010");  // no ECI: straight to alphanumeric mode
+}
+
 TEST(QrMatrix, LevelSizeAndFit) {
   struct Case {
     const char* name;
