@@ -1,21 +1,142 @@
-// Stub: will hold the Print tab: layout, paper, wording chips, texts and accent, the sheet
-// render for the preview, and the PDF and PNG exports of the sheet.
+// The Print tab's operations: default texts from the payload, the sheet render at the layout's
+// code size, and the PDF and PNG exports of the sheet.
 #include "app/print_tab.hpp"
 
+#include <limits>
+#include <type_traits>
+
 #include "app.hpp"
+#include "payload.hpp"
 
 namespace quillfen {
+namespace {
 
-void App::fill_print_texts() {}
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
-std::optional<std::vector<RgbBitmap>> App::render_sheet() { return std::nullopt; }
+// Headline offered for a payload kind, in PayloadKind order.
+constexpr TextKey DEFAULT_HEADLINES[] = {
+    TextKey::ScanMe,          TextKey::LeaveUsAReview, TextKey::FreeWifiScanToJoin,
+    TextKey::SaveOurContact,  TextKey::EmailUs,        TextKey::CallUs,
+    TextKey::TextUs,          TextKey::ScanMe,         TextKey::AddToCalendar,
+    TextKey::FindUsOnMap,     TextKey::ScanToPay,
+};
+static_assert(std::size(DEFAULT_HEADLINES) == PAYLOAD_KIND_COUNT);
 
-void App::export_sheet(bool /*pdf*/, double /*now*/) {}
+std::string join_present(std::initializer_list<std::string> parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += '\n';
+    joined += part;
+  }
+  return joined;
+}
+
+std::string trimmed(std::string_view text) { return std::string(trim(text)); }
+
+std::string default_details(const Payload& payload, Lang lang) {
+  if (const auto* wifi = payload.get_if<Payload::Wifi>()) {
+    std::string text = text_of(lang, TextKey::Network) + ": " + wifi->ssid;
+    if (wifi->security != WifiSecurity::Open && !wifi->password.empty()) {
+      text += "\n" + text_of(lang, TextKey::Password) + ": " + wifi->password;
+    }
+    return text;
+  }
+  if (const auto* contact = payload.get_if<Payload::Contact>()) {
+    return join_present({contact->name, contact->org});
+  }
+  if (payload.get_if<Payload::Text>()) return {};
+  if (const auto* event = payload.get_if<Payload::Event>()) {
+    const std::string start = trimmed(event->start_date) + " " + trimmed(event->start_time);
+    return join_present({trimmed(event->title), trimmed(start), trimmed(event->location)});
+  }
+  if (const auto* location = payload.get_if<Payload::Location>()) {
+    return trimmed(location->address);
+  }
+  return payload::label(payload);
+}
+
+// A single-precision product truncated toward zero into 0 .. UINT32_MAX.
+std::uint32_t truncated_side(float value) {
+  if (!(value > 0)) return 0;
+  if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
 
 namespace app {
 
-void print_tab_form(App& /*app*/, bool& /*changed*/) {}
-void print_tab_preview(App& /*app*/, bool /*exportable*/, double /*now*/) {}
+std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper) {
+  const float width = paper == Paper::Letter ? 2550.0f : 2480.0f;
+  switch (layout) {
+    case PrintTemplate::Sign: return truncated_side(width * 0.70f);
+    case PrintTemplate::TableTent: return truncated_side(width * 0.45f);
+    case PrintTemplate::Flyer: return 1470;
+    case PrintTemplate::MiniSign: return truncated_side(width * 0.36f);
+    case PrintTemplate::Cards: return 510;
+    case PrintTemplate::Stickers: return 450;
+  }
+  return 450;
+}
+
+std::string_view layout_slug(PrintTemplate layout) {
+  static constexpr std::string_view SLUGS[] = {"sign",       "table-tent", "flyers",
+                                               "mini-signs", "cards",      "stickers"};
+  const auto index = static_cast<std::size_t>(layout);
+  return index < std::size(SLUGS) ? SLUGS[index] : SLUGS[0];
+}
+
+std::vector<std::string> detail_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (!trim(line).empty()) lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
+                                           std::string_view title, bool pdf) {
+  if (pages.empty()) return {};
+  if (!pdf) return core::encode_png(print::to_rgba(pages.front()));
+  std::vector<PdfPage> compressed;
+  for (const RgbBitmap& page : pages) print::add_pdf_page(compressed, page);
+  return print::write_pdf(compressed, paper, title);
+}
 
 }  // namespace app
+
+void App::fill_print_texts() {
+  const auto kind = static_cast<std::size_t>(design.payload.kind());
+  print_options.headline = text_of(ui_lang, DEFAULT_HEADLINES[kind]);
+  details_text = default_details(design.payload, ui_lang);
+  print_options.details = app::detail_lines(details_text);
+}
+
+std::optional<std::vector<RgbBitmap>> App::render_sheet() {
+  const std::uint32_t side = app::sheet_code_side(print_options.layout, print_options.paper);
+  std::expected<RgbaBitmap, RenderError> code = render_image(side);
+  if (!code) return std::nullopt;
+  return print::preview_page(print_options, *code);
+}
+
+void App::export_sheet(bool pdf, double now) {
+  std::optional<std::vector<RgbBitmap>> pages = render_sheet();
+  if (!pages || pages->empty()) return;
+  const std::string extension = pdf ? "pdf" : "png";
+  const std::string name =
+      slug() + "-" + std::string(app::layout_slug(print_options.layout)) + "." + extension;
+  std::optional<std::filesystem::path> path = ask_save_path(name, extension);
+  if (!path) return;
+  const std::string title = "Quillfen " + payload::label(design.payload);
+  const std::vector<std::uint8_t> bytes =
+      app::sheet_file_bytes(*pages, print_options.paper, title, pdf);
+  write_file(*path, bytes, now);
+}
+
 }  // namespace quillfen

@@ -1,5 +1,14 @@
 #pragma once
-// The Print tab: sheet settings (side panel) and the sheet preview with its exports.
+// The Print tab: sheet settings (side panel) and the sheet preview with its exports, and the
+// plain rules behind them (code side per layout, file-name slug, detail lines, file bytes).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "print.hpp"
+
 namespace quillfen {
 class App;
 namespace app {
@@ -7,6 +16,17 @@ namespace app {
 // Sets changed when any setting was edited in this frame.
 void print_tab_form(App& app, bool& changed);
 void print_tab_preview(App& app, bool exportable, double now);
+
+// Side in pixels of the code on a sheet of that layout and paper.
+std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);
+// "sign", "table-tent", "flyers", "mini-signs", "cards", "stickers".
+std::string_view layout_slug(PrintTemplate layout);
+// The detail lines of the details box: lines split at LF (a CR before the LF dropped), blank
+// ones left out, the others kept exactly as typed.
+std::vector<std::string> detail_lines(std::string_view text);
+// The bytes of a saved sheet: a PDF of every page titled `title`, or the first page as PNG.
+std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
+                                           std::string_view title, bool pdf);
 
 }  // namespace app
 }  // namespace quillfen

@@ -1,0 +1,207 @@
+// The Print tab's two panels: the sheet settings form and the sheet preview with its save
+// buttons. What the buttons do lives in print_tab.cpp.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app.hpp"
+#include "app/print_tab.hpp"
+#include "app/widgets.hpp"
+#include "theme.hpp"
+
+namespace quillfen::app {
+namespace {
+
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+constexpr std::uint32_t ACCENT = 0xD9821A;
+constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
+
+struct Choice {
+  PrintTemplate layout;
+  TextKey label;
+};
+constexpr Choice LAYOUTS[] = {
+    {PrintTemplate::Sign, TextKey::Sign},
+    {PrintTemplate::TableTent, TextKey::TableTent},
+    {PrintTemplate::Flyer, TextKey::Flyers},
+    {PrintTemplate::MiniSign, TextKey::MiniSigns},
+    {PrintTemplate::Cards, TextKey::BusinessCards},
+    {PrintTemplate::Stickers, TextKey::Stickers},
+};
+
+// Chip label and the headline the chip sets.
+struct Chip {
+  TextKey label;
+  TextKey headline;
+};
+constexpr Chip CHIPS[] = {
+    {TextKey::Menu, TextKey::ScanForMenu},
+    {TextKey::WiFi, TextKey::FreeWifiScanToJoin},
+    {TextKey::Review, TextKey::LeaveUsAReview},
+    {TextKey::PaymentLink, TextKey::ScanToPay},
+    {TextKey::FollowUsChip, TextKey::FollowUs},
+    {TextKey::Event, TextKey::AddToCalendar},
+    {TextKey::Contact, TextKey::SaveOurContact},
+    {TextKey::Link, TextKey::ScanMe},
+};
+
+void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
+
+void label(Lang lang, TextKey key) { sized_text(text_of(lang, key), 15, theme::palette().text); }
+
+// The eight chips in rows that wrap at the available width.
+void wording_chips(App& app, bool& changed) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+  for (std::size_t i = 0; i < std::size(CHIPS); ++i) {
+    const std::string chip = text_of(app.ui_lang, CHIPS[i].label);
+    const ImVec2 size(std::max(72.0f, ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
+                      28.0f);
+    if (i > 0) {
+      ImGui::SameLine();
+      if (ImGui::GetCursorScreenPos().x + size.x > right) ImGui::NewLine();
+    }
+    ImGui::PushID(static_cast<int>(i));
+    if (ImGui::Button(chip.c_str(), size)) {
+      app.print_options.headline = text_of(app.ui_lang, CHIPS[i].headline);
+      app.print_texts_edited = true;
+      changed = true;
+    }
+    ImGui::PopID();
+  }
+  ImGui::PopStyleVar();
+}
+
+void accent_colour(App& app, bool& changed) {
+  Rgb& accent = app.print_options.accent;
+  label(app.ui_lang, TextKey::HeadlineColor);
+  ImGui::SameLine();
+  float colour[3] = {accent.r / 255.0f, accent.g / 255.0f, accent.b / 255.0f};
+  if (ImGui::ColorEdit3("##accent", colour,
+                        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
+    auto channel = [](float value) {
+      return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    const Rgb picked{channel(colour[0]), channel(colour[1]), channel(colour[2])};
+    if (!(picked == accent)) {
+      accent = picked;
+      changed = true;
+    }
+  }
+}
+
+// A turning arc, drawn while the first sheet is being made.
+void spinner(float diameter, std::uint32_t rgb) {
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float left = corner.x + std::max((avail - diameter) / 2, 0.0f);
+  ImGui::Dummy(ImVec2(diameter, diameter));
+  const float radius = diameter / 2 - 2;
+  const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
+  const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PathArcTo(centre, radius, start, start + 4.4f, 24);
+  draw->PathStroke(theme::packed(rgb), ImDrawFlags_None, 3.0f);
+}
+
+void sheet_picture(const Texture& texture) {
+  const ImVec2 avail = ImGui::GetContentRegionAvail();
+  const float width = static_cast<float>(texture.width());
+  const float height = static_cast<float>(texture.height());
+  const float scale =
+      std::max(0.0f, std::min({(avail.x - 40) / width, (avail.y - 70) / height, 1.0f}));
+  const ImVec2 size(width * scale, height * scale);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail.x - size.x) / 2, 0.0f));
+  ImGui::Image(texture.id(), size);
+  ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                      theme::packed(SHEET_BORDER), 0, 0, 1);
+}
+
+}  // namespace
+
+void print_tab_form(App& app, bool& changed) {
+  PrintOptions& options = app.print_options;
+  const Lang lang = app.ui_lang;
+  ImGui::BeginChild("##print_form", ImVec2(0, 0), false);
+  begin_card("print_card");
+
+  label(lang, TextKey::Layout);
+  for (const Choice& choice : LAYOUTS) {
+    if (ImGui::RadioButton(text_of(lang, choice.label).c_str(), options.layout == choice.layout) &&
+        options.layout != choice.layout) {
+      options.layout = choice.layout;
+      changed = true;
+    }
+  }
+
+  space(6);
+  label(lang, TextKey::Paper);
+  if (ImGui::RadioButton("US Letter", options.paper == Paper::Letter) &&
+      options.paper != Paper::Letter) {
+    options.paper = Paper::Letter;
+    changed = true;
+  }
+  ImGui::SameLine();
+  if (ImGui::RadioButton("A4", options.paper == Paper::A4) && options.paper != Paper::A4) {
+    options.paper = Paper::A4;
+    changed = true;
+  }
+
+  space(6);
+  label(lang, TextKey::QuickWording);
+  wording_chips(app, changed);
+
+  if (text_field(text_of(lang, TextKey::Headline).c_str(), options.headline)) {
+    changed = true;
+    app.print_texts_edited = true;
+  }
+  if (text_area(text_of(lang, TextKey::Details).c_str(), app.details_text)) {
+    changed = true;
+    app.print_texts_edited = true;
+    options.details = detail_lines(app.details_text);
+  }
+  // The footer is not one of the texts made from the code, so editing it keeps the refill.
+  if (text_field(text_of(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
+
+  accent_colour(app, changed);
+  if (ImGui::Checkbox(text_of(lang, TextKey::CutFoldLines).c_str(), &options.guides)) {
+    changed = true;
+  }
+
+  end_card();
+  space(10);
+  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(theme::palette().text));
+  ImGui::TextWrapped("%s", text_of(lang, TextKey::PrintTip).c_str());
+  ImGui::PopStyleColor();
+  ImGui::EndChild();
+}
+
+void print_tab_preview(App& app, bool exportable, double now) {
+  const Lang lang = app.ui_lang;
+  ImGui::BeginChild("##print_preview", ImVec2(0, 0), false);
+  if (exportable) {
+    if (!app.sheet || !app.sheet->texture) {
+      space(60);
+      spinner(28, ACCENT);
+    } else {
+      sheet_picture(app.sheet->texture);
+      space(10);
+      const float avail = ImGui::GetContentRegionAvail().x;
+      ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - 420) / 2, 0.0f));
+      if (accent_button(text_of(lang, TextKey::SavePdf).c_str())) app.export_sheet(true, now);
+      ImGui::SameLine();
+      if (ImGui::Button(text_of(lang, TextKey::SavePng).c_str())) app.export_sheet(false, now);
+    }
+  } else {
+    space(40);
+    sized_text(text_of(lang, TextKey::FillInDetails), 16, theme::palette().text);
+    if (ImGui::Button(text_of(lang, TextKey::Make).c_str())) app.tab = Tab::Make;
+  }
+  ImGui::EndChild();
+}
+
+}  // namespace quillfen::app
