@@ -1,0 +1,160 @@
+// The built program in a real window on its own Xvfb: it opens, draws, closes on the window
+// manager's request, and frames its run in the log.
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core.hpp"
+#include "oracles.hpp"
+
+extern char** environ;
+
+namespace quillfen {
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  std::vector<char*> args, env;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), env.data()) != 0) return -1;
+  return pid;
+}
+
+// The exit status, or none when the process did not end in time.
+std::optional<int> wait_for(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
+// Xvfb on a free display number, which it reports through a pipe.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x900x24",
+                  "-nolisten", "tcp"},
+                 environment);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      wait_for(pid_, 5s);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// What a window manager sends when the user clicks the close button.
+bool request_close(const std::string& display_name, unsigned long window) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const auto home = folder / "home";
+  const auto data = folder / "data";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(data);
+
+  std::vector<std::string> environment = {
+      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
+      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const testing::ToolResult search =
+      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  ASSERT_EQ(search.exit_code, 0) << search.err;
+  const unsigned long window = std::stoul(search.out);
+
+  // Past the splash, then a picture of the whole screen.
+  std::this_thread::sleep_for(2s);
+  const auto shot = folder / "shot.png";
+  const testing::ToolResult import =
+      testing::run_tool({"import", "-window", "root", shot.string()});
+  ASSERT_EQ(import.exit_code, 0) << import.err;
+  const auto picture = core::decode_image(testing::read_bytes(shot));
+  ASSERT_TRUE(picture.has_value());
+  std::set<std::uint32_t> colours;
+  std::size_t accent_pixels = 0, cream_pixels = 0;
+  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
+    const std::uint8_t* p = &picture->pixels[i];
+    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    if (p[0] == 0xD9 && p[1] == 0x82 && p[2] == 0x1A) ++accent_pixels;
+    if (p[0] == 0xFF && p[1] == 0xFA && p[2] == 0xF0) ++cream_pixels;
+  }
+  EXPECT_GT(colours.size(), 50u) << "the screen looks blank";
+  EXPECT_GT(accent_pixels, 500u) << "no open-tab button or product name in the accent colour";
+  EXPECT_GT(cream_pixels, 100'000u) << "no panel in the window background colour";
+
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+
+  const std::string log =
+      testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
+  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t closed = log.find("INFO  Quillfen closed\n");
+  ASSERT_NE(started, std::string::npos) << log;
+  ASSERT_NE(closed, std::string::npos) << log;
+  EXPECT_LT(started, closed);
+}
+
+}  // namespace
+}  // namespace quillfen

@@ -1,0 +1,82 @@
+// The Linux layer's link hand-over: one argument, no shell, no waiting, no zombie left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "oracles.hpp"
+#include "platform/platform.hpp"
+
+namespace quillfen {
+namespace {
+
+using namespace std::chrono_literals;
+
+// An xdg-open stand-in first on PATH that records its arguments, one per line.
+class FakeOpener {
+ public:
+  FakeOpener() {
+    const auto script = folder_ / "xdg-open";
+    testing::write_text(script,
+                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" +
+                            (folder_ / "calls").string() + "\"\nprintf -- '--\\n' >> \"" +
+                            (folder_ / "calls").string() + "\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    saved_path_ = path != nullptr ? path : "";
+    setenv("PATH", (folder_.path().string() + ":" + saved_path_).c_str(), 1);
+  }
+  ~FakeOpener() { setenv("PATH", saved_path_.c_str(), 1); }
+
+  // The recorded calls once `count` have finished (each ends with a "--" line).
+  std::string calls(int count) const {
+    for (int i = 0; i < 100; ++i) {
+      std::error_code error;
+      if (std::filesystem::exists(folder_ / "calls", error)) {
+        const std::string text = testing::read_text(folder_ / "calls");
+        int ends = 0;
+        for (std::size_t at = text.find("--\n"); at != std::string::npos;
+             at = text.find("--\n", at + 3)) {
+          ++ends;
+        }
+        if (ends >= count) return text;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return {};
+  }
+
+ private:
+  testing::TempDir folder_;
+  std::string saved_path_;
+};
+
+TEST(PlatformLinux, LinksReachTheHandlerAsOneUnchangedArgument) {
+  FakeOpener opener;
+  std::unique_ptr<Platform> platform = make_system_platform();
+  const std::string mail =
+      "mailto:hello@tallowmer.example?subject=Quillfen%200.2.0%20feedback%3A%20I%20like%20it";
+  const std::string odd = "https://example.com/a b;$(touch /tmp/quillfen-pwned)'\"";
+  EXPECT_TRUE(platform->open_link(mail));
+  opener.calls(1);
+  EXPECT_TRUE(platform->open_link(odd));
+  EXPECT_EQ(opener.calls(2), mail + "\n--\n" + odd + "\n--\n");
+  EXPECT_FALSE(std::filesystem::exists("/tmp/quillfen-pwned"));
+
+  // Both children were reaped by the platform layer: none is left for us to wait for.
+  std::this_thread::sleep_for(200ms);
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(PlatformLinux, TheSystemHasNoUiLanguage) {
+  std::unique_ptr<Platform> platform = make_system_platform();
+  EXPECT_FALSE(platform->ui_language().has_value());
+}
+
+}  // namespace
+}  // namespace quillfen
