@@ -1,6 +1,5 @@
 // The built program in a real window on its own Xvfb: it opens, draws, closes on the window
 // manager's request, and frames its run in the log.
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,12 +11,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core.hpp"
 #include "oracles.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -116,10 +119,23 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   ASSERT_GT(program, 0);
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
+  // xdotool matches names without regard to case, and GTK's hidden leader window is called
+  // "quillfen": keep the window whose title is exactly "Quillfen".
   const testing::ToolResult search =
       testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
   ASSERT_EQ(search.exit_code, 0) << search.err;
-  const unsigned long window = std::stoul(search.out);
+  unsigned long window = 0;
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
+      window = std::stoul(id);
+    }
+  }
+  ASSERT_NE(window, 0u) << search.out;
+  // The application id is the window's class.
+  const testing::ToolResult by_class =
+      testing::run_tool({"xdotool", "search", "--classname", "^Tallowmer\\.Quillfen$"});
+  EXPECT_NE(by_class.out.find(std::to_string(window)), std::string::npos) << by_class.out;
 
   // Past the splash, then a picture of the whole screen.
   std::this_thread::sleep_for(2s);

@@ -189,8 +189,7 @@ void App::ui() {
           [&] { app::splash_panel(*this, now); });
     refresh_preview(now);
     request_repaint(0);
-    dropped_files.clear();
-    return;
+    return;  // files dropped meanwhile wait for the first frame after the splash
   }
 
   refresh_preview(now);
