@@ -51,8 +51,11 @@ run_target() {
   mapfile -t stress < <(find "$work/stress/$target" -type f | sort)
   echo "-- ${#stress[@]} large inputs" >>"$log"
   "$program" "${common[@]}" "${stress[@]}" >>"$log" 2>&1 || return 1
+  local dictionary=()
+  [ -f "tests/fuzz/$target.dict" ] && dictionary=(-dict="tests/fuzz/$target.dict")
   echo "-- fuzzing for ${seconds}s" >>"$log"
-  "$program" "${common[@]}" -max_len="${max_len[$target]}" -max_total_time="$seconds" \
+  "$program" "${common[@]}" "${dictionary[@]}" -max_len="${max_len[$target]}" \
+    -max_total_time="$seconds" \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target/" \
     "$work/corpus/$target" "tests/fuzz/corpus/$target" >>"$log" 2>&1 || return 1
 }
