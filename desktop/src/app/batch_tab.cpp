@@ -1,24 +1,238 @@
-// Stub: will hold the Batch tab: pasting or opening a table, the row list with its problems,
-// the layout choice and starting the worker (app/batch/) for a ZIP or PDF export.
+// The Batch tab's two panels: the table input on the left, the counts, sheet choices, export
+// buttons or progress, and the list of rows on the right.
 #include "app/batch_tab.hpp"
 
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <string_view>
+
 #include "app.hpp"
+#include "app/widgets.hpp"
+#include "theme.hpp"
 
-namespace quillfen {
+namespace quillfen::app {
+namespace {
 
-void App::set_batch_text(std::span<const std::uint8_t> bytes) {
-  batch_text.assign(bytes.begin(), bytes.end());
-  tab = Tab::Batch;
+// Grid rows drawn at most; the rest are counted below the grid.
+constexpr std::size_t GRID_ROWS = 300;
+constexpr std::size_t CELL_CHARACTERS = 48;
+constexpr int PASTE_BOX_LINES = 14;
+// An example for the empty paste box; the same in every language.
+constexpr const char* PASTE_HINT = "Table 1, https://example.com/t/1\nTable 2, https://example.com/t/2";
+
+// The message of each PayloadError, by code.
+constexpr TextKey ERROR_MESSAGES[] = {
+    TextKey::PleaseFillIn,         TextKey::NotAWebAddress, TextKey::CheckEmail,
+    TextKey::CheckPhone,           TextKey::WifiPasswordTooShort, TextKey::WepKeyLength,
+    TextKey::TooMuchForOneCode,    TextKey::WriteDateLike,  TextKey::WriteTimeLike,
+    TextKey::EndBeforeStart,       TextKey::LatLngRange,    TextKey::UsernameChars,
+    TextKey::WriteAmountLike,
+};
+
+// The name of each payload kind, by variant index, as on the Make tab's chips.
+constexpr TextKey KIND_NAMES[] = {
+    TextKey::Link,      TextKey::Review, TextKey::WiFi,  TextKey::Contact,
+    TextKey::Email,     TextKey::Phone,  TextKey::TextMessage, TextKey::PlainText,
+    TextKey::Event,     TextKey::MapLocation, TextKey::PaymentLink,
+};
+
+struct LayoutChoice {
+  PrintTemplate layout;
+  TextKey label;
+};
+constexpr LayoutChoice LAYOUTS[] = {
+    {PrintTemplate::Stickers, TextKey::Stickers}, {PrintTemplate::Cards, TextKey::BusinessCards},
+    {PrintTemplate::MiniSign, TextKey::MiniSigns}, {PrintTemplate::Flyer, TextKey::Flyers},
+    {PrintTemplate::Sign, TextKey::Sign},          {PrintTemplate::TableTent, TextKey::TableTent},
+};
+
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+std::string with_count(Lang lang, TextKey key, std::size_t n) {
+  std::string text = text_of(lang, key);
+  const std::string placeholder = "{n}", number = std::to_string(n);
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + number.size())) {
+    text.replace(at, placeholder.size(), number);
+  }
+  return text;
 }
 
-void App::open_csv(double /*now*/) {}
-void App::start_batch(bool /*pdf*/, double /*now*/) {}
+void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
+  ImGui::PushFont(font(size));
+  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
 
-namespace app {
+// The next item goes on this line when it fits, else on the next one.
+void same_line_if_fits(float width) {
+  ImGui::SameLine();
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();
+}
 
-void batch_tab_input(App& /*app*/, double /*now*/) {}
-void batch_tab_output(App& /*app*/, std::size_t /*ready*/, std::size_t /*fix*/,
-                      double /*now*/) {}
+float radio_width(const char* label) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  return ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label).x;
+}
 
-}  // namespace app
-}  // namespace quillfen
+void layout_row(App& app) {
+  const std::string layout = text_of(app.ui_lang, TextKey::Layout);
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(layout.c_str());
+  for (const LayoutChoice& choice : LAYOUTS) {
+    const std::string label = text_of(app.ui_lang, choice.label);
+    same_line_if_fits(radio_width(label.c_str()));
+    if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
+      app.batch_template = choice.layout;
+    }
+  }
+}
+
+void paper_row(App& app) {
+  const std::string paper = text_of(app.ui_lang, TextKey::Paper);
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(paper.c_str());
+  ImGui::SameLine();
+  if (ImGui::RadioButton("US Letter", app.print_options.paper == Paper::Letter)) {
+    app.print_options.paper = Paper::Letter;
+  }
+  ImGui::SameLine();
+  if (ImGui::RadioButton("A4", app.print_options.paper == Paper::A4)) {
+    app.print_options.paper = Paper::A4;
+  }
+  const std::string names = text_of(app.ui_lang, TextKey::PrintRowNames);
+  same_line_if_fits(radio_width(names.c_str()));
+  ImGui::Checkbox(names.c_str(), &app.batch_print_names);
+}
+
+void progress_bar(const App& app) {
+  const BatchJob& job = *app.batch_job;
+  const std::uint64_t done = job.progress->load();
+  const double fraction =
+      std::min(static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
+  const std::string overlay = text_of(app.ui_lang, TextKey::Working) + " " + std::to_string(done) +
+                              " / " + std::to_string(job.total);
+  ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
+  ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1, 0), overlay.c_str());
+  ImGui::PopStyleColor();
+}
+
+void export_buttons(App& app, std::size_t ready, double now) {
+  ImGui::BeginDisabled(ready == 0);
+  if (accent_button(text_of(app.ui_lang, TextKey::SaveAllZip).c_str())) app.start_batch(false, now);
+  ImGui::SameLine();
+  if (ImGui::Button(text_of(app.ui_lang, TextKey::PrintSheetsPdf).c_str())) app.start_batch(true, now);
+  ImGui::EndDisabled();
+}
+
+void rows_grid(const App& app) {
+  const theme::Palette& colours = theme::palette();
+  const std::size_t shown = std::min(app.batch_rows.size(), GRID_ROWS);
+  const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;
+  if (ImGui::BeginTable("##batch-rows", 3, flags)) {
+    ImGui::TableSetupColumn("line", ImGuiTableColumnFlags_WidthFixed);
+    ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 1.0f);
+    ImGui::TableSetupColumn("result", ImGuiTableColumnFlags_WidthStretch, 2.0f);
+    const std::string line_word = text_of(app.ui_lang, TextKey::Line);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const BatchRow& row = app.batch_rows[i];
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      const std::string line = line_word + " " + std::to_string(row.line);
+      ImGui::TextUnformatted(line.c_str());
+      ImGui::TableNextColumn();
+      const std::string name = first_characters(row.name, CELL_CHARACTERS);
+      ImGui::TextUnformatted(name.c_str());
+      ImGui::TableNextColumn();
+      sized_text(row_result_text(app.ui_lang, row), 15,
+                 row.result ? colours.success_text : colours.warning_text);
+    }
+    ImGui::EndTable();
+  }
+  if (app.batch_rows.size() > GRID_ROWS) {
+    const std::string more = "\xE2\x80\xA6 +" + std::to_string(app.batch_rows.size() - GRID_ROWS);
+    ImGui::TextUnformatted(more.c_str());
+  }
+}
+
+}  // namespace
+
+std::string first_characters(std::string_view text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Each byte that is not a UTF-8 continuation byte starts a character.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count) {
+      return std::string(text.substr(0, i));
+    }
+  }
+  return std::string(text);
+}
+
+std::string row_result_text(Lang lang, const BatchRow& row) {
+  if (!row.result) {
+    const auto code = static_cast<std::size_t>(row.result.error());
+    return text_of(lang, ERROR_MESSAGES[std::min(code, std::size(ERROR_MESSAGES) - 1)]);
+  }
+  return text_of(lang, KIND_NAMES[row.result->value.index()]) + " \xC2\xB7 " +
+         first_characters(payload::label(*row.result), CELL_CHARACTERS);
+}
+
+void batch_tab_input(App& app, double now) {
+  const theme::Palette& colours = theme::palette();
+  ImGui::BeginChild("##batch-input", ImVec2(0, 0), false);
+  begin_card("batch-input-card");
+  sized_text(text_of(app.ui_lang, TextKey::Batch), 19, colours.text, true);
+  wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
+  ImGui::Dummy(ImVec2(0, 4));
+  if (ImGui::Button(text_of(app.ui_lang, TextKey::OpenCsv).c_str())) app.open_csv(now);
+
+  ImGui::PushFont(monospace_font());
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float height = ImGui::GetTextLineHeight() * PASTE_BOX_LINES + style.FramePadding.y * 2;
+  ImGui::InputTextMultiline("##batch-text", &app.batch_text, ImVec2(-1, height));
+  if (app.batch_text.empty()) {
+    // ImGui 1.86 has no hint for multi-line boxes: the hint is drawn over the empty box.
+    const ImVec2 corner = ImGui::GetItemRectMin();
+    ImGui::GetWindowDrawList()->AddText(
+        ImVec2(corner.x + style.FramePadding.x, corner.y + style.FramePadding.y),
+        ImGui::GetColorU32(ImGuiCol_TextDisabled), PASTE_HINT);
+  }
+  ImGui::PopFont();
+
+  wrapped_text(text_of(app.ui_lang, TextKey::UsesMakeStyle), 15, colours.text);
+  end_card();
+  ImGui::EndChild();
+}
+
+void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) {
+  const theme::Palette& colours = theme::palette();
+  if (app.batch_rows.empty()) {
+    ImGui::Dummy(ImVec2(0, 80));
+    wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
+    return;
+  }
+  begin_card("batch-output-card");
+  tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
+  if (fix > 0) sized_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
+  ImGui::Dummy(ImVec2(0, 4));
+  layout_row(app);
+  paper_row(app);
+  ImGui::Dummy(ImVec2(0, 4));
+  if (app.batch_job) progress_bar(app);
+  else export_buttons(app, ready, now);
+  end_card();
+
+  ImGui::Dummy(ImVec2(0, 8));
+  ImGui::BeginChild("##batch-grid", ImVec2(0, 0), false);
+  rows_grid(app);
+  ImGui::EndChild();
+}
+
+}  // namespace quillfen::app

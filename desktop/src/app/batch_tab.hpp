@@ -1,6 +1,11 @@
 #pragma once
 // The Batch tab: the table input (side panel) and the rows, checks and exports (central panel).
 #include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "batch.hpp"
+#include "i18n.hpp"
 
 namespace quillfen {
 class App;
@@ -9,6 +14,11 @@ namespace app {
 void batch_tab_input(App& app, double now);
 // ready: rows with a payload; fix: rows with an error.
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now);
+
+// The first count characters of UTF-8 text.
+std::string first_characters(std::string_view text, std::size_t count);
+// The grid's last column: the error's message, or the kind name, " · " and the label.
+std::string row_result_text(Lang lang, const BatchRow& row);
 
 }  // namespace app
 }  // namespace quillfen

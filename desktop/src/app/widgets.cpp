@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::array<float, 7> SIZES{15.0f, 12.5f, 16.0f, 19.0f, 22.0f, 26.0f, 40.0f};
 std::array<ImFont*, SIZES.size()> loaded{};
+ImFont* monospace = nullptr;
 
 // Latin-1, Latin Extended-A and the punctuation the five languages' texts use.
 const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x2030, 0x203A,
@@ -58,6 +59,7 @@ void load_fonts() {
                                                static_cast<int>(bytes.size()), SIZES[i], &config,
                                                GLYPH_RANGES);
   }
+  monospace = io.Fonts->AddFontDefault();
 }
 
 ImFont* font(float size) {
@@ -75,6 +77,8 @@ ImFont* font(float size) {
 }
 
 ImFont* brand_font(float size) { return font(size); }
+
+ImFont* monospace_font() { return monospace != nullptr ? monospace : ImGui::GetFont(); }
 
 void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand) {
   ImGui::PushFont(brand ? brand_font(size) : font(size));

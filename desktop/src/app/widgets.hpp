@@ -17,6 +17,8 @@ void load_fonts();
 ImFont* font(float size);
 // The "brand" family: Fredoka, with the default font behind it for missing glyphs.
 ImFont* brand_font(float size);
+// A monospace font (ImGui's own, added by load_fonts) for pasted tables.
+ImFont* monospace_font();
 // Text in a font of the given size and a 0xRRGGBB colour.
 void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand = false);
 

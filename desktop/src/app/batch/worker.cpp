@@ -1,3 +1,157 @@
-// Stub: will hold app::batch::run_batch, the worker thread that generates every row's code
-// and writes the ZIP or PDF, reporting progress and one result message.
 #include "app/batch/worker.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <expected>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "batch.hpp"
+#include "core.hpp"
+#include "fault.hpp"
+#include "log.hpp"
+#include "records.hpp"
+#include "storage/durable_file.hpp"
+
+namespace quillfen::app::batch {
+namespace {
+
+constexpr std::uint32_t ZIP_PICTURE_PX = 1200;
+constexpr std::string_view PDF_TITLE = "Quillfen batch";
+
+// The error text of a row that cannot be generated: its name and the error's debug form.
+std::string row_failure(const RowJob& row, const RenderError& error) {
+  return row.name + ": " + error.debug_text();
+}
+
+Design design_of(const Job& job, const RowJob& row) {
+  Design design;
+  design.payload = row.payload;
+  design.style = job.style;
+  design.logo_png = job.logo;
+  return design;
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) {
+  std::vector<ZipEntry> entries;
+  entries.reserve(job.rows.size() * 2);
+  std::optional<std::span<const std::uint8_t>> logo;
+  if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    const RowJob& row = job.rows[i];
+    std::expected<Generated, RenderError> generated = core::generate(design_of(job, row), ZIP_PICTURE_PX);
+    if (!generated) return std::unexpected(row_failure(row, generated.error()));
+    if (!generated->check.matched()) {
+      log::warn("batch row " + log::mask_secrets(row.name) + " did not pass the scan check");
+    }
+    entries.push_back({quillfen::batch::file_name(i, row.name, "png"), core::encode_png(generated->image)});
+    const std::string svg = render::write_svg(generated->matrix, job.style, logo);
+    entries.push_back({quillfen::batch::file_name(i, row.name, "svg"),
+                       std::vector<std::uint8_t>(svg.begin(), svg.end())});
+    job.progress->store(i + 1);
+  }
+  return quillfen::batch::write_zip(entries);
+}
+
+// One page per run of cells, rendered and compressed before the next run starts, so that at
+// most one page's pictures are alive at a time.
+std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
+                                                                const SheetSnapshot& sheet) {
+  const PrintOptions& options = sheet.options;
+  const std::uint32_t side = code_side(options.layout, options.paper);
+  const std::size_t per_page = print::cells_per_page(options.layout);
+  std::vector<PdfPage> pages;
+  for (std::size_t start = 0; start < job.rows.size(); start += per_page) {
+    const std::size_t end = std::min(start + per_page, job.rows.size());
+    std::vector<RgbaBitmap> pictures;
+    pictures.reserve(end - start);
+    for (std::size_t i = start; i < end; ++i) {
+      std::expected<Generated, RenderError> generated = core::generate(design_of(job, job.rows[i]), side);
+      if (!generated) return std::unexpected(row_failure(job.rows[i], generated.error()));
+      pictures.push_back(std::move(generated->image));
+    }
+    std::vector<PrintItem> items;
+    items.reserve(pictures.size());
+    for (std::size_t i = start; i < end; ++i) {
+      PrintItem item;
+      if (sheet.print_names) item.headline = job.rows[i].name;
+      item.details = std::vector<std::string>{};  // present and empty: no detail lines
+      item.code = &pictures[i - start];
+      items.push_back(std::move(item));
+    }
+    for (const RgbBitmap& page : print::paginate(options, items)) print::add_pdf_page(pages, page);
+    job.progress->store(end);
+  }
+  return print::write_pdf(pages, options.paper, PDF_TITLE);
+}
+
+// Written beside the target and renamed over it, so that a failed write never leaves a partial
+// file where the user's older file was.
+std::expected<void, std::string> write_whole(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes) {
+  std::filesystem::path temporary = path;
+  temporary.replace_filename("." + path.filename().string() + ".tmp");
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::expected<void, std::string> written = storage::write_file_durably(temporary, text);
+  if (written) written = storage::replace_file(temporary, path);
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return written;
+  }
+  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+  return {};
+}
+
+BatchMessage run(const Job& job) {
+  std::expected<std::vector<std::uint8_t>, std::string> bytes =
+      job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
+  if (!bytes) return std::move(bytes.error());
+  if (std::expected<void, std::string> written = write_whole(job.path, *bytes); !written) {
+    return std::move(written.error());
+  }
+  return job.path;
+}
+
+void log_panic(std::string_view file, unsigned line, std::string_view message) {
+  log::error("panic at " + std::string(file) + ":" + std::to_string(line) + ": " +
+             log::mask_secrets(message));
+  log::flush();
+}
+
+}  // namespace
+
+std::uint32_t code_side(PrintTemplate layout, Paper paper) {
+  const float width = static_cast<float>(print::page_size(paper).width);
+  switch (layout) {
+    case PrintTemplate::Sign: return static_cast<std::uint32_t>(print::to_pixels(width * 0.70f));
+    case PrintTemplate::TableTent: return static_cast<std::uint32_t>(print::to_pixels(width * 0.45f));
+    case PrintTemplate::Flyer: return 1470;
+    case PrintTemplate::MiniSign: return static_cast<std::uint32_t>(print::to_pixels(width * 0.36f));
+    case PrintTemplate::Cards: return 510;
+    case PrintTemplate::Stickers: return 450;
+  }
+  fault("unknown print template");
+}
+
+void run_batch(Job job) {
+  BatchMessage message;
+  try {
+    message = run(job);
+  } catch (const Fault& fault) {
+    log_panic(fault.file, fault.line, fault.message);
+    message = std::string("worker stopped unexpectedly");
+  } catch (const std::exception& error) {
+    log_panic("unknown", 0, error.what());
+    message = std::string("worker stopped unexpectedly");
+  } catch (...) {
+    log_panic("unknown", 0, "");
+    message = std::string("worker stopped unexpectedly");
+  }
+  job.channel->send(std::move(message));
+  job.channel->close();
+}
+
+}  // namespace quillfen::app::batch

@@ -1,3 +1,51 @@
 #pragma once
-// The batch worker: runs on its own detached thread and reports through its BatchJob.
-namespace quillfen::app::batch {}
+// The batch worker: the body of the one thread a batch export starts. It owns copies of its
+// inputs, renders one code per row, writes a ZIP of PNG and SVG files or a PDF of print sheets,
+// and talks to the UI only through its progress counter and one message on its channel.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/batch_job.hpp"
+#include "payload.hpp"
+#include "print.hpp"
+#include "render.hpp"
+
+namespace quillfen::app::batch {
+
+// One valid row of the table.
+struct RowJob {
+  std::string name;
+  Payload payload;
+};
+
+// PDF mode: the sheet settings (texts, paper, accent and guides from the Print tab, layout from
+// the Batch tab) and whether each cell shows its row's name as the headline.
+struct SheetSnapshot {
+  PrintOptions options;
+  bool print_names = true;
+};
+
+struct Job {
+  std::vector<RowJob> rows;
+  std::filesystem::path path;
+  std::optional<std::vector<std::uint8_t>> logo;  // PNG bytes
+  Style style;
+  std::optional<SheetSnapshot> sheet;  // absent: ZIP mode
+  std::shared_ptr<std::atomic<std::uint64_t>> progress;
+  std::shared_ptr<BatchChannel> channel;
+};
+
+// Side of the code picture in a cell of the layout, in page pixels.
+std::uint32_t code_side(PrintTemplate layout, Paper paper);
+
+// Runs the whole batch and sends exactly one message, the written path or an error text, then
+// closes the channel. Never throws: a fault inside is logged and reported as
+// "worker stopped unexpectedly".
+void run_batch(Job job);
+
+}  // namespace quillfen::app::batch

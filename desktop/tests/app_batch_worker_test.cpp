@@ -1,0 +1,347 @@
+// The batch worker run directly: archives and sheets read back with real tools, progress, the
+// failures and their one message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "app/batch/worker.hpp"
+#include "log.hpp"
+#include "oracles.hpp"
+
+namespace quillfen {
+namespace {
+
+using app::batch::Job;
+using app::batch::RowJob;
+using app::batch::SheetSnapshot;
+
+// Records every log line while it lives.
+class CapturedLog : public log::Sink {
+ public:
+  CapturedLog() { log::set_sink(this); }
+  ~CapturedLog() override { log::set_sink(nullptr); }
+  void write(log::Level level, std::string_view message) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back({level, std::string(message)});
+  }
+  std::vector<std::string> at(log::Level level) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& [line_level, text] : lines_) {
+      if (line_level == level) out.push_back(text);
+    }
+    return out;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<log::Level, std::string>> lines_;
+};
+
+Style plain_style() {
+  Style style;
+  style.fg = Rgb{0x1B, 0x16, 0x3A};
+  style.bg = Rgb{0xFF, 0xFF, 0xFF};
+  style.quiet_zone = 4;
+  return style;
+}
+
+std::vector<RowJob> link_rows(std::size_t count) {
+  std::vector<RowJob> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    rows.push_back({"Table " + std::to_string(i + 1),
+                    Payload{Payload::Link{"https://example.com/t/" + std::to_string(i + 1)}}});
+  }
+  return rows;
+}
+
+Job job_for(std::vector<RowJob> rows, std::filesystem::path path) {
+  Job job;
+  job.rows = std::move(rows);
+  job.path = std::move(path);
+  job.style = plain_style();
+  job.progress = std::make_shared<std::atomic<std::uint64_t>>(0);
+  job.channel = std::make_shared<BatchChannel>();
+  return job;
+}
+
+SheetSnapshot sheet_of(PrintTemplate layout, bool print_names = true) {
+  SheetSnapshot sheet;
+  sheet.options.layout = layout;
+  sheet.options.paper = Paper::Letter;
+  sheet.options.footer = "Thank you";
+  sheet.print_names = print_names;
+  return sheet;
+}
+
+// Runs the job on this thread and returns its one message; the channel must then be closed.
+BatchMessage run(Job job) {
+  std::shared_ptr<BatchChannel> channel = job.channel;
+  app::batch::run_batch(std::move(job));
+  BatchChannel::Received received = channel->try_receive();
+  EXPECT_TRUE(std::holds_alternative<BatchMessage>(received));
+  EXPECT_TRUE(std::holds_alternative<BatchChannel::Closed>(channel->try_receive()));
+  if (auto* message = std::get_if<BatchMessage>(&received)) return std::move(*message);
+  return std::string("no message");
+}
+
+std::string error_of(const BatchMessage& message) {
+  const auto* error = std::get_if<std::string>(&message);
+  return error != nullptr ? *error : std::string("(a path)");
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every QR text zbarimg finds in a picture, sorted.
+std::vector<std::string> all_codes_in(const std::filesystem::path& picture) {
+  const testing::ToolResult result =
+      testing::run_tool({"zbarimg", "--raw", "-q", "-Sdisable", "-Sqrcode.enable", picture.string()});
+  std::vector<std::string> texts = lines_of(result.out);
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+TEST(BatchWorker, ZipHoldsAPngAndAnSvgPerRowThatReadBack) {
+  if (!testing::require_tool("unzip") || !testing::require_tool("zbarimg") ||
+      !testing::require_tool("rsvg-convert")) {
+    return;
+  }
+  testing::TempDir folder;
+  const auto archive = folder / "codes.zip";
+  Job job = job_for(link_rows(2), archive);
+  const auto progress = job.progress;
+  const BatchMessage message = run(std::move(job));
+  ASSERT_EQ(std::get_if<std::filesystem::path>(&message) != nullptr, true) << error_of(message);
+  EXPECT_EQ(std::get<std::filesystem::path>(message), archive);
+  EXPECT_EQ(progress->load(), 2u);
+  EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"codes.zip"});
+
+  EXPECT_EQ(testing::run_tool({"unzip", "-t", archive.string()}).exit_code, 0);
+  const auto names = lines_of(testing::run_tool({"unzip", "-Z1", archive.string()}).out);
+  EXPECT_EQ(names, (std::vector<std::string>{"001-Table-1.png", "001-Table-1.svg",
+                                             "002-Table-2.png", "002-Table-2.svg"}));
+
+  const auto out = folder / "out";
+  ASSERT_EQ(testing::run_tool({"unzip", "-q", archive.string(), "-d", out.string()}).exit_code, 0);
+  for (int row = 1; row <= 2; ++row) {
+    const std::string expected = "https://example.com/t/" + std::to_string(row);
+    const std::string stem = "00" + std::to_string(row) + "-Table-" + std::to_string(row);
+    EXPECT_EQ(testing::zbarimg_text(out / (stem + ".png")), expected);
+    const auto drawn = folder / (stem + "-svg.png");
+    ASSERT_EQ(testing::run_tool({"rsvg-convert", "-w", "600", "-b", "white", "-o", drawn.string(),
+                                 (out / (stem + ".svg")).string()})
+                  .exit_code,
+              0);
+    EXPECT_EQ(testing::zbarimg_text(drawn), expected);
+  }
+}
+
+TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
+  if (!testing::require_tool("qpdf") || !testing::require_tool("pdftoppm") ||
+      !testing::require_tool("zbarimg")) {
+    return;
+  }
+  testing::TempDir folder;
+  const auto pdf = folder / "stickers.pdf";
+  Job job = job_for(link_rows(21), pdf);
+  job.sheet = sheet_of(PrintTemplate::Stickers);
+  const auto progress = job.progress;
+  const auto channel = job.channel;
+
+  std::thread worker(app::batch::run_batch, std::move(job));
+  std::vector<std::uint64_t> seen{progress->load()};
+  while (std::holds_alternative<BatchChannel::Empty>(channel->try_receive())) {
+    const std::uint64_t now = progress->load();
+    if (now != seen.back()) seen.push_back(now);
+    std::this_thread::yield();
+  }
+  worker.join();
+  if (progress->load() != seen.back()) seen.push_back(progress->load());
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 20, 21}));
+
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(testing::run_tool({"qpdf", "--check", pdf.string()}).exit_code, 0);
+  const auto stem = folder / "page";
+  ASSERT_EQ(testing::run_tool({"pdftoppm", "-r", "300", "-gray", "-png", pdf.string(), stem.string()})
+                .exit_code,
+            0);
+  std::vector<std::string> expected;
+  for (int row = 1; row <= 21; ++row) expected.push_back("https://example.com/t/" + std::to_string(row));
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> read = all_codes_in(folder / "page-1.png");
+  ASSERT_EQ(read.size(), 20u);
+  const std::vector<std::string> last_page = all_codes_in(folder / "page-2.png");
+  EXPECT_EQ(last_page, std::vector<std::string>{"https://example.com/t/21"});
+  read.insert(read.end(), last_page.begin(), last_page.end());
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, expected);
+  EXPECT_FALSE(std::filesystem::exists(folder / "page-3.png"));
+}
+
+TEST(BatchWorker, BatchSheetsShowNamesOrTheSheetHeadlineAndNeverDetailLines) {
+  testing::TempDir folder;
+  auto sheet_bytes = [&](const std::string& file, std::vector<std::string> names,
+                         const std::string& headline, std::vector<std::string> details,
+                         bool print_names) {
+    std::vector<RowJob> rows = link_rows(names.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].name = names[i];
+    Job job = job_for(std::move(rows), folder / file);
+    job.sheet = sheet_of(PrintTemplate::Cards, print_names);
+    job.sheet->options.headline = headline;
+    job.sheet->options.details = std::move(details);
+    const BatchMessage message = run(std::move(job));
+    EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+    return testing::read_bytes(folder / file);
+  };
+  // Names on: every cell shows its row's name, whatever the sheet's texts say.
+  const auto named = sheet_bytes("named.pdf", {"Bar", "Bar"}, "Sheet headline", {"A detail"}, true);
+  // Names off: every cell shows the sheet's headline; detail lines are never drawn.
+  const auto unnamed = sheet_bytes("unnamed.pdf", {"x", "y"}, "Bar", {"A detail"}, false);
+  const auto plain = sheet_bytes("plain.pdf", {"x", "y"}, "Bar", {}, false);
+  EXPECT_EQ(named, unnamed);
+  EXPECT_EQ(unnamed, plain);
+  // An empty name gives an empty headline, not the sheet's.
+  const auto empty_names = sheet_bytes("empty.pdf", {"", ""}, "Bar", {}, true);
+  EXPECT_NE(empty_names, plain);
+  EXPECT_EQ(empty_names, sheet_bytes("blank.pdf", {"x", "y"}, "", {}, false));
+}
+
+TEST(BatchWorker, TheFirstRowThatCannotBeMadeStopsTheBatchAndWritesNothing) {
+  struct Case {
+    const char* what;
+    bool pdf;
+    std::optional<std::vector<std::uint8_t>> logo;
+    std::vector<RowJob> rows;
+    std::string message;
+  };
+  const std::string too_long(3000, 'x');
+  const std::vector<std::uint8_t> not_a_picture{'n', 'o', 't', ' ', 'p', 'n', 'g'};
+  std::vector<RowJob> second_too_long = link_rows(3);
+  second_too_long[1].payload = Payload{Payload::Text{too_long}};
+  const Case cases[] = {
+      {"bad logo, ZIP", false, not_a_picture, link_rows(3), "Table 1: BadLogo"},
+      {"bad logo, PDF", true, not_a_picture, link_rows(3), "Table 1: BadLogo"},
+      {"text too long, ZIP", false, std::nullopt, second_too_long, "Table 2: Payload(TooLong)"},
+      {"text too long, PDF", true, std::nullopt, second_too_long, "Table 2: Payload(TooLong)"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir folder;
+    const auto target = folder / "out.file";
+    // An older file of the same name stays as it was.
+    testing::write_text(target, "older file");
+    Job job = job_for(c.rows, target);
+    job.logo = c.logo;
+    if (c.pdf) job.sheet = sheet_of(PrintTemplate::Stickers);
+    EXPECT_EQ(error_of(run(std::move(job))), c.message) << c.what;
+    EXPECT_EQ(testing::read_text(target), "older file") << c.what;
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"out.file"}) << c.what;
+  }
+}
+
+TEST(BatchWorker, AFileThatCannotBeWrittenGivesTheSystemsTextAndKeepsTheOlderFile) {
+  testing::TempDir folder;
+  Job missing_folder = job_for(link_rows(1), folder / "no such folder" / "codes.zip");
+  EXPECT_EQ(error_of(run(std::move(missing_folder))),
+            std::make_error_code(std::errc::no_such_file_or_directory).message());
+  EXPECT_TRUE(folder_entries(folder.path()).empty());
+
+  // The target is a folder: nothing can replace it, and nothing is left beside it.
+  const auto occupied = folder / "codes.pdf";
+  std::filesystem::create_directory(occupied);
+  testing::write_text(occupied / "inside.txt", "kept");
+  Job onto_folder = job_for(link_rows(1), occupied);
+  onto_folder.sheet = sheet_of(PrintTemplate::Sign);
+  EXPECT_EQ(error_of(run(std::move(onto_folder))),
+            std::make_error_code(std::errc::is_a_directory).message());
+  EXPECT_EQ(testing::read_text(occupied / "inside.txt"), "kept");
+  EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"codes.pdf"});
+}
+
+TEST(BatchWorker, ANewArchiveReplacesAnOlderFileWhole) {
+  if (!testing::require_tool("unzip")) return;
+  testing::TempDir folder;
+  const auto target = folder / "codes.zip";
+  testing::write_text(target, std::string(1'000'000, 'o'));
+  const BatchMessage message = run(job_for(link_rows(1), target));
+  EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+  EXPECT_EQ(testing::run_tool({"unzip", "-t", target.string()}).exit_code, 0);
+  EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"codes.zip"});
+}
+
+TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
+  testing::TempDir folder;
+  {
+    CapturedLog log;
+    const BatchMessage message = run(job_for(link_rows(2), folder / "good.zip"));
+    EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+    EXPECT_TRUE(log.at(log::Level::Warn).empty());
+  }
+  Style faint = plain_style();
+  faint.fg = Rgb{0xFA, 0xFA, 0xFA};  // too light on white for any reader
+  for (bool pdf : {false, true}) {
+    CapturedLog log;
+    Job job = job_for(link_rows(2), folder / (pdf ? "faint.pdf" : "faint.zip"));
+    job.style = faint;
+    if (pdf) job.sheet = sheet_of(PrintTemplate::Cards);
+    const BatchMessage message = run(std::move(job));
+    EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+    const std::vector<std::string> expected =
+        pdf ? std::vector<std::string>{}
+            : std::vector<std::string>{"batch row Table 1 did not pass the scan check",
+                                       "batch row Table 2 did not pass the scan check"};
+    EXPECT_EQ(log.at(log::Level::Warn), expected) << pdf;
+  }
+}
+
+TEST(BatchWorker, AFaultInsideIsLoggedAndReportedAsAStoppedWorker) {
+  testing::TempDir folder;
+  CapturedLog log;
+  Job job = job_for(link_rows(1), folder / "codes.pdf");
+  job.sheet = sheet_of(static_cast<PrintTemplate>(9));  // no such layout: a programming fault
+  EXPECT_EQ(error_of(run(std::move(job))), "worker stopped unexpectedly");
+  const std::vector<std::string> errors = log.at(log::Level::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("panic at ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("worker.cpp:"), std::string::npos) << errors[0];
+  EXPECT_TRUE(folder_entries(folder.path()).empty());
+}
+
+TEST(BatchWorker, CodeSidesFollowTheLayoutAndThePaper) {
+  struct Case {
+    PrintTemplate layout;
+    std::uint32_t letter, a4;
+  };
+  const Case cases[] = {
+      {PrintTemplate::Sign, 1785, 1736},    {PrintTemplate::TableTent, 1147, 1116},
+      {PrintTemplate::Flyer, 1470, 1470},   {PrintTemplate::MiniSign, 918, 892},
+      {PrintTemplate::Cards, 510, 510},     {PrintTemplate::Stickers, 450, 450},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::batch::code_side(c.layout, Paper::Letter), c.letter);
+    EXPECT_EQ(app::batch::code_side(c.layout, Paper::A4), c.a4);
+  }
+}
+
+}  // namespace
+}  // namespace quillfen
