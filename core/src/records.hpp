@@ -26,6 +26,9 @@ struct Design {
 
   // Compact JSON: the fingerprint that decides whether to render again.
   std::string to_json() const;
+  // An independent copy of every field, for moving a design between the Make tab and the
+  // library.
+  Design clone() const { return *this; }
   bool operator==(const Design&) const = default;
 };
 

@@ -1,42 +1,64 @@
-// Stub: will hold the Make tab: the payload form with its kind picker, the style section and
-// brand kits, the preview refresh and its scan-check display, and every export action.
+// The Make tab's side panel (payload form and style card in one scrolling column) and the
+// record of item rectangles that frame-driven tests click.
 #include "app/make_tab.hpp"
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <map>
+
 #include "app.hpp"
+#include "app/widgets.hpp"
 
-namespace quillfen {
+namespace quillfen::app {
+namespace {
 
-void App::refresh_preview(double /*now*/) {}
-
-std::expected<RgbaBitmap, RenderError> App::render_image(std::uint32_t px) const {
-  std::expected<Generated, RenderError> generated = core::generate(design, px);
-  if (!generated) return std::unexpected(generated.error());
-  return std::move(generated->image);
+std::map<std::string, ItemRect, std::less<>>& item_rects() {
+  static std::map<std::string, ItemRect, std::less<>> rects;
+  return rects;
 }
 
-void App::save_png(double /*now*/) {}
-void App::save_svg(double /*now*/) {}
-void App::save_eps(double /*now*/) {}
-void App::copy_image(double /*now*/) {}
+}  // namespace
 
-std::optional<std::filesystem::path> App::ask_save_path(const std::string& /*default_name*/,
-                                                        const std::string& /*extension*/) {
-  return std::nullopt;
+void remember_item(std::string_view label) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  auto& rects = item_rects();
+  const auto found = rects.find(label);
+  const ItemRect rect{min.x, min.y, max.x, max.y};
+  if (found != rects.end()) found->second = rect;
+  else rects.emplace(std::string(label), rect);
 }
 
-void App::write_file(const std::filesystem::path& /*path*/,
-                     std::span<const std::uint8_t> /*bytes*/, double /*now*/) {}
+std::optional<ItemRect> make_item_rect(std::string_view label) {
+  const auto& rects = item_rects();
+  const auto found = rects.find(label);
+  if (found == rects.end()) return std::nullopt;
+  return found->second;
+}
 
-std::string App::slug() const { return "qr"; }
+void flow_item(float width, bool first) {
+  if (first) return;
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  ImGui::SameLine();
+  if (ImGui::GetCursorScreenPos().x + width > right + 0.5f) ImGui::NewLine();
+}
 
-void App::import_logo(double /*now*/) {}
-void App::save_as_kit(double /*now*/) {}
+void vertical_space(float points) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + points);
+}
 
-namespace app {
+void make_tab_inputs(App& app) {
+  // Items not drawn this frame (a hidden password box) must not stay clickable for tests.
+  item_rects().clear();
+  ImGui::BeginChild("##make-inputs", ImVec2(0, 0), false);
+  begin_card("payload-card");
+  payload_form(app);
+  end_card();
+  vertical_space(10);
+  begin_card("style-card");
+  style_section(app);
+  end_card();
+  ImGui::EndChild();
+}
 
-void make_tab_inputs(App& /*app*/) {}
-void make_tab_preview(App& /*app*/) {}
-void confirm_delete_kit_window(App& /*app*/, bool& done) { done = true; }
-
-}  // namespace app
-}  // namespace quillfen
+}  // namespace quillfen::app

@@ -1,7 +1,22 @@
 #pragma once
 // The Make tab: payload form and style editor (side panel), preview and export (central panel).
+// The panels only decide when to act; what a chip, swatch or button does is one of the plain
+// functions below (or an App method), so tests reach it without a window.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "i18n.hpp"
+#include "payload.hpp"
+#include "render.hpp"
+
 namespace quillfen {
 class App;
+struct Preview;
 namespace app {
 
 void make_tab_inputs(App& app);
@@ -9,6 +24,74 @@ void make_tab_preview(App& app);
 // Body of the "Delete" window for the brand kit in confirm_delete_kit; sets done after Delete
 // or Cancel.
 void confirm_delete_kit_window(App& app, bool& done);
+
+// ---- Payload form (make_form.cpp) ----
+void payload_form(App& app);
+void kind_picker(App& app);
+// The chip text of a kind ("Link", "Wi-Fi", ...); also the kind names of My codes and Scan.
+TextKey kind_name_key(PayloadKind kind);
+// A chip click: an empty payload of the new kind, no name, no link to a saved code. Choosing
+// the current kind changes nothing.
+void choose_kind(App& app, PayloadKind kind);
+// The message under the fields for a preview's render error code; only codes 1-12 have one.
+std::optional<std::string> validation_message(Lang lang, std::optional<std::uint8_t> error_code);
+// The text in the failed-preview square for a render error code (0-14).
+std::string failed_preview_text(Lang lang, std::uint8_t error_code);
+
+// ---- Style section and brand kits (make_style.cpp) ----
+void style_section(App& app);
+struct ColourPreset {
+  Rgb fg, bg;
+};
+inline constexpr std::array<ColourPreset, 6> COLOUR_PRESETS{{
+    {{0x1B, 0x16, 0x3A}, {0xFF, 0xFF, 0xFF}},
+    {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}},
+    {{0x8A, 0x3C, 0x00}, {0xFF, 0xF6, 0xE3}},
+    {{0x0B, 0x4F, 0x3A}, {0xF0, 0xFB, 0xF4}},
+    {{0x5A, 0x1D, 0x8A}, {0xFA, 0xF5, 0xFF}},
+    {{0x0D, 0x3B, 0x66}, {0xF2, 0xF8, 0xFF}},
+}};
+// Code and background colour of a preset; dots, eyes and margin stay.
+void apply_preset(Style& style, std::size_t index);
+// Ticked: no background; unticked: white, whatever colour was set before.
+void set_transparent(Style& style, bool transparent);
+// A margin typed or dragged in: negative becomes 0, then 1 to 8.
+std::uint32_t clamp_margin(long long value);
+// The kit's style and logo become the design's; an index out of range does nothing.
+void apply_kit(App& app, std::size_t index);
+
+// ---- Preview (make_preview.cpp) ----
+// Points reserved below the code square for warning lines; 0 without a rendered preview.
+float reserved_height(const Preview* preview, PayloadKind kind);
+// Side of the code square for the panel's available width and height.
+float picture_side(float width, float height, float reserved);
+
+// ---- Export (make_export.cpp) ----
+// The chosen path with `extension` added when its file name has none.
+std::filesystem::path with_default_extension(const std::filesystem::path& path,
+                                             const std::string& extension);
+// Where App::write_file puts the bytes before renaming them over the target.
+std::filesystem::path temporary_path_for(const std::filesystem::path& target);
+// The file-name stem of a payload: "qr-" and up to five words of its label, or "qr-code".
+std::string slug_of(const Payload& payload);
+// The export row under the preview; disabled unless `enabled`.
+void export_row(App& app, bool enabled);
+
+// Screen rectangles of the Make tab's chips, boxes and buttons as drawn in the last frame, by
+// their label (English in tests), so that frame-driven tests can click them.
+struct ItemRect {
+  float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  float centre_x() const { return (min_x + max_x) / 2; }
+  float centre_y() const { return (min_y + max_y) / 2; }
+};
+std::optional<ItemRect> make_item_rect(std::string_view label);
+// In a wrapping row: starts a new line unless an item of this width still fits after the
+// previous one.
+void flow_item(float width, bool first);
+// Exactly this many points between the last item and the next one.
+void vertical_space(float points);
+// Records the last ImGui item under the label.
+void remember_item(std::string_view label);
 
 }  // namespace app
 }  // namespace quillfen

@@ -6,8 +6,6 @@
 
 namespace quillfen {
 
-void App::save_to_my_codes(double /*now*/) {}
-
 namespace app {
 
 void my_codes_tab(App& /*app*/, double /*now*/) {}

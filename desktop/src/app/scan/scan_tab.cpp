@@ -14,7 +14,6 @@ void App::show_scan_results(RgbaBitmap /*picture*/, double /*now*/) { tab = Tab:
 namespace app::scan {
 
 std::vector<std::string> decode_picture(const RgbaBitmap& /*picture*/) { return {}; }
-std::string warning_text(Lang /*lang*/, const LinkWarning& /*warning*/) { return {}; }
 void scan_tab_input(App& /*app*/) {}
 void scan_tab_results(App& /*app*/, double /*now*/) {}
 

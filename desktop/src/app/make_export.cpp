@@ -1,0 +1,241 @@
+// Taking the finished code out of the Make tab: the export row and its actions, the shared
+// save dialog and file write, the file-name stem, the logo import, and saving to My codes.
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "app.hpp"
+#include "app/make_tab.hpp"
+#include "app/widgets.hpp"
+#include "inspect/unicode.hpp"
+#include "log.hpp"
+#include "payload/utf8.hpp"
+#include "storage/durable_file.hpp"
+#include "verify.hpp"
+
+namespace quillfen {
+namespace {
+
+constexpr std::uint32_t PNG_PX = 1200;
+constexpr std::uint32_t CLIPBOARD_PX = 800;
+constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
+constexpr std::size_t SLUG_WORDS = 5;
+constexpr float EXPORT_ROW_WIDTH = 732;
+
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::optional<std::vector<std::uint8_t>> read_logo_file(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > MAX_LOGO_FILE_BYTES) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
+  return bytes;
+}
+
+std::span<const std::uint8_t> as_bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+namespace app {
+
+std::filesystem::path with_default_extension(const std::filesystem::path& path,
+                                             const std::string& extension) {
+  const std::string name = path.filename().string();
+  // A leading dot starts a hidden name, not an extension; ".." has none either.
+  const bool has_extension = name != ".." && name.find('.', 1) != std::string::npos;
+  if (has_extension || name.empty()) return path;
+  std::filesystem::path out = path;
+  out += "." + extension;
+  return out;
+}
+
+std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
+  std::filesystem::path out = target;
+  out += ".quillfen-part";
+  return out;
+}
+
+std::string slug_of(const Payload& payload) {
+  const std::string label = payload::label(payload);
+  std::vector<std::string> words(1);
+  for (std::size_t position = 0; position < label.size();) {
+    const std::size_t start = position;
+    const char32_t character = payload::detail::next_scalar(label, position);
+    // Malformed bytes read as U+FFFD, which is no letter: they break words like punctuation.
+    if (!unicode::is_alphanumeric(character)) {
+      if (!words.back().empty()) words.emplace_back();
+      continue;
+    }
+    if (character < 0x80) words.back().push_back(payload::detail::ascii_lower(static_cast<char>(character)));
+    else words.back().append(label, start, position - start);
+  }
+  std::string stem;
+  std::size_t kept = 0;
+  for (const std::string& word : words) {
+    if (word.empty() || kept == SLUG_WORDS) continue;
+    if (kept++ > 0) stem += '-';
+    stem += word;
+  }
+  return stem.empty() ? "qr-code" : "qr-" + stem;
+}
+
+void export_row(App& app, bool enabled) {
+  const Lang lang = app.ui_lang;
+  const float lead = std::max((ImGui::GetContentRegionAvail().x - EXPORT_ROW_WIDTH) / 2, 0.0f);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
+  ImGui::BeginDisabled(!enabled);
+  const double now = app.now();
+  const std::string save_png = text_of(lang, TextKey::SavePng);
+  if (accent_button(save_png.c_str())) app.save_png(now);
+  remember_item(save_png);
+  const std::pair<TextKey, void (*)(App&, double)> BUTTONS[] = {
+      {TextKey::SaveSvg, [](App& a, double t) { a.save_svg(t); }},
+      {TextKey::SaveEps, [](App& a, double t) { a.save_eps(t); }},
+      {TextKey::CopyImage, [](App& a, double t) { a.copy_image(t); }},
+      {TextKey::SaveToMyCodes, [](App& a, double t) { a.save_to_my_codes(t); }},
+      {TextKey::PrintIt, [](App& a, double) { a.tab = Tab::Print; }},
+  };
+  for (const auto& [key, action] : BUTTONS) {
+    ImGui::SameLine();
+    const std::string label = text_of(lang, key);
+    if (ImGui::Button(label.c_str())) action(app, now);
+    remember_item(label);
+  }
+  ImGui::EndDisabled();
+}
+
+}  // namespace app
+
+std::expected<RgbaBitmap, RenderError> App::render_image(std::uint32_t px) const {
+  std::expected<Generated, RenderError> generated = core::generate(design, px);
+  if (!generated) return std::unexpected(generated.error());
+  return std::move(generated->image);
+}
+
+void App::save_png(double now) {
+  std::expected<RgbaBitmap, RenderError> picture = render_image(PNG_PX);
+  if (!picture) return;
+  const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".png", "png");
+  if (!path) return;
+  write_file(*path, core::encode_png(*picture), now);
+}
+
+void App::save_svg(double now) {
+  const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
+  if (rendered == nullptr) return;
+  std::optional<std::span<const std::uint8_t>> logo;
+  if (design.logo_png) logo = std::span<const std::uint8_t>(*design.logo_png);
+  const std::string svg = render::write_svg(rendered->generated.matrix, design.style, logo);
+  const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".svg", "svg");
+  if (!path) return;
+  write_file(*path, as_bytes(svg), now);
+}
+
+void App::save_eps(double now) {
+  const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
+  if (rendered == nullptr) return;
+  // A stored logo that no longer decodes is left out of the EPS without a message.
+  std::optional<RgbaBitmap> logo;
+  if (design.logo_png) {
+    if (auto decoded = core::decode_image(*design.logo_png)) logo = std::move(*decoded);
+  }
+  const std::string eps =
+      render::write_eps(rendered->generated.matrix, design.style, logo ? &*logo : nullptr);
+  const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".eps", "eps");
+  if (!path) return;
+  write_file(*path, as_bytes(eps), now);
+}
+
+void App::copy_image(double now) {
+  std::expected<RgbaBitmap, RenderError> picture = render_image(CLIPBOARD_PX);
+  if (!picture) return;
+  if (!platform.set_clipboard_image(*picture)) {
+    log::warn("clipboard: the picture could not be placed on the clipboard");
+    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    return;
+  }
+  set_toast(text_of(ui_lang, TextKey::CopiedPasteAnywhere), true, now);
+}
+
+std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
+                                                        const std::string& extension) {
+  std::filesystem::path start;
+  if (library.last_dir && verify::is_utf8(*library.last_dir)) start = *library.last_dir;
+  const std::vector<FileFilter> filters{{upper_ascii(extension), {extension}}};
+  const std::optional<std::filesystem::path> chosen =
+      platform.save_dialog("", start, default_name, filters);
+  if (!chosen) return std::nullopt;
+  std::filesystem::path path = app::with_default_extension(*chosen, extension);
+  const std::filesystem::path parent = path.parent_path();
+  if (parent.empty()) library.last_dir.reset();
+  else library.last_dir = parent.string();
+  return path;
+}
+
+void App::write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     double now) {
+  // The bytes go to a file beside the target first and are renamed over it only when whole,
+  // so a failed or interrupted write never leaves a truncated file where the older one was.
+  const std::filesystem::path temporary = app::temporary_path_for(path);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::expected<void, std::string> written = storage::write_file_durably(temporary, text);
+  if (written) written = storage::replace_file(temporary, path);
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    log::error("write " + path.string() + ": " + written.error());
+    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    return;
+  }
+  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+  log::info("saved " + path.string());
+  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
+  save_library();
+}
+
+std::string App::slug() const { return app::slug_of(design.payload); }
+
+void App::import_logo(double now) {
+  const std::vector<FileFilter> filters{{"Image", {"png", "jpg", "jpeg"}}};
+  const std::optional<std::filesystem::path> path = platform.open_dialog("", {}, filters);
+  if (!path) return;
+  std::optional<std::vector<std::uint8_t>> bytes = read_logo_file(*path);
+  std::expected<std::vector<std::uint8_t>, RenderError> logo =
+      bytes ? core::normalize_logo(*bytes) : std::unexpected(RenderError::bad_logo());
+  if (!logo) {
+    set_toast(text_of(ui_lang, TextKey::PictureNotOpened), false, now);
+    return;
+  }
+  design.logo_png = std::move(*logo);
+}
+
+void App::save_to_my_codes(double now) {
+  if (trim(design.name).empty()) design.name = payload::label(design.payload);
+  if (editing_index && *editing_index < library.codes.size()) {
+    library.codes[*editing_index] = design.clone();
+  } else {
+    library.codes.insert(library.codes.begin(), design.clone());
+    thumbnails.insert(thumbnails.begin(), std::nullopt);
+    editing_index = 0;
+  }
+  save_library();
+  set_toast(text_of(ui_lang, TextKey::Saved), true, now);
+}
+
+}  // namespace quillfen

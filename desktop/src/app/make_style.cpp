@@ -1,0 +1,259 @@
+// The Make tab's style card: colours, dots, eyes, margin, presets, logo, and brand kits.
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app.hpp"
+#include "app/make_tab.hpp"
+#include "app/widgets.hpp"
+#include "theme.hpp"
+
+namespace quillfen::app {
+namespace {
+
+constexpr float GRID_CONTROL_X = 130;
+constexpr std::uint32_t SWATCH_RING = 0xC8C8C8;
+
+std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+std::uint32_t rgb_value(Rgb colour) {
+  return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
+         colour.b;
+}
+
+std::uint8_t channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// An opaque sRGB colour button that opens the picker.
+bool colour_button(const char* id, Rgb& colour) {
+  float values[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
+  if (!ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
+    return false;
+  }
+  colour = Rgb{channel(values[0]), channel(values[1]), channel(values[2])};
+  return true;
+}
+
+void grid_caption(Lang lang, TextKey key) {
+  ImGui::AlignTextToFramePadding();
+  sized_text(text_of(lang, key), 15, theme::palette().text);
+  ImGui::SameLine(GRID_CONTROL_X);
+}
+
+void style_grid(App& app) {
+  const Lang lang = app.ui_lang;
+  Style& style = app.design.style;
+
+  grid_caption(lang, TextKey::CodeColor);
+  colour_button("##code-colour", style.fg);
+  remember_item("code colour");
+
+  grid_caption(lang, TextKey::Background);
+  if (style.bg) {
+    colour_button("##background-colour", *style.bg);
+    ImGui::SameLine();
+  }
+  bool transparent = !style.bg;
+  const std::string transparent_label = text_of(lang, TextKey::Transparent);
+  if (ImGui::Checkbox(transparent_label.c_str(), &transparent)) set_transparent(style, transparent);
+  remember_item(transparent_label);
+
+  grid_caption(lang, TextKey::Dots);
+  const std::pair<TextKey, Dots> SHAPES[] = {
+      {TextKey::Square, Dots::Square}, {TextKey::Rounded, Dots::Rounded}, {TextKey::Circles, Dots::Circle}};
+  for (std::size_t i = 0; i < std::size(SHAPES); ++i) {
+    if (i > 0) ImGui::SameLine();
+    const std::string label = text_of(lang, SHAPES[i].first);
+    const ImVec2 size = ImGui::CalcTextSize(label.c_str());
+    if (ImGui::Selectable(label.c_str(), style.dots == SHAPES[i].second, 0, size)) {
+      style.dots = SHAPES[i].second;
+    }
+    remember_item(label);
+  }
+
+  const std::string eyes = text_of(lang, TextKey::RoundedCornerSquares);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + GRID_CONTROL_X - ImGui::GetStyle().WindowPadding.x);
+  ImGui::Checkbox(eyes.c_str(), &style.round_corners);
+  remember_item(eyes);
+
+  grid_caption(lang, TextKey::Margin);
+  int margin = static_cast<int>(std::min<std::uint32_t>(style.quiet_zone, 1'000'000));
+  ImGui::SetNextItemWidth(90);
+  // A stored margin outside 1-8 is shown as it is until the user touches the value.
+  if (ImGui::DragInt("##margin", &margin, 0.05f, 1, 8, "%d", ImGuiSliderFlags_AlwaysClamp)) {
+    style.quiet_zone = clamp_margin(margin);
+  }
+  remember_item("margin");
+}
+
+void preset_row(App& app) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  for (std::size_t i = 0; i < COLOUR_PRESETS.size(); ++i) {
+    if (i > 0) ImGui::SameLine();
+    ImGui::PushID(static_cast<int>(i));
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    if (ImGui::InvisibleButton("##preset", ImVec2(26, 26))) apply_preset(app.design.style, i);
+    ImGui::PopID();
+    remember_item("preset " + std::to_string(i + 1));
+    const ImVec2 centre(corner.x + 13, corner.y + 13);
+    draw->AddCircleFilled(centre, 13, theme::packed(rgb_value(COLOUR_PRESETS[i].bg)), 32);
+    draw->AddCircleFilled(centre, 7, theme::packed(rgb_value(COLOUR_PRESETS[i].fg)), 24);
+    draw->AddCircle(centre, 13, theme::packed(SWATCH_RING), 32, 1);
+  }
+}
+
+void logo_row(App& app) {
+  const Lang lang = app.ui_lang;
+  ImGui::AlignTextToFramePadding();
+  sized_text(text_of(lang, TextKey::LogoInTheMiddle), 15, theme::palette().text);
+  ImGui::SameLine();
+  const std::string add = text_of(lang, TextKey::AddLogo);
+  if (ImGui::Button(add.c_str())) app.import_logo(app.now());
+  remember_item(add);
+  if (app.design.logo_png) {
+    ImGui::SameLine();
+    const std::string remove = text_of(lang, TextKey::Remove);
+    if (ImGui::Button(remove.c_str())) app.design.logo_png.reset();
+    remember_item(remove);
+  }
+}
+
+void kit_chips(App& app) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  std::optional<std::size_t> apply;
+  for (std::size_t i = 0; i < app.library.kits.size(); ++i) {
+    const BrandKit& kit = app.library.kits[i];
+    ImGui::PushID(static_cast<int>(i));
+    const float button_width = ImGui::CalcTextSize(kit.name.c_str()).x + style.FramePadding.x * 2;
+    flow_item(22 + style.ItemSpacing.x + button_width, i == 0);
+    const float frame_height = ImGui::GetFrameHeight();
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    const ImVec2 swatch_corner(corner.x, corner.y + std::max(0.0f, (frame_height - 22) / 2));
+    ImGui::SetCursorScreenPos(swatch_corner);
+    if (ImGui::InvisibleButton("##swatch", ImVec2(22, 22))) apply = i;
+    const ImVec2 centre(swatch_corner.x + 11, swatch_corner.y + 11);
+    const std::uint32_t fill = kit.style.bg ? rgb_value(*kit.style.bg) : 0xFFFFFF;
+    draw->AddCircleFilled(centre, 11, theme::packed(fill), 24);
+    draw->AddCircleFilled(centre, 6, theme::packed(rgb_value(kit.style.fg)), 20);
+    ImGui::SameLine();
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, corner.y));
+    if (ImGui::Button(kit.name.empty() ? "##kit" : kit.name.c_str())) apply = i;
+    remember_item("kit " + kit.name);
+    if (ImGui::BeginPopupContextItem("##kit-menu")) {
+      if (ImGui::MenuItem(text_of(app.ui_lang, TextKey::Delete).c_str())) {
+        app.confirm_delete_kit = i;
+        ImGui::CloseCurrentPopup();
+      }
+      ImGui::EndPopup();
+    }
+    ImGui::PopID();
+  }
+  if (apply) apply_kit(app, *apply);
+}
+
+void kit_save_row(App& app) {
+  const Lang lang = app.ui_lang;
+  const std::string save = text_of(lang, TextKey::SaveAsKit);
+  const float button_width = ImGui::CalcTextSize(save.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+  ImGui::SetNextItemWidth(std::max(80.0f, ImGui::GetContentRegionAvail().x - button_width -
+                                              ImGui::GetStyle().ItemSpacing.x));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  const std::string hint = text_of(lang, TextKey::KitName);
+  const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
+                                                ImGuiInputTextFlags_EnterReturnsTrue);
+  ImGui::PopStyleVar();
+  remember_item("kit name");
+  ImGui::SameLine();
+  const bool clicked = ImGui::Button(save.c_str());
+  remember_item(save);
+  if (entered || clicked) app.save_as_kit(app.now());
+}
+
+}  // namespace
+
+void apply_preset(Style& style, std::size_t index) {
+  if (index >= COLOUR_PRESETS.size()) return;
+  style.fg = COLOUR_PRESETS[index].fg;
+  style.bg = COLOUR_PRESETS[index].bg;
+}
+
+void set_transparent(Style& style, bool transparent) {
+  if (transparent) style.bg.reset();
+  else style.bg = Rgb{0xFF, 0xFF, 0xFF};
+}
+
+std::uint32_t clamp_margin(long long value) {
+  const long long stored = std::max(0LL, value);
+  return static_cast<std::uint32_t>(std::clamp(stored, 1LL, 8LL));
+}
+
+void apply_kit(App& app, std::size_t index) {
+  if (index >= app.library.kits.size()) return;
+  const BrandKit& kit = app.library.kits[index];
+  app.design.style = kit.style;
+  // A kit without a logo gives a design without one: the kit is the whole look.
+  app.design.logo_png = kit.logo_png;
+}
+
+void style_section(App& app) {
+  const Lang lang = app.ui_lang;
+  const std::uint32_t text = theme::palette().text;
+  sized_text(text_of(lang, TextKey::Style), 19, text, true);
+  style_grid(app);
+  preset_row(app);
+  logo_row(app);
+  ImGui::Dummy(ImVec2(0, 4));
+  sized_text(text_of(lang, TextKey::BrandKit), 19, text, true);
+  ImGui::PushTextWrapPos(0);
+  const std::string save_once = text_of(lang, TextKey::SaveColorsOnce);
+  ImGui::TextUnformatted(save_once.c_str(), save_once.c_str() + save_once.size());
+  ImGui::PopTextWrapPos();
+  kit_chips(app);
+  kit_save_row(app);
+}
+
+void confirm_delete_kit_window(App& app, bool& done) {
+  const Lang lang = app.ui_lang;
+  const std::optional<std::size_t> index = app.confirm_delete_kit;
+  const bool in_range = index && *index < app.library.kits.size();
+  const std::string name = in_range ? app.library.kits[*index].name : std::string();
+  const std::string line = text_of(lang, TextKey::BrandKit) + ": " + name;
+  ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
+  const std::string remove = text_of(lang, TextKey::Delete);
+  if (accent_button(remove.c_str())) {
+    if (in_range) app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
+    done = true;
+  }
+  remember_item("confirm " + remove);
+  ImGui::SameLine();
+  const std::string cancel = text_of(lang, TextKey::Cancel);
+  if (ImGui::Button(cancel.c_str())) done = true;
+  remember_item("confirm " + cancel);
+}
+
+}  // namespace quillfen::app
+
+namespace quillfen {
+
+void App::save_as_kit(double now) {
+  std::string name(trim(kit_name));
+  if (name.empty()) {
+    name = std::string(i18n::text(ui_lang, TextKey::BrandKit)) + " " +
+           std::to_string(library.kits.size() + 1);
+  }
+  BrandKit kit{name, design.style, design.logo_png};
+  auto same = std::find_if(library.kits.begin(), library.kits.end(),
+                           [&](const BrandKit& stored) { return stored.name == name; });
+  if (same != library.kits.end()) *same = std::move(kit);
+  else library.kits.push_back(std::move(kit));
+  kit_name.clear();
+  save_library();
+  set_toast(std::string(i18n::text(ui_lang, TextKey::Saved)), true, now);
+}
+
+}  // namespace quillfen
