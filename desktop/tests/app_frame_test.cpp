@@ -220,6 +220,71 @@ TEST(AppFrame, ADroppedPictureBecomesTheLogoAndOpensTheMakeTab) {
   }
 }
 
+TEST(AppFrame, ADroppedPictureWithACodeOutsideMakeOpensTheScanTab) {
+  AppHarness h;
+  h.skip_splash();
+  Design design;
+  design.payload = Payload{Payload::Link{"https://example.com/menu"}};
+  const auto generated = core::generate(design, 400);
+  ASSERT_TRUE(generated.has_value());
+  const auto path = h.scratch("menu-code.png");
+  testing::write_bytes(path, core::encode_png(generated->image));
+  h.app().tab = Tab::Print;
+  h.drop({path});
+  EXPECT_EQ(h.app().tab, Tab::Scan);
+  EXPECT_FALSE(h.app().design.logo_png.has_value());
+  ASSERT_FALSE(h.app().scan_results.empty());
+  EXPECT_EQ(h.app().scan_results.front().text, "https://example.com/menu");
+}
+
+TEST(AppFrame, CtrlSSavesTheSheetInPrintAndThePictureElsewhereButOnlyWhenExportable) {
+  struct Case {
+    const char* url;
+    Tab tab;
+    const char* extension;  // of the dialog's default name; empty: no dialog
+  };
+  const Case cases[] = {
+      {"https://example.com", Tab::Make, ".png"},
+      {"https://example.com", Tab::Scan, ".png"},
+      {"https://example.com", Tab::Print, ".pdf"},
+      {"", Tab::Make, ""},
+      {"", Tab::Print, ""},
+  };
+  for (const Case& c : cases) {
+    AppHarness h;
+    h.app().design.payload = Payload{Payload::Link{c.url}};
+    h.skip_splash();
+    h.app().tab = c.tab;
+    h.press_ctrl(app::key::S);
+    if (*c.extension == 0) {
+      EXPECT_TRUE(h.platform.dialogs.empty()) << c.url;
+      continue;
+    }
+    ASSERT_EQ(h.platform.dialogs.size(), 1u) << c.extension;
+    EXPECT_TRUE(h.platform.dialogs[0].save);
+    const std::string& name = h.platform.dialogs[0].default_name;
+    EXPECT_TRUE(name.ends_with(c.extension)) << name;
+  }
+}
+
+TEST(AppFrame, ShortcutsAreTakenFromTheFrameSoNoWidgetSeesThem) {
+  AppHarness h;
+  h.skip_splash();
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeysDown[app::key::Num1 + 3] = true;
+  io.KeysDown[app::key::S] = true;
+  io.KeyCtrl = true;
+  ImGui::NewFrame();
+  h.app().handle_shortcuts(h.now());
+  EXPECT_EQ(h.app().tab, Tab::Scan);
+  EXPECT_FALSE(ImGui::IsKeyPressed(app::key::Num1 + 3, false));
+  EXPECT_FALSE(ImGui::IsKeyPressed(app::key::S, false));
+  ImGui::Render();
+  io.KeysDown[app::key::Num1 + 3] = io.KeysDown[app::key::S] = false;
+  io.KeyCtrl = false;
+  h.frame();
+}
+
 TEST(AppFrame, BatchMessagesEndTheJobWithTheirToast) {
   AppHarness h;
   h.skip_splash();
