@@ -165,6 +165,9 @@ class App {
   void open_picture(double now);
   void paste_picture(double now);
   void show_scan_results(RgbaBitmap picture, double now);
+  // The two actions of a result card; an index past the results does nothing.
+  void copy_scan_text(std::size_t index, double now);
+  void make_copy_of_scan(std::size_t index);
 
   // ---- My codes tab (app/my_codes_tab.cpp) ----
   std::vector<std::optional<CachedTexture>> thumbnails;

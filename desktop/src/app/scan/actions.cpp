@@ -1,0 +1,105 @@
+// What the Scan tab does: opening and pasting pictures, showing what a picture holds, and the
+// two actions of a result card.
+#include <imgui.h>
+
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "app.hpp"
+#include "app/scan/scan_tab.hpp"
+#include "log.hpp"
+#include "resample.hpp"
+
+namespace quillfen {
+namespace {
+
+// core::decode_image refuses anything larger, so a larger file is not read at all.
+constexpr std::uintmax_t MAX_PICTURE_BYTES = 20'971'520;
+
+std::optional<std::vector<std::uint8_t>> read_picture_file(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > MAX_PICTURE_BYTES) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+void App::open_picture(double now) {
+  const std::vector<FileFilter> filters = {
+      {"Image", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}};
+  const std::optional<std::filesystem::path> path = platform.open_dialog("", {}, filters);
+  if (!path) return;
+  const std::string not_opened(i18n::text(ui_lang, TextKey::PictureNotOpened));
+  const std::optional<std::vector<std::uint8_t>> bytes = read_picture_file(*path);
+  if (!bytes) {
+    set_toast(not_opened, false, now);
+    return;
+  }
+  std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*bytes);
+  if (!picture) {
+    set_toast(not_opened, false, now);
+    return;
+  }
+  show_scan_results(std::move(*picture), now);
+}
+
+void App::paste_picture(double now) {
+  const std::string nothing(i18n::text(ui_lang, TextKey::NoCodeFound));
+  std::optional<RgbaBitmap> picture = platform.clipboard_image();
+  // A picture without pixels counts as no picture.
+  if (!picture || picture->width == 0 || picture->height == 0) {
+    set_toast(nothing, false, now);
+    return;
+  }
+  const std::size_t width = picture->width, height = picture->height;
+  constexpr std::size_t MAX = std::numeric_limits<std::size_t>::max();
+  if (width > MAX / 4 / height || width * 4 * height > picture->pixels.size()) {
+    set_toast(nothing, false, now);
+    return;
+  }
+  picture->pixels.resize(width * 4 * height);
+  show_scan_results(std::move(*picture), now);
+}
+
+void App::show_scan_results(RgbaBitmap picture, double /*now*/) {
+  const std::vector<std::string> texts = app::scan::decode_picture(picture);
+  log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
+
+  const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);
+  const RgbaBitmap small =
+      thumb == verify::Size{picture.width, picture.height}
+          ? std::move(picture)
+          : resample::resize(picture, thumb.width, thumb.height, resample::Filter::Triangle);
+  scan_picture.reset();  // the old texture goes before the new one is made
+  Texture texture(textures, "scanpic", small);
+  if (texture) scan_picture = std::move(texture);
+
+  scan_found_nothing = texts.empty();
+  scan_results.clear();
+  for (const std::string& text : texts) scan_results.push_back(inspect::inspect(text));
+  tab = Tab::Scan;
+}
+
+void App::copy_scan_text(std::size_t index, double now) {
+  if (index >= scan_results.size()) return;
+  ImGui::SetClipboardText(scan_results[index].text.c_str());
+  set_toast(std::string(i18n::text(ui_lang, TextKey::CopiedPasteAnywhere)), true, now);
+}
+
+void App::make_copy_of_scan(std::size_t index) {
+  if (index >= scan_results.size() || !scan_results[index].payload) return;
+  design.payload = *scan_results[index].payload;
+  design.name.clear();
+  editing_index.reset();  // a later "Save to My codes" adds a new code
+  print_texts_edited = false;
+  tab = Tab::Make;
+}
+
+}  // namespace quillfen

@@ -1,0 +1,90 @@
+// The scanner flow's reading of one picture: the working size, the retries on smaller copies and
+// the inverted copy, and the de-duplication of what the two readers report.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/scan/scan_tab.hpp"
+#include "resample.hpp"
+
+namespace quillfen::app::scan {
+namespace {
+
+constexpr std::uint32_t RETRY_FLOOR = 32;
+constexpr float RETRY_FACTORS[] = {0.5f, 0.33f};
+
+// factor · side in single precision, truncated toward zero and saturated.
+std::uint32_t scaled(std::uint32_t side, float factor) {
+  const float product = std::trunc(factor * static_cast<float>(side));
+  if (!(product > 0.0f)) return 0;
+  if (product >= static_cast<float>(std::numeric_limits<std::uint32_t>::max()))
+    return std::numeric_limits<std::uint32_t>::max();
+  return static_cast<std::uint32_t>(product);
+}
+
+// Appends the texts not held yet; both readers often report the same symbol.
+void add(std::vector<std::string>& texts, std::vector<std::string> more) {
+  for (std::string& text : more) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+  }
+}
+
+RgbaBitmap inverted(const RgbaBitmap& picture) {
+  RgbaBitmap copy = picture;
+  for (std::size_t i = 0; i + 3 < copy.pixels.size(); i += 4) {
+    copy.pixels[i] = static_cast<std::uint8_t>(255 - copy.pixels[i]);
+    copy.pixels[i + 1] = static_cast<std::uint8_t>(255 - copy.pixels[i + 1]);
+    copy.pixels[i + 2] = static_cast<std::uint8_t>(255 - copy.pixels[i + 2]);
+  }
+  return copy;
+}
+
+}  // namespace
+
+verify::Size working_size(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t longer = std::max(width, height);
+  if (longer <= MAX_READ_SIDE) return {width, height};
+  const float factor = static_cast<float>(MAX_READ_SIDE) / static_cast<float>(longer);
+  return {std::max(scaled(width, factor), 1u), std::max(scaled(height, factor), 1u)};
+}
+
+verify::Size retry_size(std::uint32_t width, std::uint32_t height, float factor) {
+  return {std::max(scaled(width, factor), RETRY_FLOOR), std::max(scaled(height, factor), RETRY_FLOOR)};
+}
+
+verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t longer = std::max(width, height);
+  const float factor =
+      longer == 0 ? 1.0f
+                  : std::min(static_cast<float>(THUMBNAIL_SIDE) / static_cast<float>(longer), 1.0f);
+  return {std::max(scaled(width, factor), 1u), std::max(scaled(height, factor), 1u)};
+}
+
+std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read) {
+  // A picture without pixels, or with fewer bytes than its size needs, holds no code.
+  const std::size_t needed = static_cast<std::size_t>(picture.width) * picture.height * 4;
+  if (picture.width == 0 || picture.height == 0 || picture.pixels.size() < needed) return {};
+
+  const verify::Size work = working_size(picture.width, picture.height);
+  // Read-only from here on, so a picture that keeps its size is read in place.
+  RgbaBitmap shrunk;
+  const bool keeps_size = work == verify::Size{picture.width, picture.height};
+  if (!keeps_size) shrunk = resample::resize(picture, work.width, work.height, resample::Filter::Triangle);
+  const RgbaBitmap& working = keeps_size ? picture : shrunk;
+
+  std::vector<std::string> texts;
+  add(texts, read(working));
+  for (float factor : RETRY_FACTORS) {
+    if (!texts.empty()) break;
+    const verify::Size size = retry_size(working.width, working.height, factor);
+    add(texts, read(resample::resize(working, size.width, size.height, resample::Filter::Triangle)));
+  }
+  if (texts.empty()) add(texts, read(inverted(working)));
+  return texts;
+}
+
+std::vector<std::string> decode_picture(const RgbaBitmap& picture) {
+  return decode_picture_with(picture, verify::decode_all);
+}
+
+}  // namespace quillfen::app::scan
