@@ -29,6 +29,32 @@ def png_header(width, height):
     return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
 
 
+def progressive_jpeg_many_scans(side=8192):
+    """A grey progressive JPEG of zeros with every valid scan of one component (about 900); each
+    scan is decoded over all blocks, so without a scan limit this small file takes many seconds."""
+    def segment(marker, body):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+
+    def scan(first, last, high, low):
+        return segment(0xDA, b"\x01\x01\x00" + bytes([first, last, high << 4 | low]))
+
+    blocks = (side // 8) ** 2
+    out = b"\xff\xd8" + segment(0xDB, b"\x00" + bytes([1] * 64))
+    out += segment(0xC2, struct.pack(">BHHB", 8, side, side, 1) + b"\x01\x11\x00")
+    # DC: one code "0" for a zero difference; AC: one code "0" for a run of 2^14 blocks.
+    out += segment(0xC4, b"\x00" + bytes([1] + [0] * 15) + b"\x00")
+    out += segment(0xC4, b"\x10" + bytes([1] + [0] * 15) + b"\xe0")
+    out += scan(0, 0, 0, 0) + bytes(blocks // 8)
+    bits = "0" * 15 * (blocks // 16384)
+    bits += "1" * (-len(bits) % 8)
+    runs = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+    for band in range(1, 64):
+        out += scan(band, band, 0, 13) + runs
+        for low in range(12, -1, -1):
+            out += scan(band, band, low + 1, low) + runs
+    return out + b"\xff\xd9"
+
+
 def batch_inputs():
     yield "one-open-quote", b'"' + fill(b"a\n", TABLE_LIMIT - 1)
     yield "quote-every-line", fill(b'x"y\n', TABLE_LIMIT)
@@ -102,6 +128,7 @@ def decode_image_inputs():
     yield "jpeg-huge-claim", (b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
                               b"\xff\xc0\x00\x11\x08\xff\xff\xff\xff\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01"
                               b"\xff\xd9")
+    yield "jpeg-many-scans", progressive_jpeg_many_scans()
     yield "webp-huge-claim", b"RIFF" + struct.pack("<I", 30) + b"WEBPVP8X" + struct.pack("<I", 10) + b"\x00\x00\x00\x00" + b"\xff\xff\xff" + b"\xff\xff\xff"
 
 

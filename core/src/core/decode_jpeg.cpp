@@ -13,6 +13,7 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
+  jpeg_progress_mgr progress;  // counts scans; jpeg_create_decompress clears cinfo.progress
 };
 
 [[noreturn]] void leave(j_common_ptr cinfo) {
@@ -22,6 +23,15 @@ struct ErrorManager {
 // Warnings (a truncated file, corrupt data) are failures too: a half-grey picture is no logo.
 void on_message(j_common_ptr cinfo, int level) {
   if (level < 0) leave(cinfo);
+}
+
+// A progressive picture is decoded over all its blocks once per scan, so a small hostile file
+// with hundreds of scans holds the caller for many seconds (900 scans of 8192 x 8192: 24 s).
+// Encoders write about ten; libjpeg-turbo's own tools offer the same kind of limit.
+constexpr int MAX_SCANS = 100;
+
+void on_progress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MAX_SCANS) leave(cinfo);
 }
 
 // Adobe CMYK JPEGs store inverted ink values; composed back to RGB with full opacity.
@@ -43,6 +53,8 @@ bool read_jpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors,
                std::vector<std::uint8_t>& scratch) {
   if (setjmp(errors.jump)) return false;
   jpeg_create_decompress(&cinfo);
+  errors.progress.progress_monitor = on_progress;
+  cinfo.progress = &errors.progress;
   cinfo.mem->max_memory_to_use = static_cast<long>(MAX_DECODED_BYTES);
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
