@@ -174,6 +174,11 @@ class App {
   std::optional<std::size_t> confirm_delete_code;
 
   void save_to_my_codes(double now);
+  // "Open" on a card: a copy of saved code i goes to the Make tab, linked to that code.
+  void open_saved_code(std::size_t index);
+  // "Delete" in the confirmation window: removes code i with its thumbnail and keeps
+  // editing_index on the same code. False (nothing changed) when i is out of range.
+  bool delete_saved_code(std::size_t index);
 };
 
 namespace app {
