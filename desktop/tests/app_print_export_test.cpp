@@ -58,11 +58,11 @@ TEST(AppPrintExport, EveryCodeOfThePdfSheetScansToTheDesignText) {
       SCOPED_TRACE(std::string(app::layout_slug(layout)) + (paper == Paper::A4 ? " A4" : " Letter"));
       app.print_options.layout = layout;
       app.print_options.paper = paper;
-      const auto pages = app.render_sheet();
-      ASSERT_TRUE(pages.has_value());
       TempDir dir;
       const std::filesystem::path pdf = dir / "sheet.pdf";
-      testing::write_bytes(pdf, app::sheet_file_bytes(*pages, paper, "Quillfen menu", true));
+      h.platform.save_answers.push_back(pdf);
+      app.export_sheet(true, 0);
+      ASSERT_TRUE(std::filesystem::exists(pdf));
       const testing::ToolResult check = testing::run_tool({"qpdf", "--check", pdf.string()});
       EXPECT_EQ(check.exit_code, 0) << check.out << check.err;
       const std::optional<RgbaBitmap> page = rasterise(dir, pdf);
@@ -80,17 +80,17 @@ TEST(AppPrintExport, EveryCodeOfThePdfSheetScansToTheDesignText) {
   }
 }
 
-TEST(AppPrintExport, PdfCarriesItsTitle) {
+TEST(AppPrintExport, PdfIsTitledWithTheCodeLabel) {
   if (!testing::require_tool("pdfinfo")) return;
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Text{"hello"};
-  const auto pages = app.render_sheet();
-  ASSERT_TRUE(pages.has_value());
+  app.design.payload = Payload::Text{"hello there"};
   TempDir dir;
-  testing::write_bytes(dir / "t.pdf", app::sheet_file_bytes(*pages, Paper::Letter, "Quillfen hello", true));
+  h.platform.save_answers.push_back(dir / "t.pdf");
+  app.export_sheet(true, 0);
   const testing::ToolResult info = testing::run_tool({"pdfinfo", (dir / "t.pdf").string()});
-  EXPECT_NE(info.out.find("Quillfen hello"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Quillfen " + payload::label(app.design.payload)), std::string::npos)
+      << info.out;
 }
 
 TEST(AppPrintExport, PngSheetIsTheFullPage) {

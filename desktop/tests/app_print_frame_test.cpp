@@ -14,6 +14,8 @@ using testing::AppHarness;
 
 constexpr int TAB_KEY = 258;
 
+std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
 std::size_t sheet_uploads(const AppHarness& h) {
   return static_cast<std::size_t>(
       std::count_if(h.textures.uploads.begin(), h.textures.uploads.end(),
@@ -130,6 +132,102 @@ TEST(AppPrintFrame, ADesignThatDoesNotRenderLeavesNoSheet) {
   h.app().print_options.footer = "changed";  // a new key, so the sheet is tried again
   h.run_for(0.5);
   EXPECT_FALSE(h.app().sheet.has_value());
+}
+
+TEST(AppPrintFrame, DefaultTextsFollowTheDesignUntilHeadlineOrDetailsAreTyped) {
+  struct Case {
+    Box box;
+    bool follows;
+  };
+  for (const Case& c : {Case{Box::Headline, false}, Case{Box::Details, false},
+                        Case{Box::Footer, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.box));
+    AppHarness h;
+    open_print_tab(h);
+    App& app = h.app();
+    EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::ScanMe));
+    app.design.payload = Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wpa};
+    h.frame();
+    EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::FreeWifiScanToJoin));
+    EXPECT_EQ(app.print_options.details,
+              (std::vector<std::string>{"Network: Cafe", "Password: secret12"}));
+
+    focus(h, c.box);
+    h.type("Hi");
+    const PrintOptions typed = app.print_options;
+    app.design.payload = Payload::Phone{"+1 555 0100"};
+    h.frame();
+    if (c.follows) {
+      EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::CallUs));
+      EXPECT_EQ(app.details_text, payload::label(app.design.payload));
+    } else {
+      EXPECT_EQ(app.print_options.headline, typed.headline);
+      EXPECT_EQ(app.print_options.details, typed.details);
+    }
+  }
+}
+
+TEST(AppPrintFrame, CtrlSInThePrintTabSavesTheSheetAsPdf) {
+  AppHarness h;
+  open_print_tab(h);
+  App& app = h.app();
+  app.print_options.layout = PrintTemplate::Stickers;
+  const std::filesystem::path target = h.scratch("sheet");
+  h.platform.save_answers.push_back(target);
+  h.press_ctrl(app::key::S);
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  const FakePlatform::DialogCall& dialog = h.platform.dialogs.front();
+  EXPECT_TRUE(dialog.save);
+  EXPECT_EQ(dialog.default_name, app.slug() + "-stickers.pdf");
+  ASSERT_EQ(dialog.filters.size(), 1u);
+  const std::filesystem::path written = h.scratch("sheet.pdf");
+  ASSERT_TRUE(std::filesystem::exists(written));
+  const std::vector<std::uint8_t> bytes = testing::read_bytes(written);
+  ASSERT_GE(bytes.size(), 5u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "%PDF-");
+  ASSERT_TRUE(app.toast_text.has_value());
+  EXPECT_TRUE(app.toast_ok);
+  EXPECT_NE(app.toast_text->find("sheet.pdf"), std::string::npos);
+}
+
+TEST(AppPrintFrame, CtrlSDoesNothingWhileTheDesignDoesNotRender) {
+  AppHarness h;
+  open_print_tab(h);
+  h.app().design.payload = Payload::Link{""};
+  h.frame();
+  h.platform.save_answers.push_back(h.scratch("never"));
+  h.press_ctrl(app::key::S);
+  EXPECT_TRUE(h.platform.dialogs.empty());
+  EXPECT_FALSE(std::filesystem::exists(h.scratch("never.pdf")));
+}
+
+TEST(AppPrintFrame, SavePngWritesTheFullPageAndACancelledDialogWritesNothing) {
+  struct Case {
+    Paper paper;
+    std::uint32_t width, height;
+  };
+  for (const Case& c : {Case{Paper::Letter, 2550, 3300}, Case{Paper::A4, 2480, 3508}}) {
+    AppHarness h;
+    open_print_tab(h);
+    App& app = h.app();
+    app.print_options.paper = c.paper;
+    app.print_options.layout = PrintTemplate::TableTent;
+
+    app.export_sheet(false, h.now());  // no answer queued: cancelled
+    ASSERT_EQ(h.platform.dialogs.size(), 1u);
+    EXPECT_EQ(h.platform.dialogs.back().default_name, app.slug() + "-table-tent.png");
+    EXPECT_FALSE(app.toast_text.has_value());
+
+    const std::filesystem::path target = h.scratch("tent.png");
+    h.platform.save_answers.push_back(target);
+    app.export_sheet(false, h.now());
+    const std::expected<RgbaBitmap, RenderError> picture =
+        core::decode_image(testing::read_bytes(target));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+    EXPECT_EQ(app.library.last_dir, target.parent_path().string());
+  }
 }
 
 }  // namespace
