@@ -84,7 +84,10 @@ void style_grid(App& app) {
   int margin = static_cast<int>(std::min<std::uint32_t>(style.quiet_zone, 1'000'000));
   ImGui::SetNextItemWidth(90);
   // A stored margin outside 1-8 is shown as it is until the user touches the value.
-  if (ImGui::DragInt("##margin", &margin, 0.05f, 1, 8, "%d", ImGuiSliderFlags_AlwaysClamp)) {
+  const bool changed =
+      ImGui::DragInt("##margin", &margin, 0.05f, 1, 8, "%d", ImGuiSliderFlags_AlwaysClamp);
+  // ImGui leaves a value that is already out of range alone while it is dragged further out.
+  if (changed || (ImGui::IsItemActive() && clamp_margin(margin) != style.quiet_zone)) {
     style.quiet_zone = clamp_margin(margin);
   }
   remember_item("margin");
@@ -149,6 +152,7 @@ void kit_chips(App& app) {
         app.confirm_delete_kit = i;
         ImGui::CloseCurrentPopup();
       }
+      remember_item("kit menu delete");
       ImGui::EndPopup();
     }
     ImGui::PopID();
