@@ -1,0 +1,132 @@
+// The bodies of the About, Keyboard shortcuts and Open-source licenses windows.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "app/info_text.hpp"
+#include "app/settings.hpp"
+#include "app/widgets.hpp"
+#include "i18n.hpp"
+#include "theme.hpp"
+
+namespace quillfen::app {
+namespace {
+
+constexpr std::uint32_t HIGHLIGHT_LIGHT = 0xFBF1DC;
+constexpr std::uint32_t HIGHLIGHT_DARK = 0x38324E;
+
+// Only some sizes are loaded: the nearest one is scaled to the exact size.
+void text_at(const std::string& text, ImFont* font, float size, std::uint32_t rgb, bool wrap) {
+  ImGui::PushFont(font);
+  ImGui::SetWindowFontScale(size / font->FontSize);
+  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
+  if (wrap) ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  if (wrap) ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::SetWindowFontScale(1.0f);
+  ImGui::PopFont();
+}
+
+void label(const std::string& text, float size = 15) {
+  text_at(text, font(size), size, theme::palette().text, true);
+}
+
+void space(float points) { ImGui::Dummy(ImVec2(0, points)); }
+
+// A link label: accent colour, underlined while hovered; true when clicked.
+bool link_label(const std::string& text) {
+  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(theme::palette().accent));
+  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+  ImGui::PopStyleColor();
+  if (!ImGui::IsItemHovered()) return false;
+  ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y - 1), ImVec2(max.x, max.y - 1),
+                                      theme::packed(theme::palette().accent), 1.0f);
+  return ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+}
+
+}  // namespace
+
+void about_window(App& app) {
+  const theme::Palette& colours = theme::palette();
+  if (app.icon) {
+    ImGui::Image(app.icon->id(), ImVec2(72, 72));
+    ImGui::SameLine();
+  }
+  ImGui::BeginGroup();
+  text_at("Quillfen 0.2.0", brand_font(22), 22, colours.accent, false);
+  label(std::string(maker::OWNERSHIP_NOTICE));
+  label(std::string(i18n::text(app.ui_lang, TextKey::MadeToWorkOffline)));
+  ImGui::EndGroup();
+
+  space(6);
+  label(std::string(i18n::text(app.ui_lang, TextKey::MakesStaticQrCodes)));
+  space(6);
+  label("QR Code is a registered trademark of DENSO WAVE INCORPORATED in Japan and other "
+        "countries.");
+  label(std::string(maker::MAKER_TRADEMARKS));
+  label("PayPal, Venmo and Cash App are trademarks of their owners. Quillfen is not affiliated "
+        "with them.");
+  if (link_label(std::string(maker::SOURCE_CODE_ADDRESS))) open_source_code(app);
+}
+
+void shortcuts_window(App& app) {
+  const bool dark = theme::dark();
+  const std::uint32_t text = theme::palette().text;
+  const ImU32 highlight = theme::packed(dark ? HIGHLIGHT_DARK : HIGHLIGHT_LIGHT);
+  const std::vector<ShortcutRow> rows =
+      shortcut_rows(i18n::text(app.ui_lang, TextKey::ShortcutList));
+  if (!ImGui::BeginTable("##shortcuts", 2, ImGuiTableFlags_SizingFixedFit)) return;
+  for (const ShortcutRow& row : rows) {
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::TableSetBgColor(ImGuiTableBgTarget_CellBg, highlight);
+    text_at(row.key, font(15), 15, text, false);
+    ImGui::TableSetColumnIndex(1);
+    text_at(row.description, font(15), 15, text, false);
+  }
+  ImGui::EndTable();
+}
+
+void licenses_window(App& /*app*/) {
+  // The document is built in and never changes: classify its lines once.
+  static const std::vector<MarkdownLine> lines = markdown_lines(licenses_markdown());
+  const std::uint32_t text = theme::palette().text;
+  ImGui::BeginChild("##licenses-scroll", ImVec2(0, 0), false);
+  for (const MarkdownLine& line : lines) {
+    switch (line.kind) {
+      case MarkdownKind::Code:
+        text_at(line.text, monospace_font(), 11, text, false);
+        break;
+      case MarkdownKind::TableRow:
+        text_at(line.text, font(12.5f), 12.5f, text, true);
+        break;
+      case MarkdownKind::Heading3:
+        space(4);
+        text_at(line.text, font(14), 14, text, true);
+        break;
+      case MarkdownKind::Heading2:
+        space(8);
+        text_at(line.text, font(16), 16, text, true);
+        break;
+      case MarkdownKind::Heading1:
+        text_at(line.text, font(19), 19, text, true);
+        break;
+      case MarkdownKind::Bullet:
+      case MarkdownKind::Paragraph:
+        label(line.text);
+        break;
+      case MarkdownKind::Space:
+        space(4);
+        break;
+    }
+  }
+  ImGui::EndChild();
+}
+
+}  // namespace quillfen::app
