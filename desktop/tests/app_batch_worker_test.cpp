@@ -6,10 +6,12 @@
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "app/batch/worker.hpp"
+#include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
 
@@ -314,33 +316,31 @@ TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
   }
 }
 
-TEST(BatchWorker, AFaultInsideIsLoggedAndReportedAsAStoppedWorker) {
-  testing::TempDir folder;
-  CapturedLog log;
-  Job job = job_for(link_rows(1), folder / "codes.pdf");
-  job.sheet = sheet_of(static_cast<PrintTemplate>(9));  // no such layout: a programming fault
-  EXPECT_EQ(error_of(run(std::move(job))), "worker stopped unexpectedly");
-  const std::vector<std::string> errors = log.at(log::Level::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("panic at ", 0), 0u) << errors[0];
-  EXPECT_NE(errors[0].find("worker.cpp:"), std::string::npos) << errors[0];
-  EXPECT_TRUE(folder_entries(folder.path()).empty());
-}
-
-TEST(BatchWorker, CodeSidesFollowTheLayoutAndThePaper) {
+TEST(BatchWorker, AFaultOrExceptionInsideIsLoggedAndReportedAsAStoppedWorker) {
   struct Case {
-    PrintTemplate layout;
-    std::uint32_t letter, a4;
+    const char* what;
+    std::function<BatchMessage()> body;
+    std::string starts, ends;  // of the one Error line
   };
   const Case cases[] = {
-      {PrintTemplate::Sign, 1785, 1736},    {PrintTemplate::TableTent, 1147, 1116},
-      {PrintTemplate::Flyer, 1470, 1470},   {PrintTemplate::MiniSign, 918, 892},
-      {PrintTemplate::Cards, 510, 510},     {PrintTemplate::Stickers, 450, 450},
+      {"fault", [] () -> BatchMessage { fault("broken invariant"); }, "panic at ",
+       "app_batch_worker_test.cpp:" + std::to_string(__LINE__ - 1) + ": broken invariant"},
+      {"exception", [] () -> BatchMessage { throw std::runtime_error("boom"); },
+       "panic at unknown:0: boom", "boom"},
+      {"anything else", [] () -> BatchMessage { throw 7; }, "panic at unknown:0: ", ": "},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::batch::code_side(c.layout, Paper::Letter), c.letter);
-    EXPECT_EQ(app::batch::code_side(c.layout, Paper::A4), c.a4);
+    CapturedLog log;
+    EXPECT_EQ(error_of(app::batch::guarded(c.body)), "worker stopped unexpectedly") << c.what;
+    const std::vector<std::string> errors = log.at(log::Level::Error);
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_TRUE(errors[0].starts_with(c.starts)) << errors[0];
+    EXPECT_TRUE(errors[0].ends_with(c.ends)) << errors[0];
   }
+  CapturedLog log;
+  const BatchMessage fine = app::batch::guarded([] { return BatchMessage(std::string("row: BadLogo")); });
+  EXPECT_EQ(error_of(fine), "row: BadLogo");
+  EXPECT_TRUE(log.at(log::Level::Error).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/print_tab.hpp"
 #include "batch.hpp"
 #include "core.hpp"
 #include "fault.hpp"
@@ -60,7 +61,7 @@ std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) 
 std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
                                                                 const SheetSnapshot& sheet) {
   const PrintOptions& options = sheet.options;
-  const std::uint32_t side = code_side(options.layout, options.paper);
+  const std::uint32_t side = sheet_code_side(options.layout, options.paper);
   const std::size_t per_page = print::cells_per_page(options.layout);
   std::vector<PdfPage> pages;
   for (std::size_t start = 0; start < job.rows.size(); start += per_page) {
@@ -123,34 +124,21 @@ void log_panic(std::string_view file, unsigned line, std::string_view message) {
 
 }  // namespace
 
-std::uint32_t code_side(PrintTemplate layout, Paper paper) {
-  const float width = static_cast<float>(print::page_size(paper).width);
-  switch (layout) {
-    case PrintTemplate::Sign: return static_cast<std::uint32_t>(print::to_pixels(width * 0.70f));
-    case PrintTemplate::TableTent: return static_cast<std::uint32_t>(print::to_pixels(width * 0.45f));
-    case PrintTemplate::Flyer: return 1470;
-    case PrintTemplate::MiniSign: return static_cast<std::uint32_t>(print::to_pixels(width * 0.36f));
-    case PrintTemplate::Cards: return 510;
-    case PrintTemplate::Stickers: return 450;
+BatchMessage guarded(const std::function<BatchMessage()>& body) {
+  try {
+    return body();
+  } catch (const Fault& fault) {
+    log_panic(fault.file, fault.line, fault.message);
+  } catch (const std::exception& error) {
+    log_panic("unknown", 0, error.what());
+  } catch (...) {
+    log_panic("unknown", 0, "");
   }
-  fault("unknown print template");
+  return std::string("worker stopped unexpectedly");
 }
 
 void run_batch(Job job) {
-  BatchMessage message;
-  try {
-    message = run(job);
-  } catch (const Fault& fault) {
-    log_panic(fault.file, fault.line, fault.message);
-    message = std::string("worker stopped unexpectedly");
-  } catch (const std::exception& error) {
-    log_panic("unknown", 0, error.what());
-    message = std::string("worker stopped unexpectedly");
-  } catch (...) {
-    log_panic("unknown", 0, "");
-    message = std::string("worker stopped unexpectedly");
-  }
-  job.channel->send(std::move(message));
+  job.channel->send(guarded([&] { return run(job); }));
   job.channel->close();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,12 +41,13 @@ struct Job {
   std::shared_ptr<BatchChannel> channel;
 };
 
-// Side of the code picture in a cell of the layout, in page pixels.
-std::uint32_t code_side(PrintTemplate layout, Paper paper);
-
 // Runs the whole batch and sends exactly one message, the written path or an error text, then
 // closes the channel. Never throws: a fault inside is logged and reported as
 // "worker stopped unexpectedly".
 void run_batch(Job job);
+
+// The body's message; a fault or any other exception thrown inside is logged at Error as a
+// panic and becomes "worker stopped unexpectedly".
+BatchMessage guarded(const std::function<BatchMessage()>& body);
 
 }  // namespace quillfen::app::batch

@@ -1,0 +1,410 @@
+// The Batch tab driven frame by frame with the fake platform: the rows and counts it shows, its
+// buttons, the opened tables, and the batches it starts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/batch/worker.hpp"
+#include "app/batch_tab.hpp"
+#include "app_harness.hpp"
+#include "log.hpp"
+
+namespace quillfen {
+namespace {
+
+using testing::AppHarness;
+
+std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
+
+// A harness past its splash, in English whatever the machine's locale.
+struct EnglishHarness : AppHarness {
+  EnglishHarness() {
+    app().ui_lang = Lang::En;
+    skip_splash();
+  }
+};
+
+// A table of count link rows after a header, then the rows given.
+std::string table(std::size_t count, const std::string& more = "") {
+  std::string out = "name,url\n";
+  for (std::size_t i = 1; i <= count; ++i) {
+    out += "Table " + std::to_string(i) + ",https://example.com/t/" + std::to_string(i) + "\n";
+  }
+  return out + more;
+}
+
+// Shows the Batch tab with the text for one frame, so that App::ui parses it.
+void show(AppHarness& h, const std::string& batch_text) {
+  h.app().tab = Tab::Batch;
+  h.app().batch_text = batch_text;
+  h.frame();
+}
+
+std::size_t ready_rows(const App& app) {
+  return static_cast<std::size_t>(std::count_if(app.batch_rows.begin(), app.batch_rows.end(),
+                                                [](const BatchRow& row) { return row.result.has_value(); }));
+}
+
+constexpr const char* PROBE = "##batch-probe";
+
+// Draws the main panel alone in a window of its own, tall enough that no grid row is clipped;
+// with captured, returns every text it drew as ImGui's text log writes it (one line per row of
+// items).
+std::string draw_output(AppHarness& h, bool captured = false) {
+  App& app = h.app();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(1180, 16000);
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(900, 16000));
+  ImGui::Begin(PROBE, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+  if (captured) ImGui::LogToBuffer();
+  const std::size_t ready = ready_rows(app);
+  app::batch_tab_output(app, ready, app.batch_rows.size() - ready, h.now());
+  std::string text = captured ? GImGui->LogBuffer.c_str() : "";
+  if (captured) ImGui::LogFinish();
+  ImGui::End();
+  ImGui::Render();
+  return text;
+}
+
+std::string output_text(AppHarness& h) { return draw_output(h, true); }
+
+std::size_t occurrences(const std::string& haystack, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+enum class Button { Missing, Enabled, Disabled };
+
+// Clicks the export button with this label in the probe window, found by moving the mouse down
+// the panel until ImGui reports it under the pointer (disabled buttons are found too).
+Button click_export_button(AppHarness& h, const std::string& label) {
+  draw_output(h);
+  ImGuiWindow* window = ImGui::FindWindowByName(PROBE);
+  const ImGuiID card = ImHashStr("batch-output-card", 0, window->ID);
+  const ImGuiID button = ImHashStr(label.c_str(), 0, card);
+  ImGuiIO& io = ImGui::GetIO();
+  for (float x : {40.0f, 300.0f}) {
+    for (float y = 0; y < 600; y += 3) {
+      io.MousePos = ImVec2(x, y);
+      draw_output(h);
+      if (GImGui->HoveredId != button) continue;
+      const Button found = GImGui->HoveredIdDisabled ? Button::Disabled : Button::Enabled;
+      io.MouseDown[0] = true;
+      draw_output(h);
+      io.MouseDown[0] = false;
+      draw_output(h);
+      return found;
+    }
+  }
+  return Button::Missing;
+}
+
+// Frames until the running batch has reported, at most a minute.
+void wait_for_batch(AppHarness& h) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (h.app().batch_job && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    h.frame(0.1);
+  }
+  ASSERT_FALSE(h.app().batch_job.has_value()) << "the batch did not finish";
+}
+
+TEST(BatchTab, CountsReadyRowsAndRowsThatNeedAFix) {
+  EnglishHarness h;
+  show(h, table(2, "Broken,not a link at all\n"));
+  ASSERT_EQ(h.app().batch_rows.size(), 3u);
+  const std::string shown = output_text(h);
+  EXPECT_NE(shown.find("Codes ready: 2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Rows that need a fix (skipped): 1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Line 2"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch_rows[0])), std::string::npos);
+  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch_rows[2])), std::string::npos);
+
+  show(h, table(2));
+  const std::string all_ready = output_text(h);
+  EXPECT_NE(all_ready.find("Codes ready: 2"), std::string::npos);
+  EXPECT_EQ(all_ready.find("Rows that need a fix"), std::string::npos);
+
+  show(h, "");
+  const std::string empty = output_text(h);
+  EXPECT_NE(empty.find(text(TextKey::MakeManyCodes).substr(0, 30)), std::string::npos) << empty;
+  EXPECT_EQ(empty.find("Codes ready"), std::string::npos);
+}
+
+TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
+  BatchRow ready{"Cafe", Payload{Payload::Link{"https://example.com/menu"}}, 2};
+  BatchRow broken{"Bad", std::unexpected(PayloadError::BadEmail), 3};
+  BatchRow empty{"", std::unexpected(PayloadError::Empty), 4};
+  EXPECT_EQ(app::row_result_text(Lang::En, ready),
+            "Link \xC2\xB7 " + payload::label(*ready.result));
+  EXPECT_EQ(app::row_result_text(Lang::En, broken), text(TextKey::CheckEmail));
+  EXPECT_EQ(app::row_result_text(Lang::De, empty),
+            std::string(i18n::text(Lang::De, TextKey::PleaseFillIn)));
+
+  struct Cut {
+    std::string in;
+    std::size_t count;
+    std::string out;
+  };
+  const Cut cuts[] = {
+      {"short", 48, "short"},
+      {std::string(60, 'a'), 48, std::string(48, 'a')},
+      // Characters, not bytes: "é" is two bytes and "€" three.
+      {"\xC3\xA9\xE2\x82\xAC" "abc", 2, "\xC3\xA9\xE2\x82\xAC"},
+      {"", 48, ""},
+  };
+  for (const Cut& c : cuts) EXPECT_EQ(app::first_characters(c.in, c.count), c.out) << c.in;
+}
+
+TEST(BatchTab, TheGridShowsTheFirst300RowsAndCountsTheRest) {
+  EnglishHarness h;
+  show(h, table(301));
+  ASSERT_EQ(h.app().batch_rows.size(), 301u);
+  const std::string shown = output_text(h);
+  EXPECT_EQ(occurrences(shown, "Line "), 300u);
+  EXPECT_NE(shown.find("Line 301"), std::string::npos);  // the 300th row, after the header
+  EXPECT_EQ(shown.find("Line 302"), std::string::npos);
+  EXPECT_NE(shown.find("\xE2\x80\xA6 +1"), std::string::npos);
+
+  show(h, table(300));
+  const std::string exactly = output_text(h);
+  EXPECT_EQ(occurrences(exactly, "Line "), 300u);
+  EXPECT_EQ(exactly.find("\xE2\x80\xA6 +"), std::string::npos);
+}
+
+TEST(BatchTab, ExportButtonsAreDisabledWithoutReadyRows) {
+  EnglishHarness h;
+  show(h, "url\nnot a link\n");
+  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  ASSERT_EQ(ready_rows(h.app()), 0u);
+  const std::string shown = output_text(h);
+  EXPECT_NE(shown.find(text(TextKey::SaveAllZip)), std::string::npos);
+  EXPECT_NE(shown.find(text(TextKey::PrintSheetsPdf)), std::string::npos);
+  EXPECT_EQ(click_export_button(h, text(TextKey::SaveAllZip)), Button::Disabled);
+  EXPECT_EQ(click_export_button(h, text(TextKey::PrintSheetsPdf)), Button::Disabled);
+  EXPECT_TRUE(h.platform.dialogs.empty());
+  EXPECT_FALSE(h.app().batch_job.has_value());
+
+  // With a ready row the same click asks where to save.
+  show(h, table(1));
+  EXPECT_EQ(click_export_button(h, text(TextKey::SaveAllZip)), Button::Enabled);
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_TRUE(h.platform.dialogs[0].save);
+  EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.zip");
+}
+
+TEST(BatchTab, ARunningBatchShowsItsProgressInsteadOfTheButtons) {
+  EnglishHarness h;
+  show(h, table(3));
+  h.app().batch_job = BatchJob{};
+  h.app().batch_job->total = 10;
+  h.app().batch_job->progress->store(3);
+  const std::string shown = output_text(h);
+  EXPECT_NE(shown.find(text(TextKey::Working) + " 3 / 10"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(text(TextKey::SaveAllZip)), std::string::npos);
+  EXPECT_EQ(shown.find(text(TextKey::PrintSheetsPdf)), std::string::npos);
+}
+
+TEST(BatchTab, ASecondStartWhileOneRunsDoesNothing) {
+  EnglishHarness h;
+  show(h, table(2));
+  h.app().batch_job = BatchJob{};
+  const auto channel = h.app().batch_job->channel;
+  h.platform.save_answers.push_back(h.scratch("codes.zip"));
+  h.app().start_batch(false, h.now());
+  h.app().start_batch(true, h.now());
+  EXPECT_TRUE(h.platform.dialogs.empty());
+  ASSERT_TRUE(h.app().batch_job.has_value());
+  EXPECT_EQ(h.app().batch_job->channel, channel);
+}
+
+TEST(BatchTab, NothingStartsWithoutReadyRowsOrWhenTheDialogIsCancelled) {
+  EnglishHarness h;
+  h.app().start_batch(false, h.now());  // no rows at all
+  show(h, "url\nnot a link\n");
+  h.app().start_batch(true, h.now());
+  EXPECT_TRUE(h.platform.dialogs.empty());
+
+  show(h, table(2));
+  h.app().start_batch(true, h.now());  // the fake dialog answers "cancelled"
+  EXPECT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(std::filesystem::exists(h.data_dir() / "codes.json"));  // not saved
+}
+
+TEST(BatchTab, AZipBatchRunsOnTheWorkerAndEndsWithTheSavedToast) {
+  EnglishHarness h;
+  show(h, table(2, "Broken,not a link at all\n"));
+  const auto target = h.scratch("codes.zip");
+  h.platform.save_answers.push_back(target);
+  h.app().start_batch(false, h.now());
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.zip");
+  ASSERT_TRUE(h.app().batch_job.has_value());
+  EXPECT_EQ(h.app().batch_job->total, 2u);  // the row that needs a fix is skipped
+  // The library was saved with the folder just chosen.
+  const std::string saved = testing::read_text(h.data_dir() / "codes.json");
+  EXPECT_NE(saved.find(target.parent_path().string()), std::string::npos) << saved;
+
+  wait_for_batch(h);
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_EQ(*h.app().toast_text, text(TextKey::Saved) + " \xC2\xB7 codes.zip");
+  EXPECT_TRUE(h.app().toast_ok);
+  ASSERT_TRUE(std::filesystem::exists(target));
+  if (testing::require_tool("unzip")) {
+    EXPECT_EQ(testing::run_tool({"unzip", "-t", target.string()}).exit_code, 0);
+  }
+}
+
+TEST(BatchTab, APdfBatchTakesTheLayoutFromThisTabAndTheTextsFromThePrintTab) {
+  EnglishHarness h;
+  show(h, table(3));
+  App& app = h.app();
+  app.print_options.layout = PrintTemplate::Sign;  // the Print tab's layout is not used
+  app.print_options.paper = Paper::A4;
+  app.print_options.headline = "Print tab headline";
+  app.print_options.details = {"A detail line"};
+  app.print_options.footer = "Print tab footer";
+  app.print_options.accent = Rgb{0x20, 0x60, 0xC0};
+  app.print_options.guides = false;
+  app.batch_template = PrintTemplate::Cards;
+  app.batch_print_names = false;
+  app.design.style.fg = Rgb{0x10, 0x40, 0x20};
+
+  const auto target = h.scratch("sheets.pdf");
+  h.platform.save_answers.push_back(target);
+  app.start_batch(true, h.now());
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.pdf");
+  // Edits made while it runs do not reach the running batch.
+  app.print_options.footer = "changed later";
+  app.batch_template = PrintTemplate::Stickers;
+  wait_for_batch(h);
+  ASSERT_TRUE(std::filesystem::exists(target));
+
+  // The same sheet made directly from the expected settings has the same bytes.
+  app::batch::Job expected;
+  for (const BatchRow& row : app.batch_rows) expected.rows.push_back({row.name, *row.result});
+  expected.path = h.scratch("expected.pdf");
+  expected.style = app.design.style;
+  app::batch::SheetSnapshot sheet;
+  sheet.options.layout = PrintTemplate::Cards;
+  sheet.options.paper = Paper::A4;
+  sheet.options.headline = "Print tab headline";
+  sheet.options.footer = "Print tab footer";
+  sheet.options.accent = Rgb{0x20, 0x60, 0xC0};
+  sheet.options.guides = false;
+  sheet.print_names = false;
+  expected.sheet = sheet;
+  expected.progress = std::make_shared<std::atomic<std::uint64_t>>(0);
+  expected.channel = std::make_shared<BatchChannel>();
+  app::batch::run_batch(std::move(expected));
+  EXPECT_EQ(testing::read_bytes(target), testing::read_bytes(h.scratch("expected.pdf")));
+  if (testing::require_tool("pdfinfo")) {
+    const std::string info = testing::run_tool({"pdfinfo", target.string()}).out;
+    // Cards hold ten codes, so three rows fit one A4 page.
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  }
+}
+
+// Records Warn lines while it lives.
+class WarnLog : public log::Sink {
+ public:
+  WarnLog() { log::set_sink(this); }
+  ~WarnLog() override { log::set_sink(nullptr); }
+  void write(log::Level level, std::string_view message) override {
+    std::lock_guard lock(mutex);
+    if (level == log::Level::Warn) lines.emplace_back(message);
+  }
+  std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+void write_sized(const std::filesystem::path& path, std::size_t size) {
+  std::ofstream out(path, std::ios::binary);
+  const std::string line = "url\n" + std::string(size > 4 ? size - 4 : 0, 'x');
+  out.write(line.data(), static_cast<std::streamsize>(std::min(size, line.size())));
+}
+
+TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
+  EnglishHarness h;
+  h.app().tab = Tab::Make;
+
+  // Cancelled: nothing changes.
+  h.app().batch_text = "old";
+  h.app().open_csv(h.now());
+  ASSERT_EQ(h.platform.dialogs.size(), 1u);
+  EXPECT_FALSE(h.platform.dialogs[0].save);
+  ASSERT_EQ(h.platform.dialogs[0].filters.size(), 1u);
+  EXPECT_EQ(h.platform.dialogs[0].filters[0].name, "CSV / text");
+  EXPECT_EQ(h.platform.dialogs[0].filters[0].extensions, (std::vector<std::string>{"csv", "tsv", "txt"}));
+  EXPECT_EQ(h.app().batch_text, "old");
+  EXPECT_EQ(h.app().tab, Tab::Make);
+
+  const auto exact = h.scratch("exact.csv");
+  write_sized(exact, 5'242'880);
+  h.platform.open_answers.push_back(exact);
+  h.app().open_csv(h.now());
+  EXPECT_EQ(h.app().batch_text.size(), 5'242'880u);
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+  EXPECT_FALSE(h.app().toast_text.has_value());
+
+  struct Refused {
+    const char* what;
+    std::filesystem::path path;
+    bool warned;
+  };
+  const auto over = h.scratch("over.csv");
+  write_sized(over, 5'242'881);
+  const Refused refused[] = {{"one byte too many", over, false},
+                             {"missing", h.scratch("gone.csv"), true}};
+  for (const Refused& c : refused) {
+    WarnLog log;
+    h.app().batch_text = "kept";
+    h.app().toast_text.reset();
+    h.platform.open_answers.push_back(c.path);
+    h.app().open_csv(h.now());
+    EXPECT_EQ(h.app().batch_text, "kept") << c.what;
+    ASSERT_TRUE(h.app().toast_text.has_value()) << c.what;
+    EXPECT_EQ(*h.app().toast_text, text(TextKey::CantUseFile)) << c.what;
+    EXPECT_FALSE(h.app().toast_ok) << c.what;
+    const std::vector<std::string> expected =
+        c.warned ? std::vector<std::string>{"open " + c.path.string() + ": " +
+                                            std::make_error_code(std::errc::no_such_file_or_directory).message()}
+                 : std::vector<std::string>{};
+    EXPECT_EQ(log.lines, expected) << c.what;
+  }
+}
+
+TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
+  struct Case {
+    std::string bytes, text;
+  };
+  const std::string replacement = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"url\nhttps://example.com\n", "url\nhttps://example.com\n"},
+      {"caf\xE9,https://example.com", "caf" + replacement + ",https://example.com"},
+      {"\xFF\xFE" "a", replacement + replacement + "a"},
+      {"a\xE2\x82", "a" + replacement},  // a sequence cut short
+      {"\xEF\xBB\xBFurl", "\xEF\xBB\xBFurl"},  // the byte-order mark stays for the parser
+  };
+  for (const Case& c : cases) {
+    EnglishHarness h;
+    const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    h.app().set_batch_text(bytes);
+    EXPECT_EQ(h.app().batch_text, c.text);
+    EXPECT_EQ(h.app().tab, Tab::Batch);
+  }
+}
+
+}  // namespace
+}  // namespace quillfen
