@@ -230,5 +230,24 @@ TEST(AppPrintFrame, SavePngWritesTheFullPageAndACancelledDialogWritesNothing) {
   }
 }
 
+TEST(AppPrintFrame, APaperChangedElsewhereRedrawsTheSheetWhenThePrintTabShows) {
+  AppHarness h;
+  open_print_tab(h);
+  App& app = h.app();
+  h.press_ctrl(app::key::Num1 + 2);  // Batch
+  const std::size_t before = sheet_uploads(h);
+  app.print_options.paper = Paper::A4;  // as the Batch tab's paper choice does, unmarked
+  h.run_for(0.5);
+  EXPECT_EQ(sheet_uploads(h), before);
+  h.press_ctrl(app::key::Num1 + 1);
+  h.run_for(0.5);
+  EXPECT_EQ(sheet_uploads(h), before + 1);
+  ASSERT_TRUE(app.sheet.has_value());
+  EXPECT_EQ(app.sheet->texture.width(), 2480u / 3);
+  EXPECT_EQ(app.sheet->texture.height(), 3508u / 3);
+  h.run_for(1.0);
+  EXPECT_EQ(sheet_uploads(h), before + 1);
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -2,6 +2,7 @@
 // The Print tab: sheet settings (side panel) and the sheet preview with its exports, and the
 // plain rules behind them (code side per layout, file-name slug, detail lines, file bytes).
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,11 +12,15 @@
 
 namespace quillfen {
 class App;
+struct Preview;
 namespace app {
 
 // Sets changed when any setting was edited in this frame.
 void print_tab_form(App& app, bool& changed);
 void print_tab_preview(App& app, bool exportable, double now);
+
+// The key a sheet is drawn for: the print settings and the preview's key (app/frame.cpp).
+std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview);
 
 // Side in pixels of the code on a sheet of that layout and paper.
 std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);

@@ -78,6 +78,7 @@ void wording_chips(App& app, bool& changed) {
 
 void accent_colour(App& app, bool& changed) {
   Rgb& accent = app.print_options.accent;
+  ImGui::AlignTextToFramePadding();
   label(app.ui_lang, TextKey::HeadlineColor);
   ImGui::SameLine();
   float colour[3] = {accent.r / 255.0f, accent.g / 255.0f, accent.b / 255.0f};
@@ -173,6 +174,13 @@ void print_tab_form(App& app, bool& changed) {
   }
 
   end_card();
+  // The Batch tab edits the shared paper without marking the sheet: a sheet drawn for other
+  // settings is redrawn once this tab shows it. A missing sheet is not retried here, so a
+  // design that cannot render is not drawn again every quarter second.
+  if (!changed && !app.sheet_changed_at && app.sheet &&
+      app.sheet->key != sheet_key(options, app.preview)) {
+    changed = true;
+  }
   space(10);
   ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(theme::palette().text));
   ImGui::TextWrapped("%s", text_of(lang, TextKey::PrintTip).c_str());
