@@ -1,0 +1,256 @@
+// What the Scan tab's panels and result cards show, read back from the texts ImGui draws, and
+// their buttons clicked in frames.
+#include <gtest/gtest.h>
+
+#include "app/scan/scan_tab.hpp"
+#include "app_harness.hpp"
+#include "core.hpp"
+
+namespace quillfen {
+namespace {
+
+using testing::AppHarness;
+
+std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+
+// One frame drawing a panel of the tab in a window of the central panel's size, returning
+// every text it drew (ImGui's log of rendered text, which stops at the end of a window).
+std::string panel_texts(AppHarness& h, bool results = true) {
+  ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos(ImVec2(400, 60));
+  ImGui::SetNextWindowSize(ImVec2(780, 660));
+  ImGui::Begin("scan-panel", nullptr, ImGuiWindowFlags_NoDecoration);
+  ImGui::LogToBuffer();
+  if (results) app::scan::scan_tab_results(h.app(), h.now());
+  else app::scan::scan_tab_input(h.app());
+  std::string texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+  ImGui::LogFinish();
+  ImGui::End();
+  ImGui::Render();
+  return texts;
+}
+
+bool shows(const std::string& texts, const std::string& wanted) {
+  return texts.find(wanted) != std::string::npos;
+}
+
+// The Scan tab of a started program showing these results.
+void show_results(AppHarness& h, std::vector<Inspection> results, Lang lang = Lang::En) {
+  h.skip_splash();
+  h.app().ui_lang = lang;
+  h.app().tab = Tab::Scan;
+  h.app().scan_results = std::move(results);
+  h.app().scan_found_nothing = false;
+}
+
+// The window whose name starts with the prefix (child windows carry their parent's name).
+ImGuiWindow* window_named(const std::string& prefix) {
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    if (window->Active && std::string_view(window->Name).starts_with(prefix)) return window;
+  }
+  return nullptr;
+}
+
+// Where the item of that id lies inside the window: the mouse is moved over the window until
+// ImGui reports the item hovered.
+std::optional<ImVec2> find_item(AppHarness& h, ImGuiWindow* window, ImGuiID id) {
+  const ImRect area = window->Rect();
+  for (float y = area.Min.y + 4; y < area.Max.y; y += 8) {
+    for (float x = area.Min.x + 4; x < area.Max.x; x += 24) {
+      ImGui::GetIO().MousePos = ImVec2(x, y);
+      h.frame();
+      if (ImGui::GetCurrentContext()->HoveredId == id) return ImVec2(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+// The id of a button labelled "...###<name>" in result card i of the results area.
+ImGuiID card_button(ImGuiWindow* results, int index, const char* name) {
+  const std::string card = "result-" + std::to_string(index);
+  const ImGuiID card_id = ImHashStr(card.c_str(), 0, results->ID);
+  const ImGuiID index_id = ImHashData(&index, sizeof(index), card_id);
+  return ImHashStr((std::string("###") + name).c_str(), 0, index_id);
+}
+
+TEST(ScanCard, OnlyWarningsThatACopyMendsOfferTheCopy) {
+  struct Case {
+    const char* text;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"https://example.com/menu", true},
+      {"http://example.com/menu", true},
+      {"https://bit.ly/abc", true},
+      {"http://bit.ly/abc", true},
+      {"https://qrco.de/xyz", true},
+      {"WIFI:S:Home;T:WPA;P:secret123;;", true},
+      {"", false},
+      {"http://paypal-login.example.com/", false},
+      {"https://192.168.1.20/login", false},
+      {"https://user@example.com/", false},
+      {"https://xn--pple-43d.com/", false},
+      {"https://example.com/setup.exe", false},
+      {"javascript:alert(1)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(app::scan::offers_copy(inspect::inspect(c.text)), c.offered);
+  }
+}
+
+TEST(ScanCard, CardsShowKindWarningsAndActions) {
+  const std::string heads_up = text(Lang::En, TextKey::HeadsUp);
+  const std::string no_signs = text(Lang::En, TextKey::NoWarningSigns);
+  const std::string make_copy = text(Lang::En, TextKey::MakeNeverExpiringCopy);
+  const std::string bullet = "\xE2\x80\xA2 ";
+  struct Case {
+    const char* text;
+    TextKey kind;
+    std::vector<std::string> shown;
+    std::vector<std::string> hidden;
+  };
+  const Case cases[] = {
+      {"https://example.com/menu", TextKey::Link, {no_signs, make_copy}, {heads_up}},
+      {"http://bit.ly/abc",
+       TextKey::Link,
+       {heads_up, bullet + "Not secure (http, not https).",
+        bullet + "A short link: you can't see where it really goes.", make_copy},
+       {no_signs}},
+      {"https://qrco.de/xyz",
+       TextKey::Link,
+       {heads_up, bullet + text(Lang::En, TextKey::DynamicQrService) + " " +
+                      text(Lang::En, TextKey::HowToReplace),
+        make_copy},
+       {no_signs}},
+      {"https://paypal-login.example.com/",
+       TextKey::Link,
+       {heads_up, bullet + "Mentions \"PayPal\" but isn't PayPal's real website."},
+       {make_copy, no_signs}},
+      {"https://google-verify.example.net/",
+       TextKey::Link,
+       {bullet + "Mentions \"Google\" but isn't Google's real website."},
+       {make_copy}},
+      {"http://paypal.secure.example.com/",
+       TextKey::Link,
+       {bullet + "Not secure (http, not https).", bullet + "Mentions \"PayPal\""},
+       {make_copy}},
+      {"Meet at the back door", TextKey::PlainText, {make_copy}, {heads_up, no_signs}},
+      {"javascript:alert(1)",
+       TextKey::PlainText,
+       {heads_up, bullet + "Not a normal web link. Don't open it."},
+       {make_copy, no_signs}},
+      {"WIFI:S:Home;T:WPA;P:secret123;;", TextKey::WiFi, {make_copy}, {heads_up, no_signs}},
+      {"", TextKey::PlainText, {}, {make_copy, heads_up, no_signs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    AppHarness h;
+    show_results(h, {inspect::inspect(c.text)});
+    const std::string texts = panel_texts(h);
+    EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::InsideThisCode)));
+    EXPECT_TRUE(shows(texts, text(Lang::En, c.kind))) << texts;
+    EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::CopyText)));
+    for (const std::string& wanted : c.shown) EXPECT_TRUE(shows(texts, wanted)) << wanted << "\n" << texts;
+    for (const std::string& unwanted : c.hidden) EXPECT_FALSE(shows(texts, unwanted)) << unwanted << "\n" << texts;
+  }
+}
+
+TEST(ScanCard, TheBrandNameFillsBothPlacesInEveryLanguage) {
+  for (Lang lang : {Lang::En, Lang::Es, Lang::Fr, Lang::Pt, Lang::De}) {
+    SCOPED_TRACE(static_cast<int>(lang));
+    AppHarness h;
+    show_results(h, {inspect::inspect("https://wellsfargo-alerts.example.com/")}, lang);
+    const std::string texts = panel_texts(h);
+    std::string expected = text(lang, TextKey::MentionsBrand);
+    for (std::size_t at; (at = expected.find("{brand}")) != std::string::npos;)
+      expected.replace(at, 7, "Wells Fargo");
+    EXPECT_TRUE(shows(texts, expected)) << expected << "\n" << texts;
+    EXPECT_FALSE(shows(texts, "{brand}"));
+  }
+}
+
+TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().tab = Tab::Scan;
+  std::string texts = panel_texts(h, false);
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::Scan)));
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::CheckBeforeTrust)));
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::OpenPicture)));
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::PastePicture)));
+  texts = panel_texts(h);
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::DropItHere)));
+  EXPECT_FALSE(shows(texts, text(Lang::En, TextKey::NoCodeFound)));
+
+  h.app().show_scan_results(RgbaBitmap{50, 50, std::vector<std::uint8_t>(50 * 50 * 4, 255)}, h.now());
+  texts = panel_texts(h);
+  EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::NoCodeFound)));
+  EXPECT_FALSE(shows(texts, text(Lang::En, TextKey::DropItHere)));
+
+  h.app().scan_found_nothing = false;
+  h.app().scan_results = {inspect::inspect("https://example.com/one"),
+                          inspect::inspect("Second code")};
+  texts = panel_texts(h);
+  // One card per result, in order.
+  const std::string inside = text(Lang::En, TextKey::InsideThisCode);
+  const std::size_t first = texts.find(inside);
+  const std::size_t first_kind = texts.find(text(Lang::En, TextKey::Link), first);
+  const std::size_t second = texts.find(inside, first_kind);
+  ASSERT_NE(second, std::string::npos) << texts;
+  EXPECT_NE(texts.find(text(Lang::En, TextKey::PlainText), second), std::string::npos) << texts;
+}
+
+TEST(ScanCard, ClickingTheCardButtonsCopiesTheTextAndMakesACopy) {
+  AppHarness h;
+  show_results(h, {inspect::inspect("https://example.com/first"), inspect::inspect("http://bit.ly/second")});
+  h.frame();
+  ImGuiWindow* results = window_named("##central/##scan-results");
+  ASSERT_NE(results, nullptr);
+
+  const std::optional<ImVec2> copy = find_item(h, results, card_button(results, 1, "copy-text"));
+  ASSERT_TRUE(copy.has_value());
+  h.click(*copy);
+  EXPECT_STREQ(ImGui::GetClipboardText(), "http://bit.ly/second");
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_EQ(*h.app().toast_text, text(Lang::En, TextKey::CopiedPasteAnywhere));
+
+  const std::optional<ImVec2> make = find_item(h, results, card_button(results, 1, "make-copy"));
+  ASSERT_TRUE(make.has_value());
+  h.click(*make);
+  EXPECT_EQ(h.app().tab, Tab::Make);
+  EXPECT_EQ(h.app().design.payload, Payload(Payload::Link{"http://bit.ly/second"}));
+}
+
+TEST(ScanCard, TheSidePanelButtonsOpenAndPasteAPicture) {
+  AppHarness h;
+  show_results(h, {});
+  h.frame();
+  ImGuiWindow* side = window_named("##side");
+  ASSERT_NE(side, nullptr);
+  const ImGuiID card = ImHashStr("scan-input", 0, side->ID);
+
+  Design design;
+  design.payload = Payload::Link{"https://example.com/opened"};
+  const auto generated = core::generate(design, 300);
+  ASSERT_TRUE(generated.has_value());
+  const auto path = h.scratch("opened.png");
+  testing::write_bytes(path, core::encode_png(generated->image));
+  h.platform.open_answers.push_back(path);
+  const std::optional<ImVec2> open = find_item(h, side, ImHashStr("###open-picture", 0, card));
+  ASSERT_TRUE(open.has_value());
+  h.click(*open);
+  ASSERT_EQ(h.app().scan_results.size(), 1u);
+  EXPECT_EQ(h.app().scan_results[0].text, "https://example.com/opened");
+
+  h.platform.clipboard = RgbaBitmap{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
+  const std::optional<ImVec2> paste = find_item(h, side, ImHashStr("###paste-picture", 0, card));
+  ASSERT_TRUE(paste.has_value());
+  h.click(*paste);
+  EXPECT_TRUE(h.app().scan_found_nothing);
+  EXPECT_TRUE(h.app().scan_results.empty());
+}
+
+}  // namespace
+}  // namespace quillfen
