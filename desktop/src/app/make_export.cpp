@@ -25,8 +25,6 @@ constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
 constexpr float EXPORT_ROW_WIDTH = 732;
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
-
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -101,7 +99,7 @@ void export_row(App& app, bool enabled) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
   ImGui::BeginDisabled(!enabled);
   const double now = app.now();
-  const std::string save_png = text_of(lang, TextKey::SavePng);
+  const std::string save_png = app::text_of(lang, TextKey::SavePng);
   if (accent_button(save_png.c_str())) app.save_png(now);
   remember_item(save_png);
   const std::pair<TextKey, void (*)(App&, double)> BUTTONS[] = {
@@ -113,7 +111,7 @@ void export_row(App& app, bool enabled) {
   };
   for (const auto& [key, action] : BUTTONS) {
     ImGui::SameLine();
-    const std::string label = text_of(lang, key);
+    const std::string label = app::text_of(lang, key);
     if (ImGui::Button(label.c_str())) action(app, now);
     remember_item(label);
   }
@@ -167,10 +165,10 @@ void App::copy_image(double now) {
   if (!picture) return;
   if (!platform.set_clipboard_image(*picture)) {
     log::warn("clipboard: the picture could not be placed on the clipboard");
-    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
-  set_toast(text_of(ui_lang, TextKey::CopiedPasteAnywhere), true, now);
+  set_toast(app::text_of(ui_lang, TextKey::CopiedPasteAnywhere), true, now);
 }
 
 std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
@@ -200,12 +198,12 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     log::error("write " + path.string() + ": " + written.error());
-    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
   storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
   log::info("saved " + path.string());
-  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
+  set_toast(app::text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
   save_library();
 }
 
@@ -219,7 +217,7 @@ void App::import_logo(double now) {
   std::expected<std::vector<std::uint8_t>, RenderError> logo =
       bytes ? core::normalize_logo(*bytes) : std::unexpected(RenderError::bad_logo());
   if (!logo) {
-    set_toast(text_of(ui_lang, TextKey::PictureNotOpened), false, now);
+    set_toast(app::text_of(ui_lang, TextKey::PictureNotOpened), false, now);
     return;
   }
   design.logo_png = std::move(*logo);
@@ -235,7 +233,7 @@ void App::save_to_my_codes(double now) {
     editing_index = 0;
   }
   save_library();
-  set_toast(text_of(ui_lang, TextKey::Saved), true, now);
+  set_toast(app::text_of(ui_lang, TextKey::Saved), true, now);
 }
 
 }  // namespace quillfen

@@ -30,8 +30,6 @@ constexpr TextKey PAYLOAD_ERROR_MESSAGES[13] = {
 constexpr std::uint8_t TOO_LONG_CODE = 13;
 constexpr std::uint8_t BAD_LOGO_CODE = 14;
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
-
 bool chip(const std::string& label, bool selected, bool first) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float width = ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2;

@@ -17,8 +17,6 @@ namespace {
 constexpr float GRID_CONTROL_X = 130;
 constexpr std::uint32_t SWATCH_RING = 0xC8C8C8;
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
-
 std::uint32_t rgb_value(Rgb colour) {
   return static_cast<std::uint32_t>(colour.r) << 16 | static_cast<std::uint32_t>(colour.g) << 8 |
          colour.b;
