@@ -83,16 +83,16 @@ std::size_t occurrences(const std::string& haystack, const std::string& needle) 
 
 enum class Button { Missing, Enabled, Disabled };
 
-// Clicks the export button with this label in the probe window, found by moving the mouse down
-// the panel until ImGui reports it under the pointer (disabled buttons are found too).
-Button click_export_button(AppHarness& h, const std::string& label) {
+// Clicks the control of the output card with this label in the probe window, found by moving
+// the mouse over the card until ImGui reports it under the pointer (disabled ones are found too).
+Button click_control(AppHarness& h, const std::string& label) {
   draw_output(h);
   ImGuiWindow* window = ImGui::FindWindowByName(PROBE);
   const ImGuiID card = ImHashStr("batch-output-card", 0, window->ID);
   const ImGuiID button = ImHashStr(label.c_str(), 0, card);
   ImGuiIO& io = ImGui::GetIO();
-  for (float x : {40.0f, 300.0f}) {
-    for (float y = 0; y < 600; y += 3) {
+  for (float x = 30; x < 880; x += 25) {
+    for (float y = 0; y < 400; y += 4) {
       io.MousePos = ImVec2(x, y);
       draw_output(h);
       if (GImGui->HoveredId != button) continue;
@@ -137,6 +137,25 @@ TEST(BatchTab, CountsReadyRowsAndRowsThatNeedAFix) {
   const std::string empty = output_text(h);
   EXPECT_NE(empty.find(text(TextKey::MakeManyCodes).substr(0, 30)), std::string::npos) << empty;
   EXPECT_EQ(empty.find("Codes ready"), std::string::npos);
+}
+
+TEST(BatchTab, TextTypedIntoThePasteBoxBecomesRows) {
+  EnglishHarness h;
+  h.app().tab = Tab::Batch;
+  h.frame();
+  // The paste box is the one text box of the side panel: click down the panel until one is active.
+  bool focused = false;
+  for (float y = 60; y < 700 && !focused; y += 10) {
+    h.click(ImVec2(200, y));
+    focused = GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID;
+  }
+  ASSERT_TRUE(focused);
+  h.type("url\nhttps://example.com/typed");
+  h.frame();
+  EXPECT_EQ(h.app().batch_text, "url\nhttps://example.com/typed");
+  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  EXPECT_TRUE(h.app().batch_rows[0].result.has_value());
+  EXPECT_EQ(h.app().batch_parsed_text, h.app().batch_text);
 }
 
 TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
@@ -188,17 +207,42 @@ TEST(BatchTab, ExportButtonsAreDisabledWithoutReadyRows) {
   const std::string shown = output_text(h);
   EXPECT_NE(shown.find(text(TextKey::SaveAllZip)), std::string::npos);
   EXPECT_NE(shown.find(text(TextKey::PrintSheetsPdf)), std::string::npos);
-  EXPECT_EQ(click_export_button(h, text(TextKey::SaveAllZip)), Button::Disabled);
-  EXPECT_EQ(click_export_button(h, text(TextKey::PrintSheetsPdf)), Button::Disabled);
+  EXPECT_EQ(click_control(h, text(TextKey::SaveAllZip)), Button::Disabled);
+  EXPECT_EQ(click_control(h, text(TextKey::PrintSheetsPdf)), Button::Disabled);
   EXPECT_TRUE(h.platform.dialogs.empty());
   EXPECT_FALSE(h.app().batch_job.has_value());
 
   // With a ready row the same click asks where to save.
   show(h, table(1));
-  EXPECT_EQ(click_export_button(h, text(TextKey::SaveAllZip)), Button::Enabled);
+  EXPECT_EQ(click_control(h, text(TextKey::SaveAllZip)), Button::Enabled);
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_TRUE(h.platform.dialogs[0].save);
   EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.zip");
+}
+
+TEST(BatchTab, LayoutPaperAndNamesAreChosenOnTheCard) {
+  EnglishHarness h;
+  show(h, table(2));
+  App& app = h.app();
+  app.print_options.paper = Paper::Letter;
+  EXPECT_EQ(click_control(h, text(TextKey::BusinessCards)), Button::Enabled);
+  EXPECT_EQ(app.batch_template, PrintTemplate::Cards);
+  EXPECT_EQ(click_control(h, text(TextKey::TableTent)), Button::Enabled);
+  EXPECT_EQ(app.batch_template, PrintTemplate::TableTent);
+  EXPECT_EQ(app.print_options.layout, PrintTemplate::Sign);  // the Print tab keeps its own
+
+  // The paper is shared with the Print tab, whose sheet is then drawn again.
+  app.sheet_changed_at.reset();
+  EXPECT_EQ(click_control(h, "A4"), Button::Enabled);
+  EXPECT_EQ(app.print_options.paper, Paper::A4);
+  EXPECT_TRUE(app.sheet_changed_at.has_value());
+  app.sheet_changed_at.reset();
+  EXPECT_EQ(click_control(h, "A4"), Button::Enabled);  // already chosen: nothing to redraw
+  EXPECT_FALSE(app.sheet_changed_at.has_value());
+
+  ASSERT_TRUE(app.batch_print_names);
+  EXPECT_EQ(click_control(h, text(TextKey::PrintRowNames)), Button::Enabled);
+  EXPECT_FALSE(app.batch_print_names);
 }
 
 TEST(BatchTab, ARunningBatchShowsItsProgressInsteadOfTheButtons) {

@@ -95,18 +95,18 @@ void layout_row(App& app) {
   }
 }
 
-void paper_row(App& app) {
+// The paper is the Print tab's too: a change marks its sheet preview for redrawing, so that the
+// Print tab never shows the old paper.
+void paper_row(App& app, double now) {
   const std::string paper = text_of(app.ui_lang, TextKey::Paper);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
+  const Paper before = app.print_options.paper;
   ImGui::SameLine();
-  if (ImGui::RadioButton("US Letter", app.print_options.paper == Paper::Letter)) {
-    app.print_options.paper = Paper::Letter;
-  }
+  if (ImGui::RadioButton("US Letter", before == Paper::Letter)) app.print_options.paper = Paper::Letter;
   ImGui::SameLine();
-  if (ImGui::RadioButton("A4", app.print_options.paper == Paper::A4)) {
-    app.print_options.paper = Paper::A4;
-  }
+  if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
+  if (app.print_options.paper != before) app.sheet_changed_at = now;
   const std::string names = text_of(app.ui_lang, TextKey::PrintRowNames);
   same_line_if_fits(radio_width(names.c_str()));
   ImGui::Checkbox(names.c_str(), &app.batch_print_names);
@@ -223,7 +223,7 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   if (fix > 0) sized_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
   ImGui::Dummy(ImVec2(0, 4));
   layout_row(app);
-  paper_row(app);
+  paper_row(app, now);
   ImGui::Dummy(ImVec2(0, 4));
   if (app.batch_job) progress_bar(app);
   else export_buttons(app, ready, now);
