@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/print_tab.hpp"
+#include "app/settings.hpp"
 #include "app_harness.hpp"
 
 namespace quillfen {
@@ -134,7 +135,7 @@ TEST(AppPrintFrame, ADesignThatDoesNotRenderLeavesNoSheet) {
   EXPECT_FALSE(h.app().sheet.has_value());
 }
 
-TEST(AppPrintFrame, DefaultTextsFollowTheDesignUntilHeadlineOrDetailsAreTyped) {
+TEST(AppPrintFrame, DefaultTextsFollowTheDesignAndLanguageUntilHeadlineOrDetailsAreTyped) {
   struct Case {
     Box box;
     bool follows;
@@ -152,13 +153,20 @@ TEST(AppPrintFrame, DefaultTextsFollowTheDesignUntilHeadlineOrDetailsAreTyped) {
     EXPECT_EQ(app.print_options.details,
               (std::vector<std::string>{"Network: Cafe", "Password: secret12"}));
 
+    app::choose_language(app, Lang::De, h.now());
+    h.frame();
+    EXPECT_EQ(app.print_options.headline, text(Lang::De, TextKey::FreeWifiScanToJoin));
+    EXPECT_EQ(app.print_options.details.front(), text(Lang::De, TextKey::Network) + ": Cafe");
+
     focus(h, c.box);
     h.type("Hi");
     const PrintOptions typed = app.print_options;
     app.design.payload = Payload::Phone{"+1 555 0100"};
     h.frame();
+    app::choose_language(app, Lang::Fr, h.now());
+    h.frame();
     if (c.follows) {
-      EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::CallUs));
+      EXPECT_EQ(app.print_options.headline, text(Lang::Fr, TextKey::CallUs));
       EXPECT_EQ(app.details_text, payload::label(app.design.payload));
     } else {
       EXPECT_EQ(app.print_options.headline, typed.headline);
