@@ -2,8 +2,14 @@
 // interrupted writes, the clipboard, the logo import and saving to My codes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "app/make_tab.hpp"
 #include "app_harness.hpp"
@@ -219,6 +225,34 @@ TEST(MakeExport, InterruptedWriteLeavesTheOlderFile) {
   EXPECT_TRUE(h.app().toast_ok);
   EXPECT_TRUE(core::decode_image(testing::read_bytes(target)).has_value());
   EXPECT_FALSE(fs::exists(app::temporary_path_for(target)));
+}
+
+// A write killed at any moment leaves either the older file or the whole new one.
+TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
+  AppHarness h;
+  make_link(h);
+  const fs::path target = h.scratch("big.png");
+  const std::string older = "the older file";
+  std::vector<std::uint8_t> newer(24 << 20);
+  for (std::size_t i = 0; i < newer.size(); ++i) newer[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  for (const int delay_ms : {0, 2, 5, 10, 20, 40}) {
+    SCOPED_TRACE(delay_ms);
+    testing::write_text(target, older);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      h.app().write_file(target, newer, 0);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::vector<std::uint8_t> found = testing::read_bytes(target);
+    const bool is_older = std::string(found.begin(), found.end()) == older;
+    EXPECT_TRUE(is_older || found == newer) << found.size() << " bytes";
+    std::error_code ignored;
+    fs::remove(app::temporary_path_for(target), ignored);
+  }
 }
 
 TEST(MakeExport, CopyImagePutsAn800PixelCodeOnTheClipboard) {
