@@ -40,8 +40,8 @@ app::batch::Job job_of(const std::filesystem::path& path, bool pdf) {
 }
 
 void run_export(benchmark::State& state, bool pdf) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("quillfen-batch-bench-" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("quillfen-batch-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / (pdf ? "stickers.pdf" : "codes.zip");
   for (auto _ : state) {
@@ -60,13 +60,25 @@ void run_export(benchmark::State& state, bool pdf) {
   std::filesystem::remove_all(folder, ignored);
 }
 
-void BM_BatchZip500(benchmark::State& state) { run_export(state, false); }
-void BM_BatchStickerPdf500(benchmark::State& state) { run_export(state, true); }
+void BM_BatchZip500(benchmark::State& state) {
+  run_export(state, false);
+}
+void BM_BatchStickerPdf500(benchmark::State& state) {
+  run_export(state, true);
+}
 
-BENCHMARK(BM_BatchZip500)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BM_BatchStickerPdf500)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_BatchZip500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_BatchStickerPdf500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace quillfen

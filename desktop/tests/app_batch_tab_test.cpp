@@ -16,7 +16,9 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
+std::string text(TextKey key) {
+  return std::string(i18n::text(Lang::En, key));
+}
 
 // A harness past its splash, in English whatever the machine's locale.
 struct EnglishHarness : AppHarness {
@@ -43,8 +45,9 @@ void show(AppHarness& h, const std::string& batch_text) {
 }
 
 std::size_t ready_rows(const App& app) {
-  return static_cast<std::size_t>(std::count_if(app.batch_rows.begin(), app.batch_rows.end(),
-                                                [](const BatchRow& row) { return row.result.has_value(); }));
+  return static_cast<std::size_t>(
+      std::count_if(app.batch_rows.begin(), app.batch_rows.end(),
+                    [](const BatchRow& row) { return row.result.has_value(); }));
 }
 
 constexpr const char* PROBE = "##batch-probe";
@@ -71,11 +74,14 @@ std::string draw_output(AppHarness& h, bool captured = false) {
   return text;
 }
 
-std::string output_text(AppHarness& h) { return draw_output(h, true); }
+std::string output_text(AppHarness& h) {
+  return draw_output(h, true);
+}
 
 std::size_t occurrences(const std::string& haystack, const std::string& needle) {
   std::size_t count = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
     ++count;
   }
   return count;
@@ -177,7 +183,9 @@ TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
       {"short", 48, "short"},
       {std::string(60, 'a'), 48, std::string(48, 'a')},
       // Characters, not bytes: "é" is two bytes and "€" three.
-      {"\xC3\xA9\xE2\x82\xAC" "abc", 2, "\xC3\xA9\xE2\x82\xAC"},
+      {"\xC3\xA9\xE2\x82\xAC"
+       "abc",
+       2, "\xC3\xA9\xE2\x82\xAC"},
       {"", 48, ""},
   };
   for (const Cut& c : cuts) EXPECT_EQ(app::first_characters(c.in, c.count), c.out) << c.in;
@@ -390,7 +398,8 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
   EXPECT_FALSE(h.platform.dialogs[0].save);
   ASSERT_EQ(h.platform.dialogs[0].filters.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].filters[0].name, "CSV / text");
-  EXPECT_EQ(h.platform.dialogs[0].filters[0].extensions, (std::vector<std::string>{"csv", "tsv", "txt"}));
+  EXPECT_EQ(h.platform.dialogs[0].filters[0].extensions,
+            (std::vector<std::string>{"csv", "tsv", "txt"}));
   EXPECT_EQ(h.app().batch_text, "old");
   EXPECT_EQ(h.app().tab, Tab::Make);
 
@@ -422,9 +431,11 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
     EXPECT_EQ(*h.app().toast_text, text(TextKey::CantUseFile)) << c.what;
     EXPECT_FALSE(h.app().toast_ok) << c.what;
     const std::vector<std::string> expected =
-        c.warned ? std::vector<std::string>{"open " + c.path.string() + ": " +
-                                            std::make_error_code(std::errc::no_such_file_or_directory).message()}
-                 : std::vector<std::string>{};
+        c.warned
+            ? std::vector<std::string>{"open " + c.path.string() + ": " +
+                                       std::make_error_code(std::errc::no_such_file_or_directory)
+                                           .message()}
+            : std::vector<std::string>{};
     EXPECT_EQ(log.lines, expected) << c.what;
   }
 }
@@ -437,8 +448,10 @@ TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
   const Case cases[] = {
       {"url\nhttps://example.com\n", "url\nhttps://example.com\n"},
       {"caf\xE9,https://example.com", "caf" + replacement + ",https://example.com"},
-      {"\xFF\xFE" "a", replacement + replacement + "a"},
-      {"a\xE2\x82", "a" + replacement},  // a sequence cut short
+      {"\xFF\xFE"
+       "a",
+       replacement + replacement + "a"},
+      {"a\xE2\x82", "a" + replacement},        // a sequence cut short
       {"\xEF\xBB\xBFurl", "\xEF\xBB\xBFurl"},  // the byte-order mark stays for the parser
   };
   for (const Case& c : cases) {

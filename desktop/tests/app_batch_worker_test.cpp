@@ -117,8 +117,8 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
 
 // Every QR text zbarimg finds in a picture, sorted.
 std::vector<std::string> all_codes_in(const std::filesystem::path& picture) {
-  const testing::ToolResult result =
-      testing::run_tool({"zbarimg", "--raw", "-q", "-Sdisable", "-Sqrcode.enable", picture.string()});
+  const testing::ToolResult result = testing::run_tool(
+      {"zbarimg", "--raw", "-q", "-Sdisable", "-Sqrcode.enable", picture.string()});
   std::vector<std::string> texts = lines_of(result.out);
   std::sort(texts.begin(), texts.end());
   return texts;
@@ -185,11 +185,13 @@ TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(testing::run_tool({"qpdf", "--check", pdf.string()}).exit_code, 0);
   const auto stem = folder / "page";
-  ASSERT_EQ(testing::run_tool({"pdftoppm", "-r", "300", "-gray", "-png", pdf.string(), stem.string()})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      testing::run_tool({"pdftoppm", "-r", "300", "-gray", "-png", pdf.string(), stem.string()})
+          .exit_code,
+      0);
   std::vector<std::string> expected;
-  for (int row = 1; row <= 21; ++row) expected.push_back("https://example.com/t/" + std::to_string(row));
+  for (int row = 1; row <= 21; ++row)
+    expected.push_back("https://example.com/t/" + std::to_string(row));
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> read = all_codes_in(folder / "page-1.png");
   ASSERT_EQ(read.size(), 20u);
@@ -323,11 +325,11 @@ TEST(BatchWorker, AFaultOrExceptionInsideIsLoggedAndReportedAsAStoppedWorker) {
     std::string starts, ends;  // of the one Error line
   };
   const Case cases[] = {
-      {"fault", [] () -> BatchMessage { fault("broken invariant"); }, "panic at ",
+      {"fault", []() -> BatchMessage { fault("broken invariant"); }, "panic at ",
        "app_batch_worker_test.cpp:" + std::to_string(__LINE__ - 1) + ": broken invariant"},
-      {"exception", [] () -> BatchMessage { throw std::runtime_error("boom"); },
+      {"exception", []() -> BatchMessage { throw std::runtime_error("boom"); },
        "panic at unknown:0: boom", "boom"},
-      {"anything else", [] () -> BatchMessage { throw 7; }, "panic at unknown:0: ", ": "},
+      {"anything else", []() -> BatchMessage { throw 7; }, "panic at unknown:0: ", ": "},
   };
   for (const Case& c : cases) {
     CapturedLog log;
@@ -338,7 +340,8 @@ TEST(BatchWorker, AFaultOrExceptionInsideIsLoggedAndReportedAsAStoppedWorker) {
     EXPECT_TRUE(errors[0].ends_with(c.ends)) << errors[0];
   }
   CapturedLog log;
-  const BatchMessage fine = app::batch::guarded([] { return BatchMessage(std::string("row: BadLogo")); });
+  const BatchMessage fine =
+      app::batch::guarded([] { return BatchMessage(std::string("row: BadLogo")); });
   EXPECT_EQ(error_of(fine), "row: BadLogo");
   EXPECT_TRUE(log.at(log::Level::Error).empty());
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app.hpp"
+#include "app/make_tab.hpp"
 #include "app/widgets.hpp"
 #include "theme.hpp"
 
@@ -20,35 +21,18 @@ constexpr std::size_t GRID_ROWS = 300;
 constexpr std::size_t CELL_CHARACTERS = 48;
 constexpr int PASTE_BOX_LINES = 14;
 // An example for the empty paste box; the same in every language.
-constexpr const char* PASTE_HINT = "Table 1, https://example.com/t/1\nTable 2, https://example.com/t/2";
-
-// The message of each PayloadError, by code.
-constexpr TextKey ERROR_MESSAGES[] = {
-    TextKey::PleaseFillIn,         TextKey::NotAWebAddress, TextKey::CheckEmail,
-    TextKey::CheckPhone,           TextKey::WifiPasswordTooShort, TextKey::WepKeyLength,
-    TextKey::TooMuchForOneCode,    TextKey::WriteDateLike,  TextKey::WriteTimeLike,
-    TextKey::EndBeforeStart,       TextKey::LatLngRange,    TextKey::UsernameChars,
-    TextKey::WriteAmountLike,
-};
-
-// The name of each payload kind, by variant index, as on the Make tab's chips.
-constexpr TextKey KIND_NAMES[] = {
-    TextKey::Link,      TextKey::Review, TextKey::WiFi,  TextKey::Contact,
-    TextKey::Email,     TextKey::Phone,  TextKey::TextMessage, TextKey::PlainText,
-    TextKey::Event,     TextKey::MapLocation, TextKey::PaymentLink,
-};
+constexpr const char* PASTE_HINT =
+    "Table 1, https://example.com/t/1\nTable 2, https://example.com/t/2";
 
 struct LayoutChoice {
   PrintTemplate layout;
   TextKey label;
 };
 constexpr LayoutChoice LAYOUTS[] = {
-    {PrintTemplate::Stickers, TextKey::Stickers}, {PrintTemplate::Cards, TextKey::BusinessCards},
+    {PrintTemplate::Stickers, TextKey::Stickers},  {PrintTemplate::Cards, TextKey::BusinessCards},
     {PrintTemplate::MiniSign, TextKey::MiniSigns}, {PrintTemplate::Flyer, TextKey::Flyers},
     {PrintTemplate::Sign, TextKey::Sign},          {PrintTemplate::TableTent, TextKey::TableTent},
 };
-
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 std::string with_count(Lang lang, TextKey key, std::size_t n) {
   std::string text = text_of(lang, key);
@@ -70,13 +54,6 @@ void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
   ImGui::PopFont();
 }
 
-// The next item goes on this line when it fits, else on the next one.
-void same_line_if_fits(float width) {
-  ImGui::SameLine();
-  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-  if (ImGui::GetCursorScreenPos().x + width > right) ImGui::NewLine();
-}
-
 float radio_width(const char* label) {
   const ImGuiStyle& style = ImGui::GetStyle();
   return ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label).x;
@@ -88,7 +65,7 @@ void layout_row(App& app) {
   ImGui::TextUnformatted(layout.c_str());
   for (const LayoutChoice& choice : LAYOUTS) {
     const std::string label = text_of(app.ui_lang, choice.label);
-    same_line_if_fits(radio_width(label.c_str()));
+    flow_item(radio_width(label.c_str()), false);
     if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
       app.batch_template = choice.layout;
     }
@@ -103,20 +80,21 @@ void paper_row(App& app, double now) {
   ImGui::TextUnformatted(paper.c_str());
   const Paper before = app.print_options.paper;
   ImGui::SameLine();
-  if (ImGui::RadioButton("US Letter", before == Paper::Letter)) app.print_options.paper = Paper::Letter;
+  if (ImGui::RadioButton("US Letter", before == Paper::Letter))
+    app.print_options.paper = Paper::Letter;
   ImGui::SameLine();
   if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
   if (app.print_options.paper != before) app.sheet_changed_at = now;
   const std::string names = text_of(app.ui_lang, TextKey::PrintRowNames);
-  same_line_if_fits(radio_width(names.c_str()));
+  flow_item(radio_width(names.c_str()), false);
   ImGui::Checkbox(names.c_str(), &app.batch_print_names);
 }
 
 void progress_bar(const App& app) {
   const BatchJob& job = *app.batch_job;
   const std::uint64_t done = job.progress->load();
-  const double fraction =
-      std::min(static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
+  const double fraction = std::min(
+      static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
   const std::string overlay = text_of(app.ui_lang, TextKey::Working) + " " + std::to_string(done) +
                               " / " + std::to_string(job.total);
   ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
@@ -128,7 +106,8 @@ void export_buttons(App& app, std::size_t ready, double now) {
   ImGui::BeginDisabled(ready == 0);
   if (accent_button(text_of(app.ui_lang, TextKey::SaveAllZip).c_str())) app.start_batch(false, now);
   ImGui::SameLine();
-  if (ImGui::Button(text_of(app.ui_lang, TextKey::PrintSheetsPdf).c_str())) app.start_batch(true, now);
+  if (ImGui::Button(text_of(app.ui_lang, TextKey::PrintSheetsPdf).c_str()))
+    app.start_batch(true, now);
   ImGui::EndDisabled();
 }
 
@@ -177,10 +156,12 @@ std::string first_characters(std::string_view text, std::size_t count) {
 
 std::string row_result_text(Lang lang, const BatchRow& row) {
   if (!row.result) {
-    const auto code = static_cast<std::size_t>(row.result.error());
-    return text_of(lang, ERROR_MESSAGES[std::min(code, std::size(ERROR_MESSAGES) - 1)]);
+    // An empty row has a message of its own here; the Make tab shows none for it.
+    const auto code = static_cast<std::uint8_t>(row.result.error());
+    if (code == 0) return text_of(lang, TextKey::PleaseFillIn);
+    return validation_message(lang, code).value_or(std::string());
   }
-  return text_of(lang, KIND_NAMES[row.result->value.index()]) + " \xC2\xB7 " +
+  return text_of(lang, kind_name_key(row.result->kind())) + " \xC2\xB7 " +
          first_characters(payload::label(*row.result), CELL_CHARACTERS);
 }
 
@@ -190,7 +171,7 @@ void batch_tab_input(App& app, double now) {
   begin_card("batch-input-card");
   sized_text(text_of(app.ui_lang, TextKey::Batch), 19, colours.text, true);
   wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
-  ImGui::Dummy(ImVec2(0, 4));
+  vertical_space(4);
   if (ImGui::Button(text_of(app.ui_lang, TextKey::OpenCsv).c_str())) app.open_csv(now);
 
   ImGui::PushFont(monospace_font());
@@ -214,22 +195,25 @@ void batch_tab_input(App& app, double now) {
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) {
   const theme::Palette& colours = theme::palette();
   if (app.batch_rows.empty()) {
-    ImGui::Dummy(ImVec2(0, 80));
+    vertical_space(80);
     wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
     return;
   }
   begin_card("batch-output-card");
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
-  if (fix > 0) sized_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
-  ImGui::Dummy(ImVec2(0, 4));
+  if (fix > 0)
+    sized_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
+  vertical_space(4);
   layout_row(app);
   paper_row(app, now);
-  ImGui::Dummy(ImVec2(0, 4));
-  if (app.batch_job) progress_bar(app);
-  else export_buttons(app, ready, now);
+  vertical_space(4);
+  if (app.batch_job)
+    progress_bar(app);
+  else
+    export_buttons(app, ready, now);
   end_card();
 
-  ImGui::Dummy(ImVec2(0, 8));
+  vertical_space(8);
   ImGui::BeginChild("##batch-grid", ImVec2(0, 0), false);
   rows_grid(app);
   ImGui::EndChild();

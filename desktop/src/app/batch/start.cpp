@@ -27,7 +27,8 @@ ReadOutcome read_table(const std::filesystem::path& path) {
   if (!size_error && size > MAX_TABLE_BYTES) return TooLarge{};
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
+  if (!in)
+    return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
   std::vector<std::uint8_t> bytes;
   char buffer[65536];
   while (in) {
@@ -35,7 +36,8 @@ ReadOutcome read_table(const std::filesystem::path& path) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (bytes.size() > MAX_TABLE_BYTES) return TooLarge{};
   }
-  if (in.bad()) return errno != 0 ? std::generic_category().message(errno) : std::string("read error");
+  if (in.bad())
+    return errno != 0 ? std::generic_category().message(errno) : std::string("read error");
   return bytes;
 }
 
@@ -48,9 +50,9 @@ void App::set_batch_text(std::span<const std::uint8_t> bytes) {
 }
 
 void App::open_csv(double now) {
-  const std::optional<std::filesystem::path> path = platform.open_dialog(
-      std::string(i18n::text(ui_lang, TextKey::OpenCsv)), {},
-      {FileFilter{"CSV / text", {"csv", "tsv", "txt"}}});
+  const std::optional<std::filesystem::path> path =
+      platform.open_dialog(std::string(i18n::text(ui_lang, TextKey::OpenCsv)), {},
+                           {FileFilter{"CSV / text", {"csv", "tsv", "txt"}}});
   if (!path) return;
   const std::string cant_use(i18n::text(ui_lang, TextKey::CantUseFile));
   ReadOutcome outcome = read_table(*path);

@@ -42,12 +42,14 @@ std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) 
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
   for (std::size_t i = 0; i < job.rows.size(); ++i) {
     const RowJob& row = job.rows[i];
-    std::expected<Generated, RenderError> generated = core::generate(design_of(job, row), ZIP_PICTURE_PX);
+    std::expected<Generated, RenderError> generated =
+        core::generate(design_of(job, row), ZIP_PICTURE_PX);
     if (!generated) return std::unexpected(row_failure(row, generated.error()));
     if (!generated->check.matched()) {
       log::warn("batch row " + log::mask_secrets(row.name) + " did not pass the scan check");
     }
-    entries.push_back({quillfen::batch::file_name(i, row.name, "png"), core::encode_png(generated->image)});
+    entries.push_back(
+        {quillfen::batch::file_name(i, row.name, "png"), core::encode_png(generated->image)});
     const std::string svg = render::write_svg(generated->matrix, job.style, logo);
     entries.push_back({quillfen::batch::file_name(i, row.name, "svg"),
                        std::vector<std::uint8_t>(svg.begin(), svg.end())});
@@ -69,7 +71,8 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
     std::vector<RgbaBitmap> pictures;
     pictures.reserve(end - start);
     for (std::size_t i = start; i < end; ++i) {
-      std::expected<Generated, RenderError> generated = core::generate(design_of(job, job.rows[i]), side);
+      std::expected<Generated, RenderError> generated =
+          core::generate(design_of(job, job.rows[i]), side);
       if (!generated) return std::unexpected(row_failure(job.rows[i], generated.error()));
       pictures.push_back(std::move(generated->image));
     }
@@ -102,7 +105,8 @@ std::expected<void, std::string> write_whole(const std::filesystem::path& path,
     std::filesystem::remove(temporary, ignored);
     return written;
   }
-  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".")
+                                                  : path.parent_path());
   return {};
 }
 
