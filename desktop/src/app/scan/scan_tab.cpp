@@ -107,6 +107,8 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
 
   sized_text(std::string(i18n::text(lang, TextKey::InsideThisCode)), 18, colours.text, true);
   ImGui::SameLine();
+  // The smaller kind name sits on the heading's baseline.
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, brand_font(18)->Ascent - font(16)->Ascent));
   const TextKey kind =
       result.payload ? KIND_NAMES[static_cast<std::size_t>(result.payload->kind())] : TextKey::PlainText;
   sized_text(std::string(i18n::text(lang, kind)), 16, colours.accent);
