@@ -2,6 +2,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,14 +82,27 @@ void shortcuts_window(App& app) {
   const ImU32 highlight = theme::packed(dark ? HIGHLIGHT_DARK : HIGHLIGHT_LIGHT);
   const std::vector<ShortcutRow> rows =
       shortcut_rows(i18n::text(app.ui_lang, TextKey::ShortcutList));
-  if (!ImGui::BeginTable("##shortcuts", 2, ImGuiTableFlags_SizingFixedFit)) return;
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 3));
+  const bool grid = ImGui::BeginTable("##shortcuts", 2,
+                                      ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX);
+  ImGui::PopStyleVar();
+  if (!grid) return;
+  // Descriptions wrap in the window's width; the keys keep theirs.
+  // Measured here rather than by the table, which would know it only a frame later, after the
+  // window has fitted its height to text wrapped at the wrong width.
+  float key_width = 0;
+  for (const ShortcutRow& row : rows) {
+    key_width = std::max(key_width, font(15)->CalcTextSizeA(15, 1e9f, 0, row.key.c_str()).x);
+  }
+  ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, key_width);
+  ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
   for (const ShortcutRow& row : rows) {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
     ImGui::TableSetBgColor(ImGuiTableBgTarget_CellBg, highlight);
     text_at(row.key, font(15), 15, text, false);
     ImGui::TableSetColumnIndex(1);
-    text_at(row.description, font(15), 15, text, false);
+    text_at(row.description, font(15), 15, text, true);
   }
   ImGui::EndTable();
 }
@@ -101,7 +115,11 @@ void licenses_window(App& /*app*/) {
   for (const MarkdownLine& line : lines) {
     switch (line.kind) {
       case MarkdownKind::Code:
+        // Licence texts read as one block: lines close together.
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                            ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
         text_at(line.text, monospace_font(), 11, text, false);
+        ImGui::PopStyleVar();
         break;
       case MarkdownKind::TableRow:
         text_at(line.text, font(12.5f), 12.5f, text, true);

@@ -88,6 +88,9 @@ void settings_menu(App& app, double now) {
   const std::string label = text_of(lang, TextKey::Settings) + "###settings";
   if (ImGui::Button(label.c_str())) ImGui::OpenPopup(MENU_ID);
   ImGui::PopStyleColor(3);
+  // A drop-down: under the button, its right edge on the button's.
+  const ImVec2 below(ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y + 4);
+  ImGui::SetNextWindowPos(below, ImGuiCond_Appearing, ImVec2(1, 0));
 
   if (!ImGui::BeginPopup(MENU_ID)) return;
   ImGui::TextUnformatted(text_of(lang, TextKey::Language).c_str());
