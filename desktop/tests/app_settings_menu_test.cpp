@@ -173,6 +173,23 @@ TEST(SettingsMenu, OpensFromTheHeaderAndAPressOnALanguageChoosesIt) {
   EXPECT_NE(saved_codes_json(h).find("\"De\""), std::string::npos);
 }
 
+TEST(SettingsAbout, ClickingTheSourceLinkOpensItOnce) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().show_about = true;
+  h.frame();
+  h.frame();
+  ImGuiWindow* about = ImGui::FindWindowByName("###about");
+  ASSERT_NE(about, nullptr);
+  // The link is the window's last line.
+  const ImVec2 link(about->DC.CursorStartPos.x + 4,
+                    about->DC.CursorPosPrevLine.y + about->DC.PrevLineSize.y / 2);
+  h.click(link);
+  ASSERT_EQ(h.platform.opened_links.size(), 1u);
+  EXPECT_EQ(h.platform.opened_links[0], "https://quillfen.app/source");
+  EXPECT_TRUE(h.app().show_about);
+}
+
 TEST(SettingsWindows, DrawInEveryLanguageAndLookWithAndWithoutTheIcon) {
   AppHarness h;
   h.skip_splash();
