@@ -252,5 +252,35 @@ TEST(ScanCard, TheSidePanelButtonsOpenAndPasteAPicture) {
   EXPECT_TRUE(h.app().scan_results.empty());
 }
 
+TEST(ScanCard, EachLongTextScrollsInItsOwnAreaOfAtMost160Points) {
+  std::string long_text;
+  for (int line = 0; line < 40; ++line) long_text += "line " + std::to_string(line) + "\n";
+  AppHarness h;
+  show_results(h, {inspect::inspect(long_text + "first"), inspect::inspect(long_text + "second"),
+                   inspect::inspect("short")});
+  h.frame();
+  h.frame();
+  std::vector<ImGuiWindow*> areas;
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    const std::string_view name = window->Name;
+    if (window->Active && name.starts_with("##central/##scan-results") &&
+        name.substr(name.rfind('/') + 1).starts_with("##text-area"))
+      areas.push_back(window);
+  }
+  ASSERT_EQ(areas.size(), 3u);
+  for (ImGuiWindow* area : areas) EXPECT_LE(area->Size.y, 160 + ImGui::GetStyle().ScrollbarSize);
+  EXPECT_GT(areas[0]->ScrollMax.y, 0);
+  EXPECT_EQ(areas[2]->ScrollMax.y, 0);  // four rows hold one line
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = areas[0]->Rect().GetCenter();
+  io.MouseWheel = -3;
+  h.frame();
+  io.MouseWheel = 0;
+  h.frame();
+  EXPECT_GT(areas[0]->Scroll.y, 0);
+  EXPECT_EQ(areas[1]->Scroll.y, 0);
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -41,7 +41,7 @@ void wrapped_text(const std::string& text, std::uint32_t rgb) {
 // The symbol text in a read-only box the user can select and copy from. The box is as tall as
 // its lines (at least four rows) and sits in a scroll area of at most 160 points, so a long
 // text scrolls inside its own card.
-void text_box(const std::string& text, std::size_t index) {
+void text_box(const std::string& text) {
   ImGui::PushFont(monospace_font());
   const ImGuiStyle& style = ImGui::GetStyle();
   const float line = ImGui::GetTextLineHeight();
@@ -55,7 +55,8 @@ void text_box(const std::string& text, std::size_t index) {
   const bool scrolls = box_height > area_height || box_width > area_width;
   // Room for the scroll bars that the box's own size makes necessary.
   const float bars = scrolls ? style.ScrollbarSize : 0;
-  ImGui::BeginChild(static_cast<ImGuiID>(index + 1), ImVec2(area_width, area_height + bars), false,
+  // The id stack holds the result's index, so each card keeps its own scroll position.
+  ImGui::BeginChild("##text-area", ImVec2(area_width, area_height + bars), false,
                     ImGuiWindowFlags_HorizontalScrollbar);
   std::string copy = text;  // afresh every frame: nothing typed survives
   ImGui::InputTextMultiline("##text", copy.data(), copy.size() + 1,
@@ -113,7 +114,7 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
       result.payload ? KIND_NAMES[static_cast<std::size_t>(result.payload->kind())] : TextKey::PlainText;
   sized_text(std::string(i18n::text(lang, kind)), 16, colours.accent);
 
-  text_box(result.text, index);
+  text_box(result.text);
 
   if (!result.warnings.empty()) {
     sized_text(std::string(i18n::text(lang, TextKey::HeadsUp)), 16, colours.warning_text);
