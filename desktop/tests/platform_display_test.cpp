@@ -1,0 +1,94 @@
+// The Linux layer on a real display: the clipboard as other programs see it, and the theme.
+// The GTK main loop must run while another program reads our clipboard.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "core.hpp"
+#include "oracles.hpp"
+#include "platform/platform.hpp"
+#include "xvfb_support.hpp"
+
+namespace quillfen {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the tool on another thread while this one serves GTK's event queue.
+testing::ToolResult run_while_pumping(Platform& platform, const std::vector<std::string>& argv) {
+  std::atomic<bool> done = false;
+  testing::ToolResult result;
+  std::thread tool([&] {
+    result = testing::run_tool(argv);
+    done = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (!done && std::chrono::steady_clock::now() < end) {
+    platform.pump_events();
+    std::this_thread::sleep_for(5ms);
+  }
+  tool.join();
+  return result;
+}
+
+RgbaBitmap two_by_two() {
+  return RgbaBitmap{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}};
+}
+
+class PlatformDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xclip", "xdotool"}) {
+      if (!testing::require_tool(tool)) GTEST_SKIP();
+    }
+    ASSERT_FALSE(xvfb_.display().empty());
+    setenv("DISPLAY", xvfb_.display().c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    platform_ = make_system_platform();
+  }
+  testing::Xvfb xvfb_;
+  testing::TempDir folder_;
+  std::unique_ptr<Platform> platform_;
+};
+
+TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
+  ASSERT_TRUE(platform_->set_clipboard_image(two_by_two()));
+  const auto out = folder_ / "out.png";
+  const testing::ToolResult read = run_while_pumping(
+      *platform_, {"sh", "-c", "xclip -selection clipboard -t image/png -o > '" + out.string() + "'"});
+  ASSERT_EQ(read.exit_code, 0) << read.err;
+  const auto pasted = core::decode_image(testing::read_bytes(out));
+  ASSERT_TRUE(pasted.has_value());
+  EXPECT_EQ(*pasted, two_by_two());
+
+  // Another program's picture comes back as RGBA rows.
+  RgbaBitmap picture{3, 1, {1, 2, 3, 255, 200, 100, 50, 128, 0, 0, 0, 0}};
+  const auto in = folder_ / "in.png";
+  testing::write_bytes(in, core::encode_png(picture));
+  // xclip stays behind to serve the selection: its output must not hold our pipes open.
+  const testing::ToolResult offer = testing::run_tool(
+      {"sh", "-c", "xclip -selection clipboard -t image/png -i '" + in.string() +
+                       "' >/dev/null 2>&1"});
+  ASSERT_EQ(offer.exit_code, 0) << offer.err;
+  const std::optional<RgbaBitmap> copied = platform_->clipboard_image();
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(copied->width, 3u);
+  EXPECT_EQ(copied->height, 1u);
+  EXPECT_EQ(std::vector<std::uint8_t>(copied->pixels.begin(), copied->pixels.begin() + 4),
+            (std::vector<std::uint8_t>{1, 2, 3, 255}));
+
+  ASSERT_TRUE(platform_->set_clipboard_text("https://example.com/é"));
+  const testing::ToolResult text =
+      run_while_pumping(*platform_, {"xclip", "-selection", "clipboard", "-o"});
+  EXPECT_EQ(text.out, "https://example.com/é");
+}
+
+TEST_F(PlatformDisplay, TheStockGtkThemeIsLight) {
+  EXPECT_EQ(platform_->system_dark(), false);
+}
+
+}  // namespace
+}  // namespace quillfen
