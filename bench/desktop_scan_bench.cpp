@@ -6,6 +6,8 @@
 
 #include "app/scan/scan_tab.hpp"
 #include "core.hpp"
+#include "resample.hpp"
+#include "verify.hpp"
 
 namespace quillfen {
 namespace {
@@ -59,6 +61,22 @@ void BM_DecodePhotoWithoutCode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodePhotoWithoutCode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The two parts of the first reading: shrinking to 2000 x 1500, then both readers on it.
+void BM_ShrinkPhotoToWorkingSize(benchmark::State& state) {
+  const RgbaBitmap picture = photo(4000, 3000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(resample::resize(picture, 2000, 1500, resample::Filter::Triangle));
+  }
+}
+BENCHMARK(BM_ShrinkPhotoToWorkingSize)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWorkingSizeWithOneCode(benchmark::State& state) {
+  const RgbaBitmap picture =
+      resample::resize(photo_with_code(), 2000, 1500, resample::Filter::Triangle);
+  for (auto _ : state) benchmark::DoNotOptimize(verify::decode_all(picture));
+}
+BENCHMARK(BM_ReadWorkingSizeWithOneCode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillfen
