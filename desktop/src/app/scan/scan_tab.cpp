@@ -5,7 +5,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "app.hpp"
 #include "app/widgets.hpp"
