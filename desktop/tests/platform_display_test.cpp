@@ -1,9 +1,12 @@
-// The Linux layer on a real display: the clipboard as other programs see it, and the theme.
+// The Linux layer on a real display: the clipboard as other programs see it, the warning box
+// and the theme.
 // The GTK main loop must run while another program reads our clipboard.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "core.hpp"
@@ -37,19 +40,25 @@ RgbaBitmap two_by_two() {
   return RgbaBitmap{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}};
 }
 
+// GTK opens its display once per process, so one X server serves every test and lives until
+// the process ends.
+const testing::Xvfb& shared_xvfb() {
+  static const testing::Xvfb xvfb;
+  return xvfb;
+}
+
 class PlatformDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xclip", "xdotool"}) {
       if (!testing::require_tool(tool)) GTEST_SKIP();
     }
-    ASSERT_FALSE(xvfb_.display().empty());
-    setenv("DISPLAY", xvfb_.display().c_str(), 1);
+    ASSERT_FALSE(shared_xvfb().display().empty());
+    setenv("DISPLAY", shared_xvfb().display().c_str(), 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
     platform_ = make_system_platform();
   }
-  testing::Xvfb xvfb_;
   testing::TempDir folder_;
   std::unique_ptr<Platform> platform_;
 };
@@ -84,6 +93,36 @@ TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
   const testing::ToolResult text =
       run_while_pumping(*platform_, {"xclip", "-selection", "clipboard", "-o"});
   EXPECT_EQ(text.out, "https://example.com/é");
+}
+
+TEST_F(PlatformDisplay, TheWarningBoxWaitsUntilItIsClosed) {
+  std::atomic<bool> closed = false;
+  // Focuses the box and presses Return through XTEST (GTK ignores synthetic key events); tries
+  // again until the box is gone. A box that never closes ends the test program rather than
+  // hanging it.
+  std::thread closer([&] {
+    const auto give_up = std::chrono::steady_clock::now() + 25s;
+    while (!closed) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        std::fprintf(stderr, "the warning box never closed\n");
+        std::_Exit(1);
+      }
+      const auto found = testing::run_tool(
+          {"timeout", "5", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+      std::this_thread::sleep_for(300ms);
+      std::istringstream ids(found.out);
+      for (std::string id; std::getline(ids, id);) {
+        if (testing::run_tool({"xdotool", "getwindowname", id}).out != "Quillfen\n") continue;
+        testing::run_tool({"timeout", "5", "xdotool", "windowfocus", "--sync", id});
+        testing::run_tool({"timeout", "5", "xdotool", "key", "Return"});
+      }
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  platform_->message_box("Quillfen", "Quillfen hit a problem");
+  closed = true;
+  closer.join();
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 200ms);
 }
 
 TEST_F(PlatformDisplay, TheStockGtkThemeIsLight) {
