@@ -267,6 +267,20 @@ TEST(AppFrame, CtrlSSavesTheSheetInPrintAndThePictureElsewhereButOnlyWhenExporta
   }
 }
 
+TEST(AppFrame, CtrlNumberSwitchesTheTabWhileTypingInATextBox) {
+  AppHarness h;
+  h.skip_splash();
+  // The first text box of the Make tab is the link's web address.
+  const std::optional<ImVec2> box = h.find_text_box("##side");
+  ASSERT_TRUE(box.has_value());
+  h.click(*box);
+  h.type("https://ex");
+  ASSERT_EQ(h.app().design.payload, Payload{Payload::Link{"https://ex"}});
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  h.press_ctrl(app::key::Num1 + 1);
+  EXPECT_EQ(h.app().tab, Tab::Print);
+}
+
 TEST(AppFrame, ShortcutsAreTakenFromTheFrameSoNoWidgetSeesThem) {
   AppHarness h;
   h.skip_splash();

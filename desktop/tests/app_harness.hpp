@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,21 @@ class AppHarness {
   ImRect window_rect(const char* window_name) const {
     ImGuiWindow* window = ImGui::FindWindowByName(window_name);
     return window != nullptr ? window->Rect() : ImRect();
+  }
+
+  // A point over the n-th text box (0 = the topmost) of a window, found by moving the pointer
+  // down a column at `x` points from the window's left edge until ImGui shows the text cursor.
+  std::optional<ImVec2> find_text_box(const char* window_name, int n = 0, float x = 40) {
+    const ImRect rect = window_rect(window_name);
+    bool inside = false;
+    for (float y = rect.Min.y + 2; y < rect.Max.y; y += 4) {
+      ImGui::GetIO().MousePos = ImVec2(rect.Min.x + x, y);
+      frame();
+      const bool over = ImGui::GetMouseCursor() == ImGuiMouseCursor_TextInput;
+      if (over && !inside && n-- == 0) return ImVec2(rect.Min.x + x, y + 4);
+      inside = over;
+    }
+    return std::nullopt;
   }
 
   FakePlatform platform;
