@@ -123,5 +123,29 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   EXPECT_LT(started, closed);
 }
 
+TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {
+  testing::TempDir folder;
+  const auto data = folder / "data";
+  std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
+                                          "XDG_DATA_HOME=" + data.string(),
+                                          "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  const std::string log =
+      testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
+  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t failed = log.find("ERROR window system error: ");
+  const std::size_t closed = log.find("INFO  Quillfen closed\n");
+  ASSERT_NE(failed, std::string::npos) << log;
+  EXPECT_LT(started, failed);
+  EXPECT_LT(failed, closed);
+  EXPECT_NE(closed, std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -182,10 +182,14 @@ void toast_bar(App& app, double now) {
       ImGui::SameLine();
       ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
       ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1, 1, 1, 0.15f));
+      // ImGui's small button: no vertical padding, aligned to the text's baseline.
+      ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                          ImVec2(ImGui::GetStyle().FramePadding.x, 0));
       // Closes already when the pointer button goes down on it.
       const bool closed = ImGui::ButtonEx("\xC3\x97", ImVec2(0, 0),
                                           ImGuiButtonFlags_PressedOnClick |
                                               ImGuiButtonFlags_AlignTextBaseLine);
+      ImGui::PopStyleVar();
       ImGui::PopStyleColor(2);
       if (closed) app.toast_text.reset();
     }

@@ -108,7 +108,10 @@ int main() {
 
   std::optional<std::string> failure;
   if (!glfw_ready) {
-    failure = "GLFW could not start";
+    const char* description = nullptr;
+    glfwGetError(&description);
+    failure = std::string("GLFW could not start: ") +
+              (description != nullptr ? description : "no reason given");
   } else {
     fit_to_work_area(options, platform->work_area(), platform->system_dpi());
     try {
