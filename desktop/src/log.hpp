@@ -25,6 +25,13 @@ inline void warn(std::string_view message) { write(Level::Warn, message); }
 inline void info(std::string_view message) { write(Level::Info, message); }
 inline void debug(std::string_view message) { write(Level::Debug, message); }
 
+// The process panic hook. main installs one that logs "panic at {file}:{line}: {message}" at
+// Error, flushes and shows the fatal-error dialog; without one the line is only logged. Any
+// thread may call panic (the batch worker does when it catches a Fault); it returns.
+using PanicHandler = void (*)(std::string_view file, unsigned line, std::string_view message);
+void set_panic_handler(PanicHandler handler);
+void panic(std::string_view file, unsigned line, std::string_view message);
+
 // The text with the value of every Wi-Fi "P:" field replaced by "***", so that a log line that
 // quotes a symbol text never holds a network password. Use it on every symbol text logged.
 std::string mask_secrets(std::string_view text);

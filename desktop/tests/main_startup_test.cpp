@@ -122,6 +122,23 @@ TEST(MainStartup, APanicIsLoggedFlushedAndShownWithTheLogPath) {
   }
 }
 
+TEST(MainStartup, ThePanicOfAnyModuleGoesThroughTheInstalledHook) {
+  Recording recording;
+  log::set_panic_handler(nullptr);
+  log::panic("worker.cpp", 7, "no hook yet");
+  FakePlatform platform;
+  main::set_fatal_platform(&platform);
+  main::install_panic_hook();
+  log::panic("worker.cpp", 8, "hooked");
+  main::set_fatal_platform(nullptr);
+  log::set_panic_handler(nullptr);
+  std::set_terminate(nullptr);
+  ASSERT_EQ(recording.sink.lines.size(), 2u);
+  EXPECT_EQ(recording.sink.lines[0].second, "panic at worker.cpp:7: no hook yet");
+  EXPECT_EQ(recording.sink.lines[1].second, "panic at worker.cpp:8: hooked");
+  EXPECT_TRUE(platform.message_boxes.size() == 1u);
+}
+
 TEST(MainStartupDeathTest, AnExceptionEscapingAThreadReachesThePanicHook) {
   testing::TempDir dir;
   const auto path = dir / "quillfen.log";

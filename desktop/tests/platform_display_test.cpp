@@ -95,12 +95,10 @@ TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
   EXPECT_EQ(text.out, "https://example.com/é");
 }
 
-TEST_F(PlatformDisplay, TheWarningBoxWaitsUntilItIsClosed) {
-  std::atomic<bool> closed = false;
-  // Focuses the box and presses Return through XTEST (GTK ignores synthetic key events); tries
-  // again until the box is gone. A box that never closes ends the test program rather than
-  // hanging it.
-  std::thread closer([&] {
+// Focuses the box and presses Return through XTEST (GTK ignores synthetic key events), again
+// until `closed` is set. A box that never closes ends the test program rather than hang it.
+std::thread close_box_when_shown(std::atomic<bool>& closed) {
+  return std::thread([&closed] {
     const auto give_up = std::chrono::steady_clock::now() + 25s;
     while (!closed) {
       if (std::chrono::steady_clock::now() > give_up) {
@@ -118,11 +116,34 @@ TEST_F(PlatformDisplay, TheWarningBoxWaitsUntilItIsClosed) {
       }
     }
   });
+}
+
+TEST_F(PlatformDisplay, TheWarningBoxWaitsUntilItIsClosed) {
+  std::atomic<bool> closed = false;
+  std::thread closer = close_box_when_shown(closed);
   const auto start = std::chrono::steady_clock::now();
   platform_->message_box("Quillfen", "Quillfen hit a problem");
   closed = true;
   closer.join();
   EXPECT_GT(std::chrono::steady_clock::now() - start, 200ms);
+}
+
+TEST_F(PlatformDisplay, ABoxAskedForOnAnotherThreadIsShownByTheUiThread) {
+  std::atomic<bool> closed = false;
+  std::thread closer = close_box_when_shown(closed);
+  std::atomic<bool> returned = false;
+  std::thread worker([&] {
+    platform_->message_box("Quillfen", "panic at worker.cpp:1: ");
+    returned = true;
+  });
+  // The UI thread's frames pump GTK; the box opens inside one of them.
+  while (!returned) {
+    platform_->pump_events();
+    std::this_thread::sleep_for(10ms);
+  }
+  closed = true;
+  worker.join();
+  closer.join();
 }
 
 TEST_F(PlatformDisplay, TheStockGtkThemeIsLight) {

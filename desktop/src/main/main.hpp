@@ -34,7 +34,8 @@ void show_fatal_error(const std::string& message);
 void panic_hook(std::string_view file, unsigned line, std::string_view message);
 // The platform that shows the fatal-error box; nullptr removes it.
 void set_fatal_platform(Platform* platform);
-// Routes exceptions that escape any thread to panic_hook (std::set_terminate).
+// Makes panic_hook the process panic hook (log::panic) and routes exceptions that escape any
+// thread to it (std::set_terminate).
 void install_panic_hook();
 
 // Runs the GLFW window with the App until it closes; an error text when the window system

@@ -85,7 +85,10 @@ void panic_hook(std::string_view file, unsigned line, std::string_view message) 
                    std::string(message));
 }
 
-void install_panic_hook() { std::set_terminate(on_terminate); }
+void install_panic_hook() {
+  log::set_panic_handler(panic_hook);
+  std::set_terminate(on_terminate);
+}
 
 int main() {
   const std::filesystem::path log_path = storage::log_path();

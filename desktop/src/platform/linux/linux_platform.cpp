@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "log.hpp"
@@ -45,7 +48,9 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 class LinuxPlatform final : public Platform {
  public:
-  LinuxPlatform() { gtk_ready_ = gtk_init_check(nullptr, nullptr); }
+  LinuxPlatform() : gtk_thread_(std::this_thread::get_id()) {
+    gtk_ready_ = gtk_init_check(nullptr, nullptr);
+  }
 
   std::optional<WorkArea> work_area() override {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -80,6 +85,42 @@ class LinuxPlatform final : public Platform {
 
   void message_box(const std::string& title, const std::string& text) override {
     if (!gtk_ready_) return;
+    if (std::this_thread::get_id() == gtk_thread_) {
+      show_message_box(title, text);
+      return;
+    }
+    // GTK belongs to the thread that started it (the UI thread, which pumps it every frame and
+    // inside its own dialogs): another thread's box is shown there, and this one waits.
+    struct Request {
+      LinuxPlatform* platform;
+      std::string title, text;
+      std::mutex mutex;
+      std::condition_variable shown;
+      bool done = false;
+    };
+    auto request = std::make_shared<Request>();
+    request->platform = this;
+    request->title = title;
+    request->text = text;
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<std::shared_ptr<Request>> held(static_cast<std::shared_ptr<Request>*>(data));
+          Request& r = **held;
+          r.platform->show_message_box(r.title, r.text);
+          {
+            std::lock_guard lock(r.mutex);
+            r.done = true;
+          }
+          r.shown.notify_all();
+          return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<Request>(request));
+    std::unique_lock lock(request->mutex);
+    request->shown.wait(lock, [&] { return request->done; });
+  }
+
+  void show_message_box(const std::string& title, const std::string& text) {
     GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
                                                GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
@@ -234,6 +275,7 @@ class LinuxPlatform final : public Platform {
     return chosen;
   }
 
+  std::thread::id gtk_thread_;
   bool gtk_ready_ = false;
   GLFWwindow* window_ = nullptr;
 };
