@@ -68,8 +68,12 @@ void note(const std::string& text) {
   ImGui::PopTextWrapPos();
 }
 
+// One of a row of radio buttons that wraps when the panel is too narrow for the next one.
 template <class Value>
-void radio(const std::string& label, Value& current, Value value) {
+void radio(const std::string& label, Value& current, Value value, bool first) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  flow_item(ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label.c_str()).x,
+            first);
   if (ImGui::RadioButton(label.c_str(), current == value) && current != value) current = value;
   remember_item(label);
 }
@@ -79,11 +83,9 @@ void wifi_fields(Lang lang, Payload::Wifi& wifi) {
   // The password stays in the payload while hidden; open networks ignore it.
   if (wifi.security != WifiSecurity::Open) field(text_of(lang, TextKey::Password), wifi.password);
   caption(text_of(lang, TextKey::Security));
-  radio("WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa);
-  ImGui::SameLine();
-  radio("WEP", wifi.security, WifiSecurity::Wep);
-  ImGui::SameLine();
-  radio(text_of(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open);
+  radio("WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa, true);
+  radio("WEP", wifi.security, WifiSecurity::Wep, false);
+  radio(text_of(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
   const std::string hidden = text_of(lang, TextKey::HiddenNetwork);
   ImGui::Checkbox(hidden.c_str(), &wifi.hidden);
   remember_item(hidden);
@@ -109,28 +111,29 @@ void event_fields(Lang lang, Payload::Event& event) {
   area(text_of(lang, TextKey::Note), event.note);
 }
 
+// A caption above a box of the given width.
+void narrow_field(const std::string& label, const char* id, std::string& text, const char* hint,
+                  float width) {
+  ImGui::BeginGroup();
+  caption(label);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::SetNextItemWidth(width);
+  ImGui::InputTextWithHint(id, hint, &text);
+  ImGui::PopStyleVar();
+  remember_item(label);
+  ImGui::EndGroup();
+}
+
 void location_fields(Lang lang, Payload::Location& location) {
   field(text_of(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
   note(text_of(lang, TextKey::OrUseLatLng));
-  ImGui::BeginGroup();
-  ImGui::PushItemWidth(150);
-  ImGui::BeginGroup();
-  const std::string latitude = text_of(lang, TextKey::Latitude);
-  caption(latitude);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
-  ImGui::InputTextWithHint("##latitude", "30.6954", &location.lat);
-  remember_item(latitude);
-  ImGui::EndGroup();
-  ImGui::SameLine();
-  ImGui::BeginGroup();
-  const std::string longitude = text_of(lang, TextKey::Longitude);
-  caption(longitude);
-  ImGui::InputTextWithHint("##longitude", "-88.0399", &location.lng);
-  remember_item(longitude);
-  ImGui::PopStyleVar();
-  ImGui::EndGroup();
-  ImGui::PopItemWidth();
-  ImGui::EndGroup();
+  // Placed by position, not SameLine, so both captions sit on one line.
+  const ImVec2 row = ImGui::GetCursorScreenPos();
+  narrow_field(text_of(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
+  const ImVec2 below = ImGui::GetCursorScreenPos();
+  ImGui::SetCursorScreenPos(ImVec2(row.x + 150 + ImGui::GetStyle().ItemSpacing.x, row.y));
+  narrow_field(text_of(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
+  ImGui::SetCursorScreenPos(below);
 }
 
 const char* handle_hint(PaymentApp payment_app) {
