@@ -1,0 +1,81 @@
+// The Make tab in the built program's real window on its own Xvfb: a web address typed into
+// the box becomes a code on the screen that a reader reads, with the green check line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "core.hpp"
+#include "oracles.hpp"
+#include "xvfb_support.hpp"
+
+namespace quillfen {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program's own window: GTK's hidden leader window has the same name in lower case.
+std::string program_window() {
+  const testing::ToolResult search =
+      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") return id;
+  }
+  return {};
+}
+
+TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "zbarimg"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  std::filesystem::create_directories(folder / "home");
+  std::filesystem::create_directories(folder / "data");
+  std::vector<std::string> environment = {
+      "DISPLAY=" + xvfb.display(), "HOME=" + (folder / "home").string(),
+      "XDG_DATA_HOME=" + (folder / "data").string(), "GSETTINGS_BACKEND=memory",
+      "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      if (!testing::wait_for(pid, 10s)) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } stop{program};
+
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const std::string window = program_window();
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(2s);  // past the splash
+
+  // The "Web address" box of the fresh Make tab, in window coordinates.
+  ASSERT_EQ(testing::run_tool({"xdotool", "mousemove", "--window", window, "196", "281", "click",
+                               "1"}).exit_code, 0);
+  std::this_thread::sleep_for(500ms);
+  const std::string address = "https://shop.example/menu";
+  ASSERT_EQ(testing::run_tool({"xdotool", "type", "--delay", "20", address}).exit_code, 0);
+  std::this_thread::sleep_for(1500ms);
+
+  const auto shot = folder / "make.png";
+  ASSERT_EQ(testing::run_tool({"import", "-window", "root", shot.string()}).exit_code, 0);
+  EXPECT_EQ(testing::zbarimg_text(shot), address);
+  const auto picture = core::decode_image(testing::read_bytes(shot));
+  ASSERT_TRUE(picture.has_value());
+  std::size_t green = 0;
+  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
+    const std::uint8_t* p = &picture->pixels[i];
+    green += p[0] == 0x1F && p[1] == 0x8A && p[2] == 0x4C;
+  }
+  EXPECT_GT(green, 200u) << "no \"Scans perfectly\" line in its green";
+}
+
+}  // namespace
+}  // namespace quillfen
