@@ -2,14 +2,14 @@
 # Builds the libFuzzer programs with clang and, for each reader of outside input, replays the
 # saved crash inputs, runs large inputs at the program's own size limits, then fuzzes for a
 # bounded time from the seed corpus. Fails on any crash, leak, timeout or memory blow-up.
-#   scripts/fuzz.sh [target ...]      targets: payload inspect records decode_image batch
+#   scripts/fuzz.sh [target ...]      targets: payload inspect records decode_image batch scan
 # FUZZ_SECONDS (default 60) sets the time per target; FUZZ_BUILD the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 ./scripts/install-deps.sh --with-tests
 
-all_targets=(payload inspect records decode_image batch)
+all_targets=(payload inspect records decode_image batch scan)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 seconds=${FUZZ_SECONDS:-60}
@@ -23,6 +23,7 @@ declare -A max_len=(
   [records]=65536
   [decode_image]=65536
   [batch]=65536
+  [scan]=65536
 )
 
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DQUILLFEN_FUZZ=ON \
@@ -49,8 +50,11 @@ run_target() {
   fi
   local stress=()
   mapfile -t stress < <(find "$work/stress/$target" -type f | sort)
-  echo "-- ${#stress[@]} large inputs" >>"$log"
-  "$program" "${common[@]}" "${stress[@]}" >>"$log" 2>&1 || return 1
+  # Without input files the program would fuzz without end.
+  if [ ${#stress[@]} -gt 0 ]; then
+    echo "-- ${#stress[@]} large inputs" >>"$log"
+    "$program" "${common[@]}" "${stress[@]}" >>"$log" 2>&1 || return 1
+  fi
   local dictionary=()
   [ -f "tests/fuzz/$target.dict" ] && dictionary=(-dict="tests/fuzz/$target.dict")
   echo "-- fuzzing for ${seconds}s" >>"$log"

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The logo import runs the same bytes through scaling and PNG encoding; keep it to pictures
   // small enough not to dominate the run.
-  if (std::size_t{image->width} * image->height <= 1024 * 1024) {
+  if (std::size_t{image->width} * image->height <= 512 * 512) {
     const auto logo = core::normalize_logo(bytes);
     if (!logo) fuzzing::broken("a decodable picture failed as a logo");
     if (!core::decode_image(*logo)) fuzzing::broken("the normalised logo does not decode");

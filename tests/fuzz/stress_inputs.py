@@ -142,6 +142,7 @@ GENERATORS = {
     "inspect": inspect_inputs,
     "payload": payload_inputs,
     "decode_image": decode_image_inputs,
+    "scan": lambda: iter(()),  # the pictures it would need are decode_image's
 }
 
 
