@@ -156,6 +156,24 @@ TEST(MyCodesFrame, CardsWrapOntoTheNextLineWhenTheWindowIsNarrow) {
   }
 }
 
+// A card without a picture is shorter; the next line still starts below the tallest card.
+TEST(MyCodesFrame, ALineStartsBelowTheTallestCardOfTheLineBefore) {
+  AppHarness h({}, ImVec2(620, 780));
+  h.skip_splash();
+  h.app().library.codes = {link_design("https://one.example"), link_design(""),
+                           link_design("https://three.example")};
+  h.app().tab = Tab::MyCodes;
+  h.frame();
+  h.frame();
+  const auto tall = rect_of("card 0 card");
+  const auto short_card = rect_of("card 1 card");
+  const auto wrapped = rect_of("card 2 card");
+  ASSERT_TRUE(tall && short_card && wrapped);
+  EXPECT_LT(short_card->max_y, tall->max_y);
+  EXPECT_GT(wrapped->min_y, tall->max_y);
+  EXPECT_FLOAT_EQ(wrapped->min_x, tall->min_x);
+}
+
 TEST(MyCodesFrame, RenamingACardSavesTheLibraryAndRedrawsItsPicture) {
   AppHarness h;
   three_codes_shown(h);

@@ -61,7 +61,8 @@ float button_width(const std::string& label) {
   return ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-void card(App& app, std::size_t index, CardRequests& requests) {
+// Draws card i with its top left corner at the cursor; gives its bottom right corner.
+ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   const theme::Palette& colours = theme::palette();
   ImGui::PushID(static_cast<int>(index));
   // Recorded for frame-driven tests as "card <i> <item>".
@@ -110,7 +111,9 @@ void card(App& app, std::size_t index, CardRequests& requests) {
   draw->ChannelsMerge();
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
+  app::remember_item(label + "card");
   ImGui::PopID();
+  return end;
 }
 
 void empty_state(const App& app) {
@@ -159,10 +162,20 @@ void my_codes_tab(App& app, double /*now*/) {
 
   CardRequests requests;
   ImGui::BeginChild("##my-codes", ImVec2(0, 0), false);
+  // Cards are placed by hand: a card without a picture is shorter, and the next line has to
+  // start below the tallest card of the line before.
+  const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  const float left = ImGui::GetCursorScreenPos().x;
+  const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+  ImVec2 next = ImGui::GetCursorScreenPos();
+  float line_bottom = next.y;
   for (std::size_t i = 0; i < app.library.codes.size(); ++i) {
-    flow_item(CARD_OUTER_WIDTH, i == 0);
+    if (i > 0 && next.x + CARD_OUTER_WIDTH > right) next = ImVec2(left, line_bottom + spacing.y);
     refresh_thumbnail(app, i);
-    card(app, i, requests);
+    ImGui::SetCursorScreenPos(next);
+    const ImVec2 end = card(app, i, requests);
+    line_bottom = std::max(line_bottom, end.y);
+    next.x = end.x + spacing.x;
   }
   ImGui::EndChild();
 
