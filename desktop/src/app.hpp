@@ -2,6 +2,7 @@
 // The one application object of the main window: every piece of state the window shows or
 // edits lives in App, and App::ui draws one frame from it. Tabs add their members to their own
 // section below; each tab's code lives in its own file under app/.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -94,6 +95,8 @@ class App {
   bool files_hovered = false;
   // Written by ui(): seconds until the next frame is wanted; absent: only on input.
   std::optional<double> repaint_after;
+  // Widths of the tabs' side panels as the user dragged them; 0 until first drawn.
+  std::array<float, 5> side_widths{};
 
   // ---- Shared state ----
   Library library;

@@ -281,6 +281,27 @@ TEST(AppFrame, CtrlNumberSwitchesTheTabWhileTypingInATextBox) {
   EXPECT_EQ(h.app().tab, Tab::Print);
 }
 
+TEST(AppFrame, SidePanelsStartAtTheirTabsWidthAndFollowADraggedEdge) {
+  AppHarness h;
+  h.skip_splash();
+  EXPECT_FLOAT_EQ(h.window_rect("##side").GetWidth(), 400);
+  h.app().tab = Tab::Batch;
+  h.frame();
+  h.frame();
+  EXPECT_FLOAT_EQ(h.window_rect("##side").GetWidth(), 430);
+  const ImRect side = h.window_rect("##side");
+  h.drag(ImVec2(side.Max.x - 1, side.GetCenter().y), ImVec2(side.Max.x + 99, side.GetCenter().y));
+  h.frame();
+  EXPECT_NEAR(h.window_rect("##side").GetWidth(), 530, 2);
+  EXPECT_NEAR(h.window_rect("##central").Min.x, 530, 2);
+  EXPECT_FLOAT_EQ(h.window_rect("##side").GetHeight(), side.GetHeight());
+  // Each tab keeps its own width.
+  h.app().tab = Tab::Make;
+  h.frame();
+  h.frame();
+  EXPECT_FLOAT_EQ(h.window_rect("##side").GetWidth(), 400);
+}
+
 TEST(AppFrame, ShortcutsAreTakenFromTheFrameSoNoWidgetSeesThem) {
   AppHarness h;
   h.skip_splash();

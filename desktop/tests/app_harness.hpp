@@ -38,6 +38,8 @@ class AppHarness {
     io.LogFilename = nullptr;
     io.DisplaySize = display;
     io.DeltaTime = 1.0f / 60.0f;
+    // As ImGui's GLFW backend reports it; panels can then be resized from their edges.
+    io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     // The same key indices as ImGui's GLFW backend, so text boxes see Tab, arrows and Ctrl+A.
     io.KeyMap[ImGuiKey_Tab] = 258;
     io.KeyMap[ImGuiKey_LeftArrow] = 263;
@@ -117,6 +119,21 @@ class AppHarness {
     frame();
     io.MouseDown[0] = true;
     frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
+  // A primary-button drag from one point to another over a few frames.
+  void drag(ImVec2 from, ImVec2 to) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = from;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    for (int step = 1; step <= 4; ++step) {
+      io.MousePos = ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+      frame();
+    }
     io.MouseDown[0] = false;
     frame();
   }

@@ -34,18 +34,21 @@ constexpr std::size_t MAX_TABLE_BYTES = 5'242'880;
 constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
+constexpr float MIN_SIDE_WIDTH = 240;
 
 // One fixed panel of the window: a borderless ImGui window with a fill and inner margins.
 void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImVec2 padding,
-           const std::function<void()>& body, ImGuiWindowFlags extra = 0) {
+           const std::function<void()>& body, bool resizable = false) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + position.x, viewport->Pos.y + position.y));
   ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+  // A resizable panel's size constraints (set by the caller) leave only its right edge free.
+  const ImGuiWindowFlags flags = resizable ? PANEL_FLAGS & ~ImGuiWindowFlags_NoResize : PANEL_FLAGS;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(fill));
-  if (ImGui::Begin(id, nullptr, PANEL_FLAGS | extra)) body();
+  if (ImGui::Begin(id, nullptr, flags)) body();
   ImGui::End();
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
@@ -220,13 +223,26 @@ void App::ui() {
 
   const float body_top = app::HEADER_HEIGHT;
   const float body_height = std::max(1.0f, window.y - app::HEADER_HEIGHT - app::FOOTER_HEIGHT);
+  // Side panels start at their tab's width; the user may drag their right edge.
   auto side_and_central = [&](float side_width, ImVec2 side_padding,
                               const std::function<void()>& side,
                               const std::function<void()>& central) {
-    const float width = std::min(side_width, window.x);
+    float& chosen = side_widths[static_cast<std::size_t>(tab)];
+    if (chosen <= 0) chosen = side_width;
+    const float most = std::max(MIN_SIDE_WIDTH, window.x - MIN_SIDE_WIDTH);
+    const float width = std::clamp(chosen, std::min(MIN_SIDE_WIDTH, window.x), most);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(MIN_SIDE_WIDTH, window.x), body_height),
+                                        ImVec2(most, body_height));
+    ImGui::PushStyleColor(ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ResizeGripActive, ImVec4(0, 0, 0, 0));
     panel("##side", ImVec2(0, body_top), ImVec2(width, body_height), look.window_background,
-          side_padding, side);
-    panel("##central", ImVec2(width, body_top), ImVec2(window.x - width, body_height),
+          side_padding, side, /*resizable=*/true);
+    ImGui::PopStyleColor(3);
+    if (ImGuiWindow* drawn = ImGui::FindWindowByName("##side")) chosen = drawn->Size.x;
+    chosen = std::clamp(chosen, std::min(MIN_SIDE_WIDTH, window.x), most);
+    const float used = chosen;
+    panel("##central", ImVec2(used, body_top), ImVec2(window.x - used, body_height),
           look.window_background, ImVec2(14, 14), central);
   };
   const ImVec2 default_padding(8, 8);
