@@ -202,7 +202,7 @@ TEST(MakeExport, FailedWriteShowsTheToastLogsAndSavesNothing) {
   }
   EXPECT_TRUE(fs::is_directory(folder_target));
   // The folder of the failed dialog is kept in memory and reaches the file with the next save.
-  EXPECT_EQ(h.app().library.last_dir, h.scratch("").string().substr(0, h.scratch("").string().size() - 1));
+  EXPECT_EQ(h.app().library.last_dir, folder_target.parent_path().string());
 }
 
 TEST(MakeExport, InterruptedWriteLeavesTheOlderFile) {

@@ -18,7 +18,7 @@ constexpr TextKey KIND_NAMES[PAYLOAD_KIND_COUNT] = {
     TextKey::Event,     TextKey::MapLocation, TextKey::PaymentLink,
 };
 
-// The message of each payload error code 1-12 (index 0 is Empty, which has none).
+// The text of each payload error code; for 0 (Empty) only the preview's hint, never the form.
 constexpr TextKey PAYLOAD_ERROR_MESSAGES[13] = {
     TextKey::FillInDetails,  TextKey::NotAWebAddress, TextKey::CheckEmail,
     TextKey::CheckPhone,     TextKey::WifiPasswordTooShort, TextKey::WepKeyLength,
