@@ -195,6 +195,17 @@ TEST(AppFrame, AMissingDroppedFileCannotBeUsedAndTheNextFileIsStillHandled) {
   EXPECT_EQ(h.app().tab, Tab::Batch);
 }
 
+TEST(AppFrame, AFileNameThatIsNotUtf8IsLoggedAndShownWithReplacementCharacters) {
+  AppHarness h;
+  h.skip_splash();
+  h.app().batch_job = BatchJob{};
+  h.app().batch_job->channel->send(std::filesystem::path("/tmp/caf\xE9.zip"));
+  h.frame();
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_EQ(*h.app().toast_text,
+            text(h.app().ui_lang, TextKey::Saved) + " \xC2\xB7 caf\xEF\xBF\xBD.zip");
+}
+
 TEST(AppFrame, ATableOfExactlyFiveMebibytesBecomesTheBatchText) {
   AppHarness h;
   h.skip_splash();

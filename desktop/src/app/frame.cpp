@@ -21,6 +21,7 @@
 #include "log.hpp"
 #include "resample.hpp"
 #include "theme.hpp"
+#include "verify.hpp"
 
 namespace quillfen {
 namespace {
@@ -67,6 +68,40 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::End();
   ImGui::PopStyleColor();
 }
+
+// The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD (file names need not be
+// valid UTF-8 on Linux).
+std::string lossy_utf8(std::string_view bytes) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF               ? 3
+                               : lead >= 0xF0 && lead <= 0xF4               ? 4
+                                                                            : 0;
+    if (length > 0 && i + length <= bytes.size() &&
+        verify::is_utf8(bytes.substr(i, length))) {
+      text.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      text.append("\xEF\xBF\xBD");
+      ++i;
+    }
+  }
+  return text;
+}
+
+std::string path_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+#else
+  return lossy_utf8(path.native());
+#endif
+}
+
+std::string file_name_text(const std::filesystem::path& path) { return path_text(path.filename()); }
 
 std::string lower_ascii(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -371,7 +406,7 @@ void App::refresh_sheet(double now) {
 }
 
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {
-  const std::string name = path.filename().string();
+  const std::string name = file_name_text(path);
   const std::string extension = extension_of(name);
   const std::optional<std::vector<std::uint8_t>> content = read_dropped(path);
   log::info("dropped " + name);
@@ -465,8 +500,8 @@ void App::poll_batch(double now) {
     return;
   }
   const auto& path = std::get<std::filesystem::path>(*message);
-  log::info("batch saved " + path.string());
-  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
+  log::info("batch saved " + path_text(path));
+  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true, now);
 }
 
 }  // namespace quillfen
