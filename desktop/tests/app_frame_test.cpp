@@ -49,6 +49,7 @@ TEST(AppFrame, SplashAloneDuringTheFirstSevenTenthsOfASecond) {
   while (h.now() - start < 0.6) {
     h.frame(0.05);
     EXPECT_TRUE(h.drawn("##splash"));
+    EXPECT_TRUE(h.app().preview.has_value());  // ready when the splash ends
     EXPECT_FALSE(h.drawn("##header"));
     EXPECT_FALSE(h.drawn("##footer"));
     ASSERT_TRUE(h.app().repaint_after.has_value());
@@ -68,6 +69,14 @@ TEST(AppFrame, HeaderIconIsUploadedAtStart) {
   EXPECT_EQ(h.app().icon->name(), "icon");
   ASSERT_FALSE(h.textures.uploads.empty());
   EXPECT_EQ(h.textures.uploads.front().name, "icon");
+}
+
+TEST(AppFrame, WithoutAnIconTheSplashAndHeaderLeaveThePictureOut) {
+  AppHarness h;
+  h.app().icon.reset();
+  h.skip_splash();
+  h.run_for(0.5);
+  EXPECT_TRUE(h.drawn("##header"));
 }
 
 TEST(AppFrame, ToastsLastTheirTimeAndStickyOnesWaitForTheCloseButton) {
