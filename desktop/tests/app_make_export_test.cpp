@@ -155,6 +155,30 @@ TEST(MakeExport, SaveDialogNamesFiltersAndRemembersTheFolder) {
   EXPECT_EQ(h.app().library.last_dir, other.string());
 }
 
+// Linux file names may hold any bytes: they are shown with U+FFFD, and a folder that is not
+// valid text is not remembered, so the library can still be saved.
+TEST(MakeExport, NamesThatAreNotTextAreShownLossilyAndNotRemembered) {
+  AppHarness h;
+  make_link(h);
+  const fs::path folder = h.scratch("out");
+  fs::create_directories(folder);
+  h.platform.save_answers.push_back(folder / "menu\xFF");
+  h.app().save_png(h.now());
+  EXPECT_EQ(h.app().toast_text, text(TextKey::Saved) + " \xC2\xB7 menu\xEF\xBF\xBD.png");
+  EXPECT_EQ(h.app().library.last_dir, folder.string());
+
+  const fs::path odd = h.scratch("odd\xFE");
+  fs::create_directories(odd);
+  h.platform.save_answers.push_back(odd / "menu.png");
+  h.app().save_png(h.now());
+  EXPECT_TRUE(fs::exists(odd / "menu.png"));
+  EXPECT_TRUE(h.app().toast_ok) << *h.app().toast_text;
+  EXPECT_EQ(h.app().library.last_dir, folder.string());
+  const auto stored = storage::read_library(storage::library_path(h.data_dir()));
+  ASSERT_TRUE(std::holds_alternative<Library>(stored));
+  EXPECT_EQ(std::get<Library>(stored).last_dir, folder.string());
+}
+
 TEST(MakeExport, DefaultExtensionRule) {
   EXPECT_EQ(app::with_default_extension("/a/flyer", "png"), fs::path("/a/flyer.png"));
   EXPECT_EQ(app::with_default_extension("/a/flyer.jpg", "png"), fs::path("/a/flyer.jpg"));

@@ -44,6 +44,34 @@ std::optional<std::vector<std::uint8_t>> read_logo_file(const std::filesystem::p
   return bytes;
 }
 
+// The path as UTF-8 text; none when it is not valid text (a Linux name may hold any bytes).
+std::optional<std::string> exact_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+  try {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+#else
+  if (!verify::is_utf8(path.native())) return std::nullopt;
+  return path.native();
+#endif
+}
+
+// The path as text for the log and the toast, invalid bytes shown as U+FFFD.
+std::string shown_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return exact_text(path).value_or("\xEF\xBF\xBD");
+#else
+  return unicode::lossy_utf8(path.native());
+#endif
+}
+
+std::filesystem::path path_of_text(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 std::span<const std::uint8_t> as_bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -54,7 +82,7 @@ namespace app {
 
 std::filesystem::path with_default_extension(const std::filesystem::path& path,
                                              const std::string& extension) {
-  const std::string name = path.filename().string();
+  const std::string name = shown_text(path.filename());
   // A leading dot starts a hidden name, not an extension; ".." has none either.
   const bool has_extension = name != ".." && name.find('.', 1) != std::string::npos;
   if (has_extension || name.empty()) return path;
@@ -174,15 +202,20 @@ void App::copy_image(double now) {
 std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
                                                         const std::string& extension) {
   std::filesystem::path start;
-  if (library.last_dir && verify::is_utf8(*library.last_dir)) start = *library.last_dir;
+  if (library.last_dir && verify::is_utf8(*library.last_dir)) start = path_of_text(*library.last_dir);
   const std::vector<FileFilter> filters{{upper_ascii(extension), {extension}}};
   const std::optional<std::filesystem::path> chosen =
       platform.save_dialog("", start, default_name, filters);
   if (!chosen) return std::nullopt;
   std::filesystem::path path = app::with_default_extension(*chosen, extension);
   const std::filesystem::path parent = path.parent_path();
-  if (parent.empty()) library.last_dir.reset();
-  else library.last_dir = parent.string();
+  if (parent.empty()) {
+    library.last_dir.reset();
+  } else if (std::optional<std::string> folder = exact_text(parent)) {
+    library.last_dir = std::move(*folder);
+  }
+  // A folder whose name is not valid text is not remembered: codes.json holds text only, and
+  // storing it would make every later library save fail.
   return path;
 }
 
@@ -197,13 +230,14 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   if (!written) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    log::error("write " + path.string() + ": " + written.error());
+    log::error("write " + shown_text(path) + ": " + written.error());
     set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
   storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
-  log::info("saved " + path.string());
-  set_toast(app::text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + path.filename().string(), true, now);
+  log::info("saved " + shown_text(path));
+  set_toast(app::text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
+            true, now);
   save_library();
 }
 
