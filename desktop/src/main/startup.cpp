@@ -95,9 +95,10 @@ int main() {
   std::error_code error;
   std::filesystem::create_directories(log_path.parent_path(), error);
   rotate_log(log_path);
-  // Lives to the end of the process: other threads may still log while it exits.
-  static FileLogger logger(open_log(log_path));
-  log::set_sink(&logger);
+  // Never destroyed: a detached batch worker may still log while the process exits, and the
+  // file is unbuffered, so nothing waits to be written.
+  static FileLogger* const logger = new FileLogger(open_log(log_path));
+  log::set_sink(logger);
   log::info("Quillfen 0.2.0 starting");
   install_panic_hook();
 
