@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Checks the UI text keys against the code that uses them.
 
-Fails when the code names a TextKey that does not exist, when a key is used nowhere and is not
-on the list of keys not yet used, and when a key on that list is used by now (so the list only
-shrinks and stays true). The text table itself and the tests do not count as uses.
+Fails when the code names a TextKey that does not exist, and when a key is used nowhere. The
+text table itself and the tests do not count as uses.
 
 Usage: check-text-keys.py [repository root]
 """
@@ -14,7 +13,6 @@ import sys
 ENUM_FILE = pathlib.Path("desktop/src/i18n.hpp")
 TABLE_DIR = pathlib.Path("desktop/src/i18n")
 TABLE_FILES = {ENUM_FILE, pathlib.Path("desktop/src/i18n.cpp")}
-NOT_YET_USED_FILE = TABLE_DIR / "keys_not_yet_used.txt"
 CODE_DIRS = [pathlib.Path(p) for p in ("desktop/src", "desktop/tests", "core/src", "core/tests")]
 USE_DIRS = [pathlib.Path("desktop/src"), pathlib.Path("core/src")]
 SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inc"}
@@ -58,19 +56,6 @@ def enum_keys(root):
     return re.findall(r"^\s*([A-Za-z_]\w*)\s*=\s*\d+\s*,", without_comments(body.group(1)), re.M)
 
 
-def not_yet_used(root, errors):
-    listed = []
-    path = root / NOT_YET_USED_FILE
-    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        name = line.split("#", 1)[0].strip()
-        if not name:
-            continue
-        if name in listed:
-            errors.append(f"{NOT_YET_USED_FILE}:{number}: {name} is listed twice")
-        listed.append(name)
-    return listed
-
-
 def is_table_file(relative):
     return relative in TABLE_FILES or TABLE_DIR in relative.parents
 
@@ -102,14 +87,8 @@ def main():
                 elif counts_as_use:
                     used.add(name)
 
-    listed = not_yet_used(root, errors)
-    for name in dict.fromkeys(listed):
-        if name not in known:
-            errors.append(f"{NOT_YET_USED_FILE}: {name} is not a TextKey")
-        elif name in used:
-            errors.append(f"{NOT_YET_USED_FILE}: {name} is used now; remove it from the list")
     for name in keys:
-        if name not in used and name not in listed:
+        if name not in used:
             errors.append(f"TextKey::{name} is used nowhere; use it, or delete the key and its "
                           "texts")
 
@@ -117,7 +96,7 @@ def main():
         print(error)
     if errors:
         return 1
-    print(f"{len(keys)} text keys: {len(used)} used, {len(listed)} not yet used")
+    print(f"{len(keys)} text keys, all used")
     return 0
 
 

@@ -82,7 +82,15 @@ TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
       {"sh", "-c", "xclip -selection clipboard -t image/png -i '" + in.string() +
                        "' >/dev/null 2>&1"});
   ASSERT_EQ(offer.exit_code, 0) << offer.err;
-  const std::optional<RgbaBitmap> copied = platform_->clipboard_image();
+  // Our own earlier picture may still be served until the X server's ownership change reaches
+  // us, which takes a moment on a loaded machine.
+  std::optional<RgbaBitmap> copied;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    platform_->pump_events();
+    copied = platform_->clipboard_image();
+    if (copied && copied->width == 3u) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(copied->width, 3u);
   EXPECT_EQ(copied->height, 1u);
