@@ -120,9 +120,10 @@ BatchMessage run(const Job& job) {
   return job.path;
 }
 
+// The process panic hook logs the place and shows the fatal-error dialog (on the UI's own
+// thread); the batch then ends with its one fixed message.
 void log_panic(std::string_view file, unsigned line, std::string_view message) {
-  log::error("panic at " + std::string(file) + ":" + std::to_string(line) + ": " +
-             log::mask_secrets(message));
+  log::panic(file, line, log::mask_secrets(message));
   log::flush();
 }
 

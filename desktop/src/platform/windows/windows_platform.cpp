@@ -157,12 +157,18 @@ class WindowsPlatform final : public Platform {
   }
 
   bool open_link(const std::string& link) override {
+    // The full path of the system's rundll32: a bare name would be looked up in the program's
+    // and the working folder first, where a planted copy would run instead.
+    wchar_t system_folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system_folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    std::wstring program = std::wstring(system_folder, length) + L"\\rundll32.exe";
     std::wstring command =
-        L"rundll32 url.dll,FileProtocolHandler " + quote_argument(widen(link));
+        quote_argument(program) + L" url.dll,FileProtocolHandler " + quote_argument(widen(link));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
                         nullptr, nullptr, &startup, &process)) {
       return false;
     }
