@@ -3,13 +3,14 @@
 # saved crash inputs, runs large inputs at the program's own size limits, then fuzzes for a
 # bounded time from the seed corpus. Fails on any crash, leak, timeout or memory blow-up.
 #   scripts/fuzz.sh [target ...]      targets: payload inspect records decode_image batch scan
+#                                     roundtrip
 # FUZZ_SECONDS (default 60) sets the time per target; FUZZ_BUILD the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 ./scripts/install-deps.sh --with-tests
 
-all_targets=(payload inspect records decode_image batch scan)
+all_targets=(payload inspect records decode_image batch scan roundtrip)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 seconds=${FUZZ_SECONDS:-60}
@@ -24,7 +25,10 @@ declare -A max_len=(
   [decode_image]=65536
   [batch]=65536
   [scan]=65536
+  [roundtrip]=1024
 )
+# Seeds, where a target shares another's.
+declare -A seeds_of=([roundtrip]=payload)
 
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DQUILLFEN_FUZZ=ON \
   -DQUILLFEN_DESKTOP=OFF -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF >/dev/null
@@ -61,7 +65,8 @@ run_target() {
   "$program" "${common[@]}" "${dictionary[@]}" -max_len="${max_len[$target]}" \
     -max_total_time="$seconds" \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target/" \
-    "$work/corpus/$target" "tests/fuzz/corpus/$target" >>"$log" 2>&1 || return 1
+    "$work/corpus/$target" "tests/fuzz/corpus/${seeds_of[$target]:-$target}" >>"$log" 2>&1 ||
+    return 1
 }
 
 declare -A pids

@@ -143,6 +143,7 @@ GENERATORS = {
     "payload": payload_inputs,
     "decode_image": decode_image_inputs,
     "scan": lambda: iter(()),  # the pictures it would need are decode_image's
+    "roundtrip": lambda: iter(()),  # payload's large fields cover its encoder
 }
 
 

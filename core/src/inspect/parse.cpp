@@ -22,13 +22,14 @@ int hex_value(char c) {
   return ascii_lower(c) - 'a' + 10;
 }
 
-// '+' is a blank, "%XX" a byte; anything malformed is kept literally.
-std::string percent_decode(std::string_view text) {
+// "%XX" is a byte and '+' a blank (unless plus_is_blank is false); anything malformed is kept
+// literally.
+std::string percent_decode(std::string_view text, bool plus_is_blank = true) {
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '+') {
+    if (c == '+' && plus_is_blank) {
       bytes += ' ';
     } else if (c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) && is_hex_digit(text[i + 2])) {
       bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
@@ -130,7 +131,9 @@ Payload read_email(std::string_view t) {
   const std::string_view rest = t.substr(7);
   const std::size_t question = rest.find('?');
   Payload::Email email;
-  email.to = percent_decode(rest.substr(0, std::min(question, rest.size())));
+  // An address holds no blanks, while '+' is common in one (ann+shop@example.org) and the
+  // encoder writes it as it stands.
+  email.to = percent_decode(rest.substr(0, std::min(question, rest.size())), false);
   if (question != std::string_view::npos) {
     for (std::string_view piece : split(rest.substr(question + 1), '&')) {
       const std::size_t equals = piece.find('=');
