@@ -1,6 +1,7 @@
 #include "app/info_text.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace quillfen::app {
 namespace {
@@ -123,6 +124,14 @@ std::vector<MarkdownLine> markdown_lines(std::string_view document) {
     }
   }
   return out;
+}
+
+// Generated from desktop/assets/licenses.md at build time.
+std::span<const unsigned char> licenses_document();
+
+std::string_view licenses_markdown() {
+  const std::span<const unsigned char> bytes = licenses_document();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace quillfen::app

@@ -1,0 +1,22 @@
+# Writes files as byte arrays in a generated source file. ENTRIES is a comma-separated list of
+# "namespace::function=path"; each function returns its file's bytes as a span.
+#   cmake -DOUTPUT=out.cpp -DENTRIES=quillfen::fonts::bold_font=Bold.ttf,... -P EmbedFiles.cmake
+set(content "// Generated at build time; do not edit.\n#include <span>\n")
+string(REPLACE "," ";" entries "${ENTRIES}")
+foreach(entry ${entries})
+  string(REGEX MATCH "^(.*)::([A-Za-z_0-9]+)=(.*)$" matched "${entry}")
+  if(NOT matched)
+    message(FATAL_ERROR "EmbedFiles: bad entry '${entry}'")
+  endif()
+  set(namespace ${CMAKE_MATCH_1})
+  set(function ${CMAKE_MATCH_2})
+  set(path ${CMAKE_MATCH_3})
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND content "\nnamespace ${namespace} {\nstatic const unsigned char ${function}_bytes[${size}] = {\n${bytes}\n};\n")
+  string(APPEND content "std::span<const unsigned char> ${function}() { return ${function}_bytes; }\n}  // namespace ${namespace}\n")
+endforeach()
+file(WRITE ${OUTPUT} "${content}")
