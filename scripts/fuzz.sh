@@ -3,14 +3,14 @@
 # saved crash inputs, runs large inputs at the program's own size limits, then fuzzes for a
 # bounded time from the seed corpus. Fails on any crash, leak, timeout or memory blow-up.
 #   scripts/fuzz.sh [target ...]      targets: payload inspect records decode_image batch scan
-#                                     roundtrip
+#                                     roundtrip library_write
 # FUZZ_SECONDS (default 60) sets the time per target; FUZZ_BUILD the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 ./scripts/install-deps.sh --with-tests
 
-all_targets=(payload inspect records decode_image batch scan roundtrip)
+all_targets=(payload inspect records decode_image batch scan roundtrip library_write)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 seconds=${FUZZ_SECONDS:-60}
@@ -26,6 +26,7 @@ declare -A max_len=(
   [batch]=65536
   [scan]=65536
   [roundtrip]=1024
+  [library_write]=4096
 )
 # Seeds, where a target shares another's.
 declare -A seeds_of=([roundtrip]=payload)

@@ -144,6 +144,7 @@ GENERATORS = {
     "decode_image": decode_image_inputs,
     "scan": lambda: iter(()),  # the pictures it would need are decode_image's
     "roundtrip": lambda: iter(()),  # payload's large fields cover its encoder
+    "library_write": lambda: iter(()),  # records covers large documents
 }
 
 
