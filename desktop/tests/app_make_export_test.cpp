@@ -15,6 +15,7 @@
 #include "app_harness.hpp"
 #include "log.hpp"
 #include "storage.hpp"
+#include "storage/durable_file.hpp"
 
 namespace quillfen {
 namespace {
@@ -222,7 +223,7 @@ TEST(MakeExport, FailedWriteShowsTheToastLogsAndSavesNothing) {
     EXPECT_DOUBLE_EQ(h.app().toast_until, h.now() + 6);
     EXPECT_TRUE(log.has(log::Level::Error, "write " + target.string() + ": "));
     EXPECT_FALSE(fs::exists(storage::library_path(h.data_dir())));
-    EXPECT_FALSE(fs::exists(app::temporary_path_for(target)));
+    EXPECT_FALSE(fs::exists(storage::temporary_path_for(target)));
   }
   EXPECT_TRUE(fs::is_directory(folder_target));
   // The folder of the failed dialog is kept in memory and reaches the file with the next save.
@@ -236,19 +237,19 @@ TEST(MakeExport, InterruptedWriteLeavesTheOlderFile) {
   const std::string older = "the older file";
   testing::write_text(target, older);
   // The new bytes cannot be finished beside the target: the write stops before the rename.
-  fs::create_directories(app::temporary_path_for(target) / "in-the-way");
+  fs::create_directories(storage::temporary_path_for(target) / "in-the-way");
   h.platform.save_answers.push_back(target);
   h.app().save_png(h.now());
   EXPECT_EQ(h.app().toast_text, text(TextKey::CouldNotSave));
   EXPECT_EQ(testing::read_text(target), older);
 
   // Once the way is clear the file is replaced whole.
-  fs::remove_all(app::temporary_path_for(target));
+  fs::remove_all(storage::temporary_path_for(target));
   h.platform.save_answers.push_back(target);
   h.app().save_png(h.now());
   EXPECT_TRUE(h.app().toast_ok);
   EXPECT_TRUE(core::decode_image(testing::read_bytes(target)).has_value());
-  EXPECT_FALSE(fs::exists(app::temporary_path_for(target)));
+  EXPECT_FALSE(fs::exists(storage::temporary_path_for(target)));
 }
 
 // A write killed at any moment leaves either the older file or the whole new one.
@@ -275,7 +276,7 @@ TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
     const bool is_older = std::string(found.begin(), found.end()) == older;
     EXPECT_TRUE(is_older || found == newer) << found.size() << " bytes";
     std::error_code ignored;
-    fs::remove(app::temporary_path_for(target), ignored);
+    fs::remove(storage::temporary_path_for(target), ignored);
   }
 }
 

@@ -91,12 +91,6 @@ std::filesystem::path with_default_extension(const std::filesystem::path& path,
   return out;
 }
 
-std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
-  std::filesystem::path out = target;
-  out += ".quillfen-part";
-  return out;
-}
-
 std::string slug_of(const Payload& payload) {
   const std::string label = payload::label(payload);
   std::vector<std::string> words(1);
@@ -221,20 +215,14 @@ std::optional<std::filesystem::path> App::ask_save_path(const std::string& defau
 
 void App::write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      double now) {
-  // The bytes go to a file beside the target first and are renamed over it only when whole,
-  // so a failed or interrupted write never leaves a truncated file where the older one was.
-  const std::filesystem::path temporary = app::temporary_path_for(path);
+  // Replaced whole, so a failed or interrupted write never leaves a truncated file where the
+  // older one was.
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::expected<void, std::string> written = storage::write_file_durably(temporary, text);
-  if (written) written = storage::replace_file(temporary, path);
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+  if (std::expected<void, std::string> written = storage::replace_whole(path, text); !written) {
     log::error("write " + shown_text(path) + ": " + written.error());
     set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
-  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
   log::info("saved " + shown_text(path));
   set_toast(app::text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
             true, now);

@@ -73,8 +73,6 @@ float picture_side(float width, float height, float reserved);
 // The chosen path with `extension` added when its file name has none.
 std::filesystem::path with_default_extension(const std::filesystem::path& path,
                                              const std::string& extension);
-// Where App::write_file puts the bytes before renaming them over the target.
-std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 // The file-name stem of a payload: "qr-" and up to five words of its label, or "qr-code".
 std::string slug_of(const Payload& payload);
 // The export row under the preview; disabled unless `enabled`.

@@ -98,4 +98,24 @@ void sync_folder(const std::filesystem::path& folder) {
 
 #endif
 
+std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
+  std::filesystem::path out = target;
+  out += ".quillfen-part";
+  return out;
+}
+
+std::expected<void, std::string> replace_whole(const std::filesystem::path& target,
+                                               std::string_view bytes) {
+  const std::filesystem::path temporary = temporary_path_for(target);
+  std::expected<void, std::string> written = write_file_durably(temporary, bytes);
+  if (written) written = replace_file(temporary, target);
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return written;
+  }
+  sync_folder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
+  return {};
+}
+
 }  // namespace quillfen::storage

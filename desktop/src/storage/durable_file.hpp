@@ -20,4 +20,14 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& from,
 // Flushes the folder's entries (a rename inside it) to the disk; best effort.
 void sync_folder(const std::filesystem::path& folder);
 
+// Where replace_whole writes before the rename: beside the target, so the rename stays on one
+// file system.
+std::filesystem::path temporary_path_for(const std::filesystem::path& target);
+
+// Writes the bytes beside the target, flushes them and renames them over it, so that a failed or
+// interrupted write never leaves a partial file where an older one was; on failure the
+// temporary file is removed and the error is the system's text.
+std::expected<void, std::string> replace_whole(const std::filesystem::path& target,
+                                               std::string_view bytes);
+
 }  // namespace quillfen::storage

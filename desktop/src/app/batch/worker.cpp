@@ -91,30 +91,14 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
   return print::write_pdf(pages, options.paper, PDF_TITLE);
 }
 
-// Written beside the target and renamed over it, so that a failed write never leaves a partial
-// file where the user's older file was.
-std::expected<void, std::string> write_whole(const std::filesystem::path& path,
-                                             std::span<const std::uint8_t> bytes) {
-  std::filesystem::path temporary = path;
-  temporary.replace_filename("." + path.filename().string() + ".tmp");
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::expected<void, std::string> written = storage::write_file_durably(temporary, text);
-  if (written) written = storage::replace_file(temporary, path);
-  if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return written;
-  }
-  storage::sync_folder(path.parent_path().empty() ? std::filesystem::path(".")
-                                                  : path.parent_path());
-  return {};
-}
 
 BatchMessage run(const Job& job) {
   std::expected<std::vector<std::uint8_t>, std::string> bytes =
       job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
   if (!bytes) return std::move(bytes.error());
-  if (std::expected<void, std::string> written = write_whole(job.path, *bytes); !written) {
+  // Replaced whole: a failed write never leaves a partial file where the user's older one was.
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (std::expected<void, std::string> written = storage::replace_whole(job.path, text); !written) {
     return std::move(written.error());
   }
   return job.path;
