@@ -88,24 +88,21 @@ std::string write_eps(const QrMatrix& matrix, const Style& style, const RgbaBitm
   if (style.bg) eps += colour_operator(*style.bg) + " 0 0 " + m + " " + m + "\n rectfill\n";
   eps += colour_operator(style.fg) + "\n";
 
-  for (std::uint32_t r = 0; r < n; ++r) {
-    for (std::uint32_t c = 0; c < n; ++c) {
-      if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
-      const float x = module_position(c, q), y = module_position(r, q);
-      switch (style.dots) {
-        case Dots::Square:
-          eps += join({shortest(x), shortest(y)}) + " 1 1 rectfill\n";
-          break;
-        case Dots::Rounded:
-          eps += "newpath " + join({shortest(x), shortest(y)}) + " 1 1 0.32 rr fill\n";
-          break;
-        case Dots::Circle:
-          eps += "newpath " + join({shortest(x + 0.5f), shortest(y + 0.5f)}) +
-                 " 0.44 0 360 arc fill\n";
-          break;
-      }
+  for_each_data_module(matrix, [&](std::uint32_t c, std::uint32_t r) {
+    const float x = module_position(c, q), y = module_position(r, q);
+    switch (style.dots) {
+      case Dots::Square:
+        eps += join({shortest(x), shortest(y)}) + " 1 1 rectfill\n";
+        break;
+      case Dots::Rounded:
+        eps += "newpath " + join({shortest(x), shortest(y)}) + " 1 1 0.32 rr fill\n";
+        break;
+      case Dots::Circle:
+        eps += "newpath " + join({shortest(x + 0.5f), shortest(y + 0.5f)}) +
+               " 0.44 0 360 arc fill\n";
+        break;
     }
-  }
+  });
 
   if (n >= 7) {
     const double f = finder_radius_factor_exact;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "render.hpp"
+
 namespace quillfen::render {
 
 // The three 7 x 7 finder patterns are drawn as rings, not module by module.
@@ -11,6 +13,18 @@ inline bool in_finder_area(std::uint32_t width, std::uint32_t column, std::uint3
   const bool top = row < 7, left = column < 7;
   const bool right = column + 7 >= width, bottom = row + 7 >= width;
   return (top && left) || (top && right) || (bottom && left);
+}
+
+// Calls visit(column, row) for every dark module outside the finder areas, row by row: the
+// modules every writer draws one by one.
+template <class Visit>
+void for_each_data_module(const QrMatrix& matrix, Visit&& visit) {
+  const std::uint32_t n = matrix.width;
+  for (std::uint32_t row = 0; row < n; ++row) {
+    for (std::uint32_t column = 0; column < n; ++column) {
+      if (matrix.dark(column, row) && !in_finder_area(n, column, row)) visit(column, row);
+    }
+  }
 }
 
 // Module origins (column, row) of the three finder patterns.

@@ -187,23 +187,20 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   const float p = static_cast<float>(px) / static_cast<float>(modules_across);
 
   std::vector<float> coverage(area, 0.0f);
-  for (std::uint32_t r = 0; r < n; ++r) {
-    for (std::uint32_t c = 0; c < n; ++c) {
-      if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
-      const float x = c * p + q * p, y = r * p + q * p;
-      switch (style.dots) {
-        case Dots::Square:
-          add_coverage(coverage, px, x - 0.01f, y - 0.01f, p + 0.02f, 0.0f);
-          break;
-        case Dots::Rounded:
-          add_coverage(coverage, px, x, y, p, 0.32f);
-          break;
-        case Dots::Circle:
-          add_coverage(coverage, px, x + 0.06f * p, y + 0.06f * p, p - 0.12f * p, 0.5f);
-          break;
-      }
+  for_each_data_module(matrix, [&](std::uint32_t c, std::uint32_t r) {
+    const float x = c * p + q * p, y = r * p + q * p;
+    switch (style.dots) {
+      case Dots::Square:
+        add_coverage(coverage, px, x - 0.01f, y - 0.01f, p + 0.02f, 0.0f);
+        break;
+      case Dots::Rounded:
+        add_coverage(coverage, px, x, y, p, 0.32f);
+        break;
+      case Dots::Circle:
+        add_coverage(coverage, px, x + 0.06f * p, y + 0.06f * p, p - 0.12f * p, 0.5f);
+        break;
     }
-  }
+  });
   if (n >= 7) draw_finders(coverage, px, matrix, p, q, style.round_corners);
 
   const float fg[3] = {float(style.fg.r), float(style.fg.g), float(style.fg.b)};

@@ -41,26 +41,23 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
   }
 
   std::string path;
-  for (std::uint32_t r = 0; r < n; ++r) {
-    for (std::uint32_t c = 0; c < n; ++c) {
-      if (!matrix.dark(c, r) || in_finder_area(n, c, r)) continue;
-      const float x = module_position(c, q), y = module_position(r, q);
-      switch (style.dots) {
-        case Dots::Square:
-          path += "M" + shortest(x) + " " + shortest(y) + "h1v1h-1z";
-          break;
-        case Dots::Rounded:
-          path += "M" + shortest(x + 0.32f) + " " + shortest(y) +
-                  "h0.36a0.32 0.32 0 0 1 0.32 0.32v0.36a0.32 0.32 0 0 1 -0.32 0.32h-0.36"
-                  "a0.32 0.32 0 0 1 -0.32 -0.32v-0.36a0.32 0.32 0 0 1 0.32 -0.32z";
-          break;
-        case Dots::Circle:
-          svg += "<circle" + attribute("cx", shortest(x + 0.5f)) +
-                 attribute("cy", shortest(y + 0.5f)) + " r=\"0.44\"" + attribute("fill", fg) + "/>";
-          break;
-      }
+  for_each_data_module(matrix, [&](std::uint32_t c, std::uint32_t r) {
+    const float x = module_position(c, q), y = module_position(r, q);
+    switch (style.dots) {
+      case Dots::Square:
+        path += "M" + shortest(x) + " " + shortest(y) + "h1v1h-1z";
+        break;
+      case Dots::Rounded:
+        path += "M" + shortest(x + 0.32f) + " " + shortest(y) +
+                "h0.36a0.32 0.32 0 0 1 0.32 0.32v0.36a0.32 0.32 0 0 1 -0.32 0.32h-0.36"
+                "a0.32 0.32 0 0 1 -0.32 -0.32v-0.36a0.32 0.32 0 0 1 0.32 -0.32z";
+        break;
+      case Dots::Circle:
+        svg += "<circle" + attribute("cx", shortest(x + 0.5f)) +
+               attribute("cy", shortest(y + 0.5f)) + " r=\"0.44\"" + attribute("fill", fg) + "/>";
+        break;
     }
-  }
+  });
   if (!path.empty()) svg += "<path" + attribute("fill", fg) + attribute("d", path) + "/>\n";
 
   const std::string ring_radius = style.round_corners ? shortest(finder_radius_factor * 6.0f) : "0";
