@@ -40,13 +40,13 @@ trap 'rm -rf "$work"' EXIT
 python3 tests/fuzz/stress_inputs.py "$work/stress" "${targets[@]}"
 artifacts=$root/$build/fuzz-artifacts
 mkdir -p "$artifacts"
-common=(-timeout=10 -rss_limit_mb=2048)
 
 # One target: replay, stress, fuzz. Its output goes to $work/<target>.log.
 run_target() {
   local target=$1 program=$root/$build/tests/fuzz/fuzz_$1
   local log=$work/$target.log
   mkdir -p "$artifacts/$target" "$work/corpus/$target"
+  local common=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/$target/")
   local saved=()
   mapfile -t saved < <(find "tests/fuzz/regressions/$target" -type f ! -name '.*' | sort)
   if [ ${#saved[@]} -gt 0 ]; then
@@ -65,7 +65,7 @@ run_target() {
   echo "-- fuzzing for ${seconds}s" >>"$log"
   "$program" "${common[@]}" "${dictionary[@]}" -max_len="${max_len[$target]}" \
     -max_total_time="$seconds" \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$target/" \
+    -print_final_stats=1 \
     "$work/corpus/$target" "tests/fuzz/corpus/${seeds_of[$target]:-$target}" >>"$log" 2>&1 ||
     return 1
 }
