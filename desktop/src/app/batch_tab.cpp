@@ -35,7 +35,7 @@ constexpr LayoutChoice LAYOUTS[] = {
 };
 
 std::string with_count(Lang lang, TextKey key, std::size_t n) {
-  std::string text = text_of(lang, key);
+  std::string text = i18n::text_string(lang, key);
   const std::string placeholder = "{n}", number = std::to_string(n);
   for (std::size_t at = text.find(placeholder); at != std::string::npos;
        at = text.find(placeholder, at + number.size())) {
@@ -60,11 +60,11 @@ float radio_width(const char* label) {
 }
 
 void layout_row(App& app) {
-  const std::string layout = text_of(app.ui_lang, TextKey::Layout);
+  const std::string layout = i18n::text_string(app.ui_lang, TextKey::Layout);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
   for (const LayoutChoice& choice : LAYOUTS) {
-    const std::string label = text_of(app.ui_lang, choice.label);
+    const std::string label = i18n::text_string(app.ui_lang, choice.label);
     flow_item(radio_width(label.c_str()), false);
     if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
       app.batch_template = choice.layout;
@@ -75,7 +75,7 @@ void layout_row(App& app) {
 // The paper is the Print tab's too: a change marks its sheet preview for redrawing, so that the
 // Print tab never shows the old paper.
 void paper_row(App& app, double now) {
-  const std::string paper = text_of(app.ui_lang, TextKey::Paper);
+  const std::string paper = i18n::text_string(app.ui_lang, TextKey::Paper);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
   const Paper before = app.print_options.paper;
@@ -85,7 +85,7 @@ void paper_row(App& app, double now) {
   ImGui::SameLine();
   if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
   if (app.print_options.paper != before) app.sheet_changed_at = now;
-  const std::string names = text_of(app.ui_lang, TextKey::PrintRowNames);
+  const std::string names = i18n::text_string(app.ui_lang, TextKey::PrintRowNames);
   flow_item(radio_width(names.c_str()), false);
   ImGui::Checkbox(names.c_str(), &app.batch_print_names);
 }
@@ -95,7 +95,7 @@ void progress_bar(const App& app) {
   const std::uint64_t done = job.progress->load();
   const double fraction = std::min(
       static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
-  const std::string overlay = text_of(app.ui_lang, TextKey::Working) + " " + std::to_string(done) +
+  const std::string overlay = i18n::text_string(app.ui_lang, TextKey::Working) + " " + std::to_string(done) +
                               " / " + std::to_string(job.total);
   ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
   ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1, 0), overlay.c_str());
@@ -104,9 +104,9 @@ void progress_bar(const App& app) {
 
 void export_buttons(App& app, std::size_t ready, double now) {
   ImGui::BeginDisabled(ready == 0);
-  if (accent_button(text_of(app.ui_lang, TextKey::SaveAllZip).c_str())) app.start_batch(false, now);
+  if (accent_button(i18n::text_string(app.ui_lang, TextKey::SaveAllZip).c_str())) app.start_batch(false, now);
   ImGui::SameLine();
-  if (ImGui::Button(text_of(app.ui_lang, TextKey::PrintSheetsPdf).c_str()))
+  if (ImGui::Button(i18n::text_string(app.ui_lang, TextKey::PrintSheetsPdf).c_str()))
     app.start_batch(true, now);
   ImGui::EndDisabled();
 }
@@ -119,7 +119,7 @@ void rows_grid(const App& app) {
     ImGui::TableSetupColumn("line", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 1.0f);
     ImGui::TableSetupColumn("result", ImGuiTableColumnFlags_WidthStretch, 2.0f);
-    const std::string line_word = text_of(app.ui_lang, TextKey::Line);
+    const std::string line_word = i18n::text_string(app.ui_lang, TextKey::Line);
     for (std::size_t i = 0; i < shown; ++i) {
       const BatchRow& row = app.batch_rows[i];
       ImGui::TableNextRow();
@@ -158,10 +158,10 @@ std::string row_result_text(Lang lang, const BatchRow& row) {
   if (!row.result) {
     // An empty row has a message of its own here; the Make tab shows none for it.
     const auto code = static_cast<std::uint8_t>(row.result.error());
-    if (code == 0) return text_of(lang, TextKey::PleaseFillIn);
+    if (code == 0) return i18n::text_string(lang, TextKey::PleaseFillIn);
     return validation_message(lang, code).value_or(std::string());
   }
-  return text_of(lang, kind_name_key(row.result->kind())) + " \xC2\xB7 " +
+  return i18n::text_string(lang, kind_name_key(row.result->kind())) + " \xC2\xB7 " +
          first_characters(payload::label(*row.result), CELL_CHARACTERS);
 }
 
@@ -169,10 +169,10 @@ void batch_tab_input(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   ImGui::BeginChild("##batch-input", ImVec2(0, 0), false);
   begin_card("batch-input-card");
-  sized_text(text_of(app.ui_lang, TextKey::Batch), 19, colours.text, true);
-  wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
+  sized_text(i18n::text_string(app.ui_lang, TextKey::Batch), 19, colours.text, true);
+  wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
   vertical_space(4);
-  if (ImGui::Button(text_of(app.ui_lang, TextKey::OpenCsv).c_str())) app.open_csv(now);
+  if (ImGui::Button(i18n::text_string(app.ui_lang, TextKey::OpenCsv).c_str())) app.open_csv(now);
 
   ImGui::PushFont(monospace_font());
   const ImGuiStyle& style = ImGui::GetStyle();
@@ -187,7 +187,7 @@ void batch_tab_input(App& app, double now) {
   }
   ImGui::PopFont();
 
-  wrapped_text(text_of(app.ui_lang, TextKey::UsesMakeStyle), 15, colours.text);
+  wrapped_text(i18n::text_string(app.ui_lang, TextKey::UsesMakeStyle), 15, colours.text);
   end_card();
   ImGui::EndChild();
 }
@@ -196,7 +196,7 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   const theme::Palette& colours = theme::palette();
   if (app.batch_rows.empty()) {
     vertical_space(80);
-    wrapped_text(text_of(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
+    wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
     return;
   }
   begin_card("batch-output-card");

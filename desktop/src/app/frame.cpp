@@ -139,7 +139,6 @@ std::optional<std::vector<std::uint8_t>> read_dropped(const std::filesystem::pat
   return bytes;
 }
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 // Consumes a key press so that no widget of this frame sees it: the key then counts as held
 // from an earlier frame.
@@ -320,7 +319,7 @@ void App::ui() {
       break;
   }
 
-  const std::string delete_title = text_of(ui_lang, TextKey::Delete);
+  const std::string delete_title = i18n::text_string(ui_lang, TextKey::Delete);
   if (confirm_delete_code) {
     bool open = true, done = false;
     info_window("delete-code", delete_title, ImVec2(360, 0), open,
@@ -340,15 +339,15 @@ void App::ui() {
     }
   }
   if (show_about) {
-    info_window("about", text_of(ui_lang, TextKey::About), ImVec2(460, 0), show_about,
+    info_window("about", i18n::text_string(ui_lang, TextKey::About), ImVec2(460, 0), show_about,
                 [&] { app::about_window(*this); });
   }
   if (show_shortcuts) {
-    info_window("shortcuts", text_of(ui_lang, TextKey::KeyboardShortcuts), ImVec2(380, 0),
+    info_window("shortcuts", i18n::text_string(ui_lang, TextKey::KeyboardShortcuts), ImVec2(380, 0),
                 show_shortcuts, [&] { app::shortcuts_window(*this); });
   }
   if (show_licenses) {
-    info_window("licenses", text_of(ui_lang, TextKey::OpenSourceLicenses), ImVec2(600, 520),
+    info_window("licenses", i18n::text_string(ui_lang, TextKey::OpenSourceLicenses), ImVec2(600, 520),
                 show_licenses, [&] { app::licenses_window(*this); });
   }
 
@@ -359,7 +358,7 @@ void App::ui() {
     draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
     draw->AddRect(ImVec2(origin.x + 16, origin.y + 16), ImVec2(end.x - 16, end.y - 16),
                   theme::packed(0xD9821A), 24, 0, 3);
-    const std::string hint = text_of(ui_lang, TextKey::DropItHere);
+    const std::string hint = i18n::text_string(ui_lang, TextKey::DropItHere);
     ImFont* font = app::brand_font(22);
     const float wrap = std::max(100.0f, window.x - 96);
     const ImVec2 size = font->CalcTextSizeA(22, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
@@ -410,7 +409,7 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   const std::string extension = extension_of(name);
   const std::optional<std::vector<std::uint8_t>> content = read_dropped(path);
   log::info("dropped " + name);
-  const std::string cant_use = text_of(ui_lang, TextKey::CantUseFile);
+  const std::string cant_use = i18n::text_string(ui_lang, TextKey::CantUseFile);
   if (!content) {
     set_toast(cant_use, false, now);
     return;
@@ -427,12 +426,12 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   auto make_logo = [&] {
     std::expected<std::vector<std::uint8_t>, RenderError> logo = core::normalize_logo(*content);
     if (!logo) {
-      set_toast(text_of(ui_lang, TextKey::PictureNotOpened), false, now);
+      set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
       return;
     }
     design.logo_png = std::move(*logo);
     tab = Tab::Make;
-    set_toast(text_of(ui_lang, TextKey::LogoAdded), true, now);
+    set_toast(i18n::text_string(ui_lang, TextKey::LogoAdded), true, now);
   };
   switch (tab) {
     case Tab::Make:
@@ -496,12 +495,12 @@ void App::poll_batch(double now) {
   if (message == nullptr) return;  // closed without a message
   if (const auto* error = std::get_if<std::string>(message)) {
     log::error("batch failed: " + log::mask_secrets(*error));
-    set_toast(text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    set_toast(i18n::text_string(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
   const auto& path = std::get<std::filesystem::path>(*message);
   log::info("batch saved " + path_text(path));
-  set_toast(text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true, now);
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true, now);
 }
 
 }  // namespace quillfen

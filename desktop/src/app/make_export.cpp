@@ -121,7 +121,7 @@ void export_row(App& app, bool enabled) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
   ImGui::BeginDisabled(!enabled);
   const double now = app.now();
-  const std::string save_png = app::text_of(lang, TextKey::SavePng);
+  const std::string save_png = i18n::text_string(lang, TextKey::SavePng);
   if (accent_button(save_png.c_str())) app.save_png(now);
   remember_item(save_png);
   const std::pair<TextKey, void (*)(App&, double)> BUTTONS[] = {
@@ -133,7 +133,7 @@ void export_row(App& app, bool enabled) {
   };
   for (const auto& [key, action] : BUTTONS) {
     ImGui::SameLine();
-    const std::string label = app::text_of(lang, key);
+    const std::string label = i18n::text_string(lang, key);
     if (ImGui::Button(label.c_str())) action(app, now);
     remember_item(label);
   }
@@ -187,10 +187,10 @@ void App::copy_image(double now) {
   if (!picture) return;
   if (!platform.set_clipboard_image(*picture)) {
     log::warn("clipboard: the picture could not be placed on the clipboard");
-    set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    set_toast(i18n::text_string(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
-  set_toast(app::text_of(ui_lang, TextKey::CopiedPasteAnywhere), true, now);
+  set_toast(i18n::text_string(ui_lang, TextKey::CopiedPasteAnywhere), true, now);
 }
 
 std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
@@ -220,11 +220,11 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (std::expected<void, std::string> written = storage::replace_whole(path, text); !written) {
     log::error("write " + shown_text(path) + ": " + written.error());
-    set_toast(app::text_of(ui_lang, TextKey::CouldNotSave), false, now);
+    set_toast(i18n::text_string(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
   log::info("saved " + shown_text(path));
-  set_toast(app::text_of(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
             true, now);
   save_library();
 }
@@ -239,7 +239,7 @@ void App::import_logo(double now) {
   std::expected<std::vector<std::uint8_t>, RenderError> logo =
       bytes ? core::normalize_logo(*bytes) : std::unexpected(RenderError::bad_logo());
   if (!logo) {
-    set_toast(app::text_of(ui_lang, TextKey::PictureNotOpened), false, now);
+    set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
     return;
   }
   design.logo_png = std::move(*logo);
@@ -255,7 +255,7 @@ void App::save_to_my_codes(double now) {
     editing_index = 0;
   }
   save_library();
-  set_toast(app::text_of(ui_lang, TextKey::Saved), true, now);
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved), true, now);
 }
 
 }  // namespace quillfen

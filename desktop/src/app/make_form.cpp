@@ -79,14 +79,14 @@ void radio(const std::string& label, Value& current, Value value, bool first) {
 }
 
 void wifi_fields(Lang lang, Payload::Wifi& wifi) {
-  field(text_of(lang, TextKey::NetworkName), wifi.ssid, "Cafe Guest");
+  field(i18n::text_string(lang, TextKey::NetworkName), wifi.ssid, "Cafe Guest");
   // The password stays in the payload while hidden; open networks ignore it.
-  if (wifi.security != WifiSecurity::Open) field(text_of(lang, TextKey::Password), wifi.password);
-  caption(text_of(lang, TextKey::Security));
+  if (wifi.security != WifiSecurity::Open) field(i18n::text_string(lang, TextKey::Password), wifi.password);
+  caption(i18n::text_string(lang, TextKey::Security));
   radio("WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa, true);
   radio("WEP", wifi.security, WifiSecurity::Wep, false);
-  radio(text_of(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
-  const std::string hidden = text_of(lang, TextKey::HiddenNetwork);
+  radio(i18n::text_string(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
+  const std::string hidden = i18n::text_string(lang, TextKey::HiddenNetwork);
   ImGui::Checkbox(hidden.c_str(), &wifi.hidden);
   remember_item(hidden);
 }
@@ -98,17 +98,17 @@ void contact_fields(Lang lang, Payload::Contact& contact) {
       {TextKey::EmailLabel, &contact.email}, {TextKey::Website, &contact.website},
       {TextKey::Address, &contact.address},  {TextKey::Note, &contact.note},
   };
-  for (const auto& [key, text] : FIELDS) field(text_of(lang, key), *text);
+  for (const auto& [key, text] : FIELDS) field(i18n::text_string(lang, key), *text);
 }
 
 void event_fields(Lang lang, Payload::Event& event) {
-  field(text_of(lang, TextKey::EventName), event.title, "Grand opening");
-  field(text_of(lang, TextKey::StartDate), event.start_date, "2026-12-20");
-  field(text_of(lang, TextKey::StartTime), event.start_time, "7:30 pm");
-  field(text_of(lang, TextKey::EndDate), event.end_date);
-  field(text_of(lang, TextKey::EndTime), event.end_time, "8:30 pm");
-  field(text_of(lang, TextKey::Place), event.location);
-  area(text_of(lang, TextKey::Note), event.note);
+  field(i18n::text_string(lang, TextKey::EventName), event.title, "Grand opening");
+  field(i18n::text_string(lang, TextKey::StartDate), event.start_date, "2026-12-20");
+  field(i18n::text_string(lang, TextKey::StartTime), event.start_time, "7:30 pm");
+  field(i18n::text_string(lang, TextKey::EndDate), event.end_date);
+  field(i18n::text_string(lang, TextKey::EndTime), event.end_time, "8:30 pm");
+  field(i18n::text_string(lang, TextKey::Place), event.location);
+  area(i18n::text_string(lang, TextKey::Note), event.note);
 }
 
 // A caption above a box of the given width.
@@ -125,14 +125,14 @@ void narrow_field(const std::string& label, const char* id, std::string& text, c
 }
 
 void location_fields(Lang lang, Payload::Location& location) {
-  field(text_of(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
-  note(text_of(lang, TextKey::OrUseLatLng));
+  field(i18n::text_string(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
+  note(i18n::text_string(lang, TextKey::OrUseLatLng));
   // Placed by position, not SameLine, so both captions sit on one line.
   const ImVec2 row = ImGui::GetCursorScreenPos();
-  narrow_field(text_of(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
+  narrow_field(i18n::text_string(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
   const ImVec2 below = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(row.x + 150 + ImGui::GetStyle().ItemSpacing.x, row.y));
-  narrow_field(text_of(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
+  narrow_field(i18n::text_string(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
   ImGui::SetCursorScreenPos(below);
 }
 
@@ -146,7 +146,7 @@ const char* handle_hint(PaymentApp payment_app) {
 }
 
 void payment_fields(Lang lang, Payload::Payment& payment) {
-  caption(text_of(lang, TextKey::App));
+  caption(i18n::text_string(lang, TextKey::App));
   static constexpr PaymentApp APPS[] = {PaymentApp::PayPal, PaymentApp::Venmo,
                                         PaymentApp::CashApp};
   for (std::size_t i = 0; i < std::size(APPS); ++i) {
@@ -159,12 +159,12 @@ void payment_fields(Lang lang, Payload::Payment& payment) {
     }
     remember_item(name);
   }
-  field(text_of(lang, TextKey::YourUsername), payment.handle, handle_hint(payment.app));
+  field(i18n::text_string(lang, TextKey::YourUsername), payment.handle, handle_hint(payment.app));
   // Venmo pages take no amount; a typed amount stays for when another app is chosen.
   if (payment.app != PaymentApp::Venmo) {
-    field(text_of(lang, TextKey::Amount), payment.amount, "12.50");
+    field(i18n::text_string(lang, TextKey::Amount), payment.amount, "12.50");
   }
-  note(text_of(lang, TextKey::OpensPaymentPage));
+  note(i18n::text_string(lang, TextKey::OpensPaymentPage));
 }
 
 void kind_fields(Lang lang, Payload& payload) {
@@ -172,25 +172,25 @@ void kind_fields(Lang lang, Payload& payload) {
       [&](auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, Payload::Link>) {
-          field(text_of(lang, TextKey::WebAddress), kind.url, "https://yourshop.example/menu");
+          field(i18n::text_string(lang, TextKey::WebAddress), kind.url, "https://yourshop.example/menu");
         } else if constexpr (std::is_same_v<Kind, Payload::Review>) {
-          field(text_of(lang, TextKey::YourReviewLink), kind.url,
+          field(i18n::text_string(lang, TextKey::YourReviewLink), kind.url,
                 "https://g.page/r/\xE2\x80\xA6/review");
         } else if constexpr (std::is_same_v<Kind, Payload::Wifi>) {
           wifi_fields(lang, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Contact>) {
           contact_fields(lang, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Email>) {
-          field(text_of(lang, TextKey::SendTo), kind.to);
-          field(text_of(lang, TextKey::Subject), kind.subject);
-          area(text_of(lang, TextKey::Message), kind.body);
+          field(i18n::text_string(lang, TextKey::SendTo), kind.to);
+          field(i18n::text_string(lang, TextKey::Subject), kind.subject);
+          area(i18n::text_string(lang, TextKey::Message), kind.body);
         } else if constexpr (std::is_same_v<Kind, Payload::Phone>) {
-          field(text_of(lang, TextKey::PhoneLabel), kind.number, "+1 205 555 0100");
+          field(i18n::text_string(lang, TextKey::PhoneLabel), kind.number, "+1 205 555 0100");
         } else if constexpr (std::is_same_v<Kind, Payload::Sms>) {
-          field(text_of(lang, TextKey::PhoneLabel), kind.number);
-          area(text_of(lang, TextKey::Message), kind.message);
+          field(i18n::text_string(lang, TextKey::PhoneLabel), kind.number);
+          area(i18n::text_string(lang, TextKey::Message), kind.message);
         } else if constexpr (std::is_same_v<Kind, Payload::Text>) {
-          area(text_of(lang, TextKey::Text), kind.text);
+          area(i18n::text_string(lang, TextKey::Text), kind.text);
         } else if constexpr (std::is_same_v<Kind, Payload::Event>) {
           event_fields(lang, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Location>) {
@@ -220,23 +220,23 @@ std::optional<std::string> validation_message(Lang lang, std::optional<std::uint
   if (!error_code || *error_code == 0 || *error_code >= std::size(PAYLOAD_ERROR_MESSAGES)) {
     return std::nullopt;
   }
-  return text_of(lang, PAYLOAD_ERROR_MESSAGES[*error_code]);
+  return i18n::text_string(lang, PAYLOAD_ERROR_MESSAGES[*error_code]);
 }
 
 std::string failed_preview_text(Lang lang, std::uint8_t error_code) {
-  if (error_code == TOO_LONG_CODE) return text_of(lang, TextKey::TooMuchForOneCode);
-  if (error_code == BAD_LOGO_CODE) return text_of(lang, TextKey::PictureNotOpened);
+  if (error_code == TOO_LONG_CODE) return i18n::text_string(lang, TextKey::TooMuchForOneCode);
+  if (error_code == BAD_LOGO_CODE) return i18n::text_string(lang, TextKey::PictureNotOpened);
   if (error_code < std::size(PAYLOAD_ERROR_MESSAGES)) {
-    return text_of(lang, PAYLOAD_ERROR_MESSAGES[error_code]);
+    return i18n::text_string(lang, PAYLOAD_ERROR_MESSAGES[error_code]);
   }
-  return text_of(lang, TextKey::FillInDetails);
+  return i18n::text_string(lang, TextKey::FillInDetails);
 }
 
 void kind_picker(App& app) {
   const PayloadKind current = app.design.payload.kind();
   for (std::size_t i = 0; i < PAYLOAD_KIND_COUNT; ++i) {
     const auto kind = static_cast<PayloadKind>(i);
-    if (chip(text_of(app.ui_lang, KIND_NAMES[i]), kind == current, i == 0)) {
+    if (chip(i18n::text_string(app.ui_lang, KIND_NAMES[i]), kind == current, i == 0)) {
       choose_kind(app, kind);
     }
   }

@@ -73,7 +73,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   app::vertical_space(8);
 
   const bool matched = rendered.generated.check.matched();
-  const std::string check = app::text_of(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
+  const std::string check = i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
   const std::uint32_t check_colour = matched ? colours.success_text : colours.warning_text;
   centre_next(20 + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
   ImGui::BeginGroup();
@@ -84,7 +84,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   for (StyleWarning warning : rendered.generated.warnings) {
     const auto index = static_cast<std::size_t>(warning);
     if (index < std::size(STYLE_WARNING_TEXTS)) {
-      centred_label(app::text_of(lang, STYLE_WARNING_TEXTS[index]), colours.warning_text);
+      centred_label(i18n::text_string(lang, STYLE_WARNING_TEXTS[index]), colours.warning_text);
       app::remember_item("style warning " + std::to_string(index));
     }
   }
@@ -93,7 +93,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
     const std::vector<LinkWarning> warnings = inspect::check_link(rendered.generated.text);
     if (!warnings.empty()) {
       app::vertical_space(4);
-      centred_label(app::text_of(lang, TextKey::HeadsUp), colours.warning_text);
+      centred_label(i18n::text_string(lang, TextKey::HeadsUp), colours.warning_text);
       for (const LinkWarning& warning : warnings) {
         centred_label(app::scan::warning_text(lang, warning), colours.warning_text);
         app::remember_item("link warning " + std::to_string(warning.ordinal()));

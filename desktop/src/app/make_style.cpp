@@ -38,7 +38,7 @@ bool colour_button(const char* id, Rgb& colour) {
 
 void grid_caption(Lang lang, TextKey key) {
   ImGui::AlignTextToFramePadding();
-  sized_text(text_of(lang, key), 15, theme::palette().text);
+  sized_text(i18n::text_string(lang, key), 15, theme::palette().text);
   ImGui::SameLine(GRID_CONTROL_X);
 }
 
@@ -56,7 +56,7 @@ void style_grid(App& app) {
     ImGui::SameLine();
   }
   bool transparent = !style.bg;
-  const std::string transparent_label = text_of(lang, TextKey::Transparent);
+  const std::string transparent_label = i18n::text_string(lang, TextKey::Transparent);
   if (ImGui::Checkbox(transparent_label.c_str(), &transparent)) set_transparent(style, transparent);
   remember_item(transparent_label);
 
@@ -65,7 +65,7 @@ void style_grid(App& app) {
       {TextKey::Square, Dots::Square}, {TextKey::Rounded, Dots::Rounded}, {TextKey::Circles, Dots::Circle}};
   for (std::size_t i = 0; i < std::size(SHAPES); ++i) {
     if (i > 0) ImGui::SameLine();
-    const std::string label = text_of(lang, SHAPES[i].first);
+    const std::string label = i18n::text_string(lang, SHAPES[i].first);
     const ImVec2 size = ImGui::CalcTextSize(label.c_str());
     if (ImGui::Selectable(label.c_str(), style.dots == SHAPES[i].second, 0, size)) {
       style.dots = SHAPES[i].second;
@@ -73,7 +73,7 @@ void style_grid(App& app) {
     remember_item(label);
   }
 
-  const std::string eyes = text_of(lang, TextKey::RoundedCornerSquares);
+  const std::string eyes = i18n::text_string(lang, TextKey::RoundedCornerSquares);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + GRID_CONTROL_X - ImGui::GetStyle().WindowPadding.x);
   ImGui::Checkbox(eyes.c_str(), &style.round_corners);
   remember_item(eyes);
@@ -110,14 +110,14 @@ void preset_row(App& app) {
 void logo_row(App& app) {
   const Lang lang = app.ui_lang;
   ImGui::AlignTextToFramePadding();
-  sized_text(text_of(lang, TextKey::LogoInTheMiddle), 15, theme::palette().text);
+  sized_text(i18n::text_string(lang, TextKey::LogoInTheMiddle), 15, theme::palette().text);
   ImGui::SameLine();
-  const std::string add = text_of(lang, TextKey::AddLogo);
+  const std::string add = i18n::text_string(lang, TextKey::AddLogo);
   if (ImGui::Button(add.c_str())) app.import_logo(app.now());
   remember_item(add);
   if (app.design.logo_png) {
     ImGui::SameLine();
-    const std::string remove = text_of(lang, TextKey::Remove);
+    const std::string remove = i18n::text_string(lang, TextKey::Remove);
     if (ImGui::Button(remove.c_str())) app.design.logo_png.reset();
     remember_item(remove);
   }
@@ -146,7 +146,7 @@ void kit_chips(App& app) {
     if (ImGui::Button(kit.name.empty() ? "##kit" : kit.name.c_str())) apply = i;
     remember_item("kit " + kit.name);
     if (ImGui::BeginPopupContextItem("##kit-menu")) {
-      if (ImGui::MenuItem(text_of(app.ui_lang, TextKey::Delete).c_str())) {
+      if (ImGui::MenuItem(i18n::text_string(app.ui_lang, TextKey::Delete).c_str())) {
         app.confirm_delete_kit = i;
         ImGui::CloseCurrentPopup();
       }
@@ -160,12 +160,12 @@ void kit_chips(App& app) {
 
 void kit_save_row(App& app) {
   const Lang lang = app.ui_lang;
-  const std::string save = text_of(lang, TextKey::SaveAsKit);
+  const std::string save = i18n::text_string(lang, TextKey::SaveAsKit);
   const float button_width = ImGui::CalcTextSize(save.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
   ImGui::SetNextItemWidth(std::max(80.0f, ImGui::GetContentRegionAvail().x - button_width -
                                               ImGui::GetStyle().ItemSpacing.x));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
-  const std::string hint = text_of(lang, TextKey::KitName);
+  const std::string hint = i18n::text_string(lang, TextKey::KitName);
   const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
                                                 ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
@@ -205,14 +205,14 @@ void apply_kit(App& app, std::size_t index) {
 void style_section(App& app) {
   const Lang lang = app.ui_lang;
   const std::uint32_t text = theme::palette().text;
-  sized_text(text_of(lang, TextKey::Style), 19, text, true);
+  sized_text(i18n::text_string(lang, TextKey::Style), 19, text, true);
   style_grid(app);
   preset_row(app);
   logo_row(app);
   ImGui::Dummy(ImVec2(0, 4));
-  sized_text(text_of(lang, TextKey::BrandKit), 19, text, true);
+  sized_text(i18n::text_string(lang, TextKey::BrandKit), 19, text, true);
   ImGui::PushTextWrapPos(0);
-  const std::string save_once = text_of(lang, TextKey::SaveColorsOnce);
+  const std::string save_once = i18n::text_string(lang, TextKey::SaveColorsOnce);
   ImGui::TextUnformatted(save_once.c_str(), save_once.c_str() + save_once.size());
   ImGui::PopTextWrapPos();
   kit_chips(app);
@@ -224,16 +224,16 @@ void confirm_delete_kit_window(App& app, bool& done) {
   const std::optional<std::size_t> index = app.confirm_delete_kit;
   const bool in_range = index && *index < app.library.kits.size();
   const std::string name = in_range ? app.library.kits[*index].name : std::string();
-  const std::string line = text_of(lang, TextKey::BrandKit) + ": " + name;
+  const std::string line = i18n::text_string(lang, TextKey::BrandKit) + ": " + name;
   ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
-  const std::string remove = text_of(lang, TextKey::Delete);
+  const std::string remove = i18n::text_string(lang, TextKey::Delete);
   if (accent_button(remove.c_str())) {
     if (in_range) app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
     done = true;
   }
   remember_item("confirm " + remove);
   ImGui::SameLine();
-  const std::string cancel = text_of(lang, TextKey::Cancel);
+  const std::string cancel = i18n::text_string(lang, TextKey::Cancel);
   if (ImGui::Button(cancel.c_str())) done = true;
   remember_item("confirm " + cancel);
 }

@@ -22,8 +22,6 @@ namespace app {
 void make_tab_inputs(App& app);
 void make_tab_preview(App& app);
 
-// A UI text as an owned string (ImGui wants zero-terminated labels).
-inline std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 // Body of the "Delete" window for the brand kit in confirm_delete_kit; sets done after Delete
 // or Cancel.
 void confirm_delete_kit_window(App& app, bool& done);

@@ -27,7 +27,6 @@ constexpr float NAME_BOX_WIDTH = 180;
 constexpr std::uint32_t THUMBNAIL_PIXELS = 180;
 constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 // What the cards of one frame asked for; acted on once the whole grid is drawn, the last card
 // drawn winning.
@@ -83,18 +82,18 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   }
 
   Design& code = app.library.codes[index];
-  const std::string kind = text_of(app.ui_lang, app::kind_name_key(code.payload.kind()));
+  const std::string kind = i18n::text_string(app.ui_lang, app::kind_name_key(code.payload.kind()));
   centre_in_card(column_left, ImGui::CalcTextSize(kind.c_str()).x);
   app::sized_text(kind, ImGui::GetFontSize(), KIND_NAME_COLOUR);
 
-  const std::string hint = text_of(app.ui_lang, TextKey::NameOnlyYou);
+  const std::string hint = i18n::text_string(app.ui_lang, TextKey::NameOnlyYou);
   centre_in_card(column_left, NAME_BOX_WIDTH);
   ImGui::SetNextItemWidth(NAME_BOX_WIDTH);
   if (ImGui::InputTextWithHint("##name", hint.c_str(), &code.name)) requests.save = true;
   app::remember_item(label + "name");
 
-  const std::string open = text_of(app.ui_lang, TextKey::Open);
-  const std::string remove = text_of(app.ui_lang, TextKey::Delete);
+  const std::string open = i18n::text_string(app.ui_lang, TextKey::Open);
+  const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
   centre_in_card(column_left,
                  button_width(open) + ImGui::GetStyle().ItemSpacing.x + button_width(remove));
   if (app::accent_button(open.c_str())) requests.open = index;
@@ -117,7 +116,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
 }
 
 void empty_state(const App& app) {
-  const std::string message = text_of(app.ui_lang, TextKey::NoSavedCodes);
+  const std::string message = i18n::text_string(app.ui_lang, TextKey::NoSavedCodes);
   ImGui::Dummy(ImVec2(0, 80));
   ImGui::PushFont(app::font(16));
   const float width = ImGui::CalcTextSize(message.c_str()).x;
@@ -185,10 +184,10 @@ void my_codes_tab(App& app, double /*now*/) {
 }
 
 void confirm_delete_code_window(App& app, bool& done) {
-  const std::string question = text_of(app.ui_lang, TextKey::DeleteThisCode);
+  const std::string question = i18n::text_string(app.ui_lang, TextKey::DeleteThisCode);
   ImGui::TextUnformatted(question.c_str(), question.c_str() + question.size());
-  const std::string remove = text_of(app.ui_lang, TextKey::Delete);
-  const std::string cancel = text_of(app.ui_lang, TextKey::Cancel);
+  const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
+  const std::string cancel = i18n::text_string(app.ui_lang, TextKey::Cancel);
   const bool delete_clicked = accent_button(remove.c_str());
   remember_item("confirm " + remove);
   ImGui::SameLine();

@@ -11,7 +11,6 @@
 namespace quillfen {
 namespace {
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 // Headline offered for a payload kind, in PayloadKind order.
 constexpr TextKey DEFAULT_HEADLINES[] = {
@@ -36,9 +35,9 @@ std::string trimmed(std::string_view text) { return std::string(trim(text)); }
 
 std::string default_details(const Payload& payload, Lang lang) {
   if (const auto* wifi = payload.get_if<Payload::Wifi>()) {
-    std::string text = text_of(lang, TextKey::Network) + ": " + wifi->ssid;
+    std::string text = i18n::text_string(lang, TextKey::Network) + ": " + wifi->ssid;
     if (wifi->security != WifiSecurity::Open && !wifi->password.empty()) {
-      text += "\n" + text_of(lang, TextKey::Password) + ": " + wifi->password;
+      text += "\n" + i18n::text_string(lang, TextKey::Password) + ": " + wifi->password;
     }
     return text;
   }
@@ -113,7 +112,7 @@ std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Pap
 
 void App::fill_print_texts() {
   const auto kind = static_cast<std::size_t>(design.payload.kind());
-  print_options.headline = text_of(ui_lang, DEFAULT_HEADLINES[kind]);
+  print_options.headline = i18n::text_string(ui_lang, DEFAULT_HEADLINES[kind]);
   details_text = default_details(design.payload, ui_lang);
   print_options.details = app::detail_lines(details_text);
 }

@@ -14,7 +14,6 @@
 namespace quillfen::app {
 namespace {
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 constexpr std::uint32_t ACCENT = 0xD9821A;
 constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
@@ -50,7 +49,7 @@ constexpr Chip CHIPS[] = {
 
 void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
 
-void label(Lang lang, TextKey key) { sized_text(text_of(lang, key), 15, theme::palette().text); }
+void label(Lang lang, TextKey key) { sized_text(i18n::text_string(lang, key), 15, theme::palette().text); }
 
 // The eight chips in rows that wrap at the available width.
 void wording_chips(App& app, bool& changed) {
@@ -58,7 +57,7 @@ void wording_chips(App& app, bool& changed) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
   for (std::size_t i = 0; i < std::size(CHIPS); ++i) {
-    const std::string chip = text_of(app.ui_lang, CHIPS[i].label);
+    const std::string chip = i18n::text_string(app.ui_lang, CHIPS[i].label);
     const ImVec2 size(std::max(72.0f, ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
                       28.0f);
     if (i > 0) {
@@ -67,7 +66,7 @@ void wording_chips(App& app, bool& changed) {
     }
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::Button(chip.c_str(), size)) {
-      app.print_options.headline = text_of(app.ui_lang, CHIPS[i].headline);
+      app.print_options.headline = i18n::text_string(app.ui_lang, CHIPS[i].headline);
       app.print_texts_edited = true;
       changed = true;
     }
@@ -132,7 +131,7 @@ void print_tab_form(App& app, bool& changed) {
 
   label(lang, TextKey::Layout);
   for (const Choice& choice : LAYOUTS) {
-    if (ImGui::RadioButton(text_of(lang, choice.label).c_str(), options.layout == choice.layout) &&
+    if (ImGui::RadioButton(i18n::text_string(lang, choice.label).c_str(), options.layout == choice.layout) &&
         options.layout != choice.layout) {
       options.layout = choice.layout;
       changed = true;
@@ -156,20 +155,20 @@ void print_tab_form(App& app, bool& changed) {
   label(lang, TextKey::QuickWording);
   wording_chips(app, changed);
 
-  if (text_field(text_of(lang, TextKey::Headline).c_str(), options.headline)) {
+  if (text_field(i18n::text_string(lang, TextKey::Headline).c_str(), options.headline)) {
     changed = true;
     app.print_texts_edited = true;
   }
-  if (text_area(text_of(lang, TextKey::Details).c_str(), app.details_text)) {
+  if (text_area(i18n::text_string(lang, TextKey::Details).c_str(), app.details_text)) {
     changed = true;
     app.print_texts_edited = true;
     options.details = detail_lines(app.details_text);
   }
   // The footer is not one of the texts made from the code, so editing it keeps the refill.
-  if (text_field(text_of(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
+  if (text_field(i18n::text_string(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
 
   accent_colour(app, changed);
-  if (ImGui::Checkbox(text_of(lang, TextKey::CutFoldLines).c_str(), &options.guides)) {
+  if (ImGui::Checkbox(i18n::text_string(lang, TextKey::CutFoldLines).c_str(), &options.guides)) {
     changed = true;
   }
 
@@ -183,7 +182,7 @@ void print_tab_form(App& app, bool& changed) {
   }
   space(10);
   ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(theme::palette().text));
-  ImGui::TextWrapped("%s", text_of(lang, TextKey::PrintTip).c_str());
+  ImGui::TextWrapped("%s", i18n::text_string(lang, TextKey::PrintTip).c_str());
   ImGui::PopStyleColor();
   ImGui::EndChild();
 }
@@ -200,14 +199,14 @@ void print_tab_preview(App& app, bool exportable, double now) {
       space(10);
       const float avail = ImGui::GetContentRegionAvail().x;
       ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - 420) / 2, 0.0f));
-      if (accent_button(text_of(lang, TextKey::SavePdf).c_str())) app.export_sheet(true, now);
+      if (accent_button(i18n::text_string(lang, TextKey::SavePdf).c_str())) app.export_sheet(true, now);
       ImGui::SameLine();
-      if (ImGui::Button(text_of(lang, TextKey::SavePng).c_str())) app.export_sheet(false, now);
+      if (ImGui::Button(i18n::text_string(lang, TextKey::SavePng).c_str())) app.export_sheet(false, now);
     }
   } else {
     space(40);
-    sized_text(text_of(lang, TextKey::FillInDetails), 16, theme::palette().text);
-    if (ImGui::Button(text_of(lang, TextKey::Make).c_str())) app.tab = Tab::Make;
+    sized_text(i18n::text_string(lang, TextKey::FillInDetails), 16, theme::palette().text);
+    if (ImGui::Button(i18n::text_string(lang, TextKey::Make).c_str())) app.tab = Tab::Make;
   }
   ImGui::EndChild();
 }

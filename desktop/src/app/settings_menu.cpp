@@ -27,7 +27,6 @@ constexpr LookEntry LOOKS[] = {
 
 constexpr const char* MENU_ID = "##settings-menu";
 
-std::string text_of(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
 // An entry that is chosen already when the pointer button goes down on it.
 bool menu_entry(const std::string& label, bool selected) {
@@ -85,7 +84,7 @@ void settings_menu(App& app, double now) {
   ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0, 0, 0, 0));
   ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::vec(colours.selection_fill));
   ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(colours.text));
-  const std::string label = text_of(lang, TextKey::Settings) + "###settings";
+  const std::string label = i18n::text_string(lang, TextKey::Settings) + "###settings";
   if (ImGui::Button(label.c_str())) ImGui::OpenPopup(MENU_ID);
   ImGui::PopStyleColor(3);
   // A drop-down: under the button, its right edge on the button's.
@@ -93,7 +92,7 @@ void settings_menu(App& app, double now) {
   ImGui::SetNextWindowPos(below, ImGuiCond_Appearing, ImVec2(1, 0));
 
   if (!ImGui::BeginPopup(MENU_ID)) return;
-  ImGui::TextUnformatted(text_of(lang, TextKey::Language).c_str());
+  ImGui::TextUnformatted(i18n::text_string(lang, TextKey::Language).c_str());
   for (Lang entry : LANGUAGES) {
     ImGui::PushID(static_cast<int>(entry));
     if (menu_entry(std::string(i18n::language_name(entry)), entry == app.ui_lang)) {
@@ -103,38 +102,38 @@ void settings_menu(App& app, double now) {
   }
 
   ImGui::Separator();
-  ImGui::TextUnformatted(text_of(lang, TextKey::Look).c_str());
+  ImGui::TextUnformatted(i18n::text_string(lang, TextKey::Look).c_str());
   for (const LookEntry& entry : LOOKS) {
-    if (menu_entry(text_of(lang, entry.label), app.library.theme == entry.theme)) {
+    if (menu_entry(i18n::text_string(lang, entry.label), app.library.theme == entry.theme)) {
       choose_look(app, entry.theme);
     }
   }
 
   ImGui::Separator();
-  if (ImGui::Button(text_of(lang, TextKey::KeyboardShortcuts).c_str())) {
+  if (ImGui::Button(i18n::text_string(lang, TextKey::KeyboardShortcuts).c_str())) {
     app.show_shortcuts = true;
     ImGui::CloseCurrentPopup();
   }
 
   ImGui::Separator();
-  ImGui::TextUnformatted(text_of(lang, TextKey::SendFeedback).c_str());
-  if (ImGui::Button(text_of(lang, TextKey::ILikeIt).c_str())) {
+  ImGui::TextUnformatted(i18n::text_string(lang, TextKey::SendFeedback).c_str());
+  if (ImGui::Button(i18n::text_string(lang, TextKey::ILikeIt).c_str())) {
     send_feedback(app, true);
     ImGui::CloseCurrentPopup();
   }
   ImGui::SameLine();
-  if (ImGui::Button(text_of(lang, TextKey::SomethingWrong).c_str())) {
+  if (ImGui::Button(i18n::text_string(lang, TextKey::SomethingWrong).c_str())) {
     send_feedback(app, false);
     ImGui::CloseCurrentPopup();
   }
-  ImGui::TextUnformatted(text_of(lang, TextKey::OpensEmailApp).c_str());
+  ImGui::TextUnformatted(i18n::text_string(lang, TextKey::OpensEmailApp).c_str());
 
   ImGui::Separator();
-  if (ImGui::Button(text_of(lang, TextKey::About).c_str())) {
+  if (ImGui::Button(i18n::text_string(lang, TextKey::About).c_str())) {
     app.show_about = true;
     ImGui::CloseCurrentPopup();
   }
-  if (ImGui::Button(text_of(lang, TextKey::OpenSourceLicenses).c_str())) {
+  if (ImGui::Button(i18n::text_string(lang, TextKey::OpenSourceLicenses).c_str())) {
     app.show_licenses = true;
     ImGui::CloseCurrentPopup();
   }
