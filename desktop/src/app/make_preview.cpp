@@ -40,14 +40,20 @@ void centred_label(const std::string& text, std::uint32_t rgb) {
   app::sized_text(text, 15, rgb);
 }
 
-void failed_square(Lang lang, std::uint8_t code, float side) {
+// The rounded square behind the preview, centred; returns its top-left corner.
+ImVec2 preview_square(float side) {
   centre_next(side);
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(side, side));
   app::remember_item("preview square");
+  ImGui::GetWindowDrawList()->AddRectFilled(corner, ImVec2(corner.x + side, corner.y + side),
+                                            theme::packed(square_fill()), 18);
+  return corner;
+}
+
+void failed_square(Lang lang, std::uint8_t code, float side) {
+  const ImVec2 corner = preview_square(side);
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(corner, ImVec2(corner.x + side, corner.y + side),
-                      theme::packed(square_fill()), 18);
   const std::string message = app::failed_preview_text(lang, code);
   ImFont* font = app::font(16);
   const ImVec2 size = font->CalcTextSizeA(16, 1e9f, 0, message.c_str(), message.c_str() + message.size());
@@ -60,15 +66,8 @@ void failed_square(Lang lang, std::uint8_t code, float side) {
 void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   const Lang lang = app.ui_lang;
   const theme::Palette& colours = theme::palette();
-  const float outer = side + 28;
-  centre_next(outer);
-  const ImVec2 corner = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(outer, outer));
-  app::remember_item("preview square");
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(corner, ImVec2(corner.x + outer, corner.y + outer),
-                      theme::packed(square_fill()), 18);
-  draw->AddImage(rendered.texture.id(), ImVec2(corner.x + 14, corner.y + 14),
+  const ImVec2 corner = preview_square(side + 28);
+  ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(), ImVec2(corner.x + 14, corner.y + 14),
                  ImVec2(corner.x + 14 + side, corner.y + 14 + side));
   app::vertical_space(8);
 
