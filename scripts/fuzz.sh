@@ -3,14 +3,15 @@
 # saved crash inputs, runs large inputs at the program's own size limits, then fuzzes for a
 # bounded time from the seed corpus. Fails on any crash, leak, timeout or memory blow-up.
 #   scripts/fuzz.sh [target ...]      targets: payload inspect records decode_image batch scan
-#                                     roundtrip library_write
+#                                     roundtrip library_write mask_secrets
 # FUZZ_SECONDS (default 60) sets the time per target; FUZZ_BUILD the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 ./scripts/install-deps.sh --with-tests
 
-all_targets=(payload inspect records decode_image batch scan roundtrip library_write)
+all_targets=(payload inspect records decode_image batch scan roundtrip library_write
+  mask_secrets)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 seconds=${FUZZ_SECONDS:-60}
@@ -27,9 +28,10 @@ declare -A max_len=(
   [scan]=65536
   [roundtrip]=1024
   [library_write]=4096
+  [mask_secrets]=1024
 )
 # Seeds, where a target shares another's.
-declare -A seeds_of=([roundtrip]=payload)
+declare -A seeds_of=([roundtrip]=payload [mask_secrets]=payload)
 
 CC=clang-16 CXX=clang++-16 cmake -S . -B "$build" -G Ninja -DQUILLFEN_FUZZ=ON \
   -DQUILLFEN_DESKTOP=OFF -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF >/dev/null

@@ -145,6 +145,7 @@ GENERATORS = {
     "scan": lambda: iter(()),  # the pictures it would need are decode_image's
     "roundtrip": lambda: iter(()),  # payload's large fields cover its encoder
     "library_write": lambda: iter(()),  # records covers large documents
+    "mask_secrets": lambda: iter(()),
 }
 
 
