@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <iterator>
 #include <system_error>
 
@@ -62,11 +63,17 @@ ReadResult read_library(const fs::path& path) {
     if (errno == ENOENT) return NoFile{};
     return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return std::string("read error");
-  auto library = Library::from_json(bytes);
-  if (!library) return library.error();
-  return std::move(*library);
+  // A file too big for the memory left is reported like any unreadable file rather than ending
+  // the program at every start.
+  try {
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::string("read error");
+    auto library = Library::from_json(bytes);
+    if (!library) return library.error();
+    return std::move(*library);
+  } catch (const std::bad_alloc&) {
+    return std::string("not enough memory to read the file");
+  }
 }
 
 namespace {

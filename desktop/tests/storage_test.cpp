@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -211,6 +213,27 @@ TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
     bool known = std::find(libraries.begin(), libraries.end(), loaded.library) != libraries.end();
     ASSERT_TRUE(known) << "round " << round;
   }
+}
+
+// A file bigger than the memory the program may use reads as unreadable instead of ending the
+// program at start-up. The file is sparse, so it costs no disk.
+TEST(Storage, AFileTooBigForMemoryIsUnreadable) {
+  testing::TempDir folder;
+  const fs::path path = folder / "codes.json";
+  { std::ofstream touch(path); }
+  fs::resize_file(path, 3ull << 30);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{1ull << 30, 1ull << 30};
+    setrlimit(RLIMIT_AS, &limit);
+    const storage::ReadResult result = storage::read_library(path);
+    const std::string* error = std::get_if<std::string>(&result);
+    _exit(error != nullptr && *error == "not enough memory to read the file" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 }  // namespace
