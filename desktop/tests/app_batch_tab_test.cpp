@@ -10,6 +10,7 @@
 #include "app/batch_tab.hpp"
 #include "app_harness.hpp"
 #include "log.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -368,18 +369,6 @@ TEST(BatchTab, APdfBatchTakesTheLayoutFromThisTabAndTheTextsFromThePrintTab) {
   }
 }
 
-// Records Warn lines while it lives.
-class WarnLog : public log::Sink {
- public:
-  WarnLog() { log::set_sink(this); }
-  ~WarnLog() override { log::set_sink(nullptr); }
-  void write(log::Level level, std::string_view message) override {
-    std::lock_guard lock(mutex);
-    if (level == log::Level::Warn) lines.emplace_back(message);
-  }
-  std::mutex mutex;
-  std::vector<std::string> lines;
-};
 
 void write_sized(const std::filesystem::path& path, std::size_t size) {
   std::ofstream out(path, std::ios::binary);
@@ -421,7 +410,7 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
   const Refused refused[] = {{"one byte too many", over, false},
                              {"missing", h.scratch("gone.csv"), true}};
   for (const Refused& c : refused) {
-    WarnLog log;
+    testing::RecordingLog log;
     h.app().batch_text = "kept";
     h.app().toast_text.reset();
     h.platform.open_answers.push_back(c.path);
@@ -436,7 +425,7 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
                                        std::make_error_code(std::errc::no_such_file_or_directory)
                                            .message()}
             : std::vector<std::string>{};
-    EXPECT_EQ(log.lines, expected) << c.what;
+    EXPECT_EQ(log.at(log::Level::Warn), expected) << c.what;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -22,28 +23,6 @@ using app::batch::Job;
 using app::batch::RowJob;
 using app::batch::SheetSnapshot;
 
-// Records every log line while it lives.
-class CapturedLog : public log::Sink {
- public:
-  CapturedLog() { log::set_sink(this); }
-  ~CapturedLog() override { log::set_sink(nullptr); }
-  void write(log::Level level, std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back({level, std::string(message)});
-  }
-  std::vector<std::string> at(log::Level level) {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (const auto& [line_level, text] : lines_) {
-      if (line_level == level) out.push_back(text);
-    }
-    return out;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<log::Level, std::string>> lines_;
-};
 
 Style plain_style() {
   Style style;
@@ -296,7 +275,7 @@ TEST(BatchWorker, ANewArchiveReplacesAnOlderFileWhole) {
 TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
   testing::TempDir folder;
   {
-    CapturedLog log;
+    testing::RecordingLog log;
     const BatchMessage message = run(job_for(link_rows(2), folder / "good.zip"));
     EXPECT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
     EXPECT_TRUE(log.at(log::Level::Warn).empty());
@@ -304,7 +283,7 @@ TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
   Style faint = plain_style();
   faint.fg = Rgb{0xFA, 0xFA, 0xFA};  // too light on white for any reader
   for (bool pdf : {false, true}) {
-    CapturedLog log;
+    testing::RecordingLog log;
     Job job = job_for(link_rows(2), folder / (pdf ? "faint.pdf" : "faint.zip"));
     job.style = faint;
     if (pdf) job.sheet = sheet_of(PrintTemplate::Cards);
@@ -332,14 +311,14 @@ TEST(BatchWorker, AFaultOrExceptionInsideIsLoggedAndReportedAsAStoppedWorker) {
       {"anything else", []() -> BatchMessage { throw 7; }, "panic at unknown:0: ", ": "},
   };
   for (const Case& c : cases) {
-    CapturedLog log;
+    testing::RecordingLog log;
     EXPECT_EQ(error_of(app::batch::guarded(c.body)), "worker stopped unexpectedly") << c.what;
     const std::vector<std::string> errors = log.at(log::Level::Error);
     ASSERT_EQ(errors.size(), 1u) << c.what;
     EXPECT_TRUE(errors[0].starts_with(c.starts)) << errors[0];
     EXPECT_TRUE(errors[0].ends_with(c.ends)) << errors[0];
   }
-  CapturedLog log;
+  testing::RecordingLog log;
   const BatchMessage fine =
       app::batch::guarded([] { return BatchMessage(std::string("row: BadLogo")); });
   EXPECT_EQ(error_of(fine), "row: BadLogo");

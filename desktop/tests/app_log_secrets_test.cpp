@@ -11,34 +11,13 @@
 
 #include "app_harness.hpp"
 #include "log.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
 
-class RecordingLog : public log::Sink {
- public:
-  RecordingLog() { log::set_sink(this); }
-  ~RecordingLog() override { log::set_sink(nullptr); }
-  void write(log::Level, std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    lines_.emplace_back(message);
-  }
-  std::vector<std::string> lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  bool any_holds(std::string_view part) {
-    for (const std::string& line : lines())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 // Passwords with the characters that the Wi-Fi text escapes or that look like its own fields.
 // Each has pieces that appear nowhere else, so finding one in a line means the password leaked.
@@ -64,7 +43,7 @@ std::vector<std::string> pieces_of(std::string_view password) {
   return pieces;
 }
 
-void expect_no_piece_logged(RecordingLog& log, std::string_view password) {
+void expect_no_piece_logged(testing::RecordingLog& log, std::string_view password) {
   for (const std::string& piece : pieces_of(password)) {
     for (const std::string& line : log.lines())
       EXPECT_EQ(line.find(piece), std::string::npos) << "password piece " << piece << " in: " << line;
@@ -80,7 +59,7 @@ struct EnglishHarness : AppHarness {
 
 TEST(LogSecrets, ScanMismatchLinesHideThePassword) {
   for (const char* password : PASSWORDS) {
-    RecordingLog log;
+    testing::RecordingLog log;
     EnglishHarness h;
     // A byte that is not UTF-8 at the end of the password makes the reader's text differ from
     // the symbol text (a password copied from a scanned code can hold one), so the preview logs
@@ -123,7 +102,7 @@ std::string wifi_table() {
 }
 
 TEST(LogSecrets, BatchRowLinesHideThePasswords) {
-  RecordingLog log;
+  testing::RecordingLog log;
   EnglishHarness h;
   App& app = h.app();
   app.tab = Tab::Batch;

@@ -16,6 +16,7 @@
 #include "log.hpp"
 #include "storage.hpp"
 #include "storage/durable_file.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -25,27 +26,6 @@ namespace fs = std::filesystem;
 
 std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
 
-// Records every log line while it lives.
-class LogLines final : public log::Sink {
- public:
-  LogLines() { log::set_sink(this); }
-  ~LogLines() override { log::set_sink(nullptr); }
-  void write(log::Level level, std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back({level, std::string(message)});
-  }
-  bool has(log::Level level, const std::string& start) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& [line_level, message] : lines_) {
-      if (line_level == level && message.rfind(start, 0) == 0) return true;
-    }
-    return false;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<log::Level, std::string>> lines_;
-};
 
 const std::string LINK = "https://shop.example/menu";
 
@@ -211,7 +191,7 @@ TEST(MakeExport, SlugOfTheLabel) {
 TEST(MakeExport, FailedWriteShowsTheToastLogsAndSavesNothing) {
   AppHarness h;
   make_link(h);
-  LogLines log;
+  testing::RecordingLog log;
   const fs::path folder_target = h.scratch("a-folder.png");
   fs::create_directories(folder_target);
   for (const fs::path& target : {h.scratch("missing") / "code.png", folder_target}) {
@@ -283,7 +263,7 @@ TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
 TEST(MakeExport, CopyImagePutsAn800PixelCodeOnTheClipboard) {
   AppHarness h;
   make_link(h);
-  LogLines log;
+  testing::RecordingLog log;
   h.app().copy_image(h.now());
   ASSERT_TRUE(h.platform.clipboard.has_value());
   EXPECT_EQ(h.platform.clipboard->width, 800u);

@@ -1,5 +1,6 @@
 // The scanner flow with the fake platform: opening, pasting and dropping pictures, what a scan
 // shows, and the two actions of a result card.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "app_harness.hpp"
 #include "core.hpp"
 #include "log.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -16,19 +18,6 @@ using testing::AppHarness;
 
 std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
 
-class LogLines final : public log::Sink {
- public:
-  LogLines() { log::set_sink(this); }
-  ~LogLines() override { log::set_sink(nullptr); }
-  void write(log::Level level, std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    if (level == log::Level::Info) lines.emplace_back(message);
-  }
-  std::vector<std::string> lines;
-
- private:
-  std::mutex mutex_;
-};
 
 RgbaBitmap code_picture(const std::string& url, std::uint32_t px = 400) {
   Design design;
@@ -190,7 +179,7 @@ TEST(ScanFlow, APastedPictureIsScannedAndExtraBytesAreIgnored) {
 }
 
 TEST(ScanFlow, APictureWithoutCodesShowsNothingFoundAndLogsTheCount) {
-  LogLines log;
+  testing::RecordingLog log;
   AppHarness h;
   h.skip_splash();
   h.app().show_scan_results(blank(300, 200), h.now());
@@ -198,14 +187,14 @@ TEST(ScanFlow, APictureWithoutCodesShowsNothingFoundAndLogsTheCount) {
   EXPECT_TRUE(h.app().scan_results.empty());
   EXPECT_TRUE(h.app().scan_picture.has_value());
   EXPECT_EQ(h.app().tab, Tab::Scan);
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "scan: 0 code(s) found"), log.lines.end());
+  EXPECT_THAT(log.at(log::Level::Info), ::testing::Contains("scan: 0 code(s) found"));
   h.frame();
 
   // The next scan replaces all three fields together.
   h.app().show_scan_results(code_picture("https://example.com/2"), h.now());
   EXPECT_FALSE(h.app().scan_found_nothing);
   EXPECT_EQ(h.app().scan_results.size(), 1u);
-  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "scan: 1 code(s) found"), log.lines.end());
+  EXPECT_THAT(log.at(log::Level::Info), ::testing::Contains("scan: 1 code(s) found"));
   h.frame();
 }
 

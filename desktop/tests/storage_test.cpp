@@ -16,6 +16,7 @@
 
 #include "log.hpp"
 #include "oracles.hpp"
+#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -25,15 +26,6 @@ using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
 
-class CapturedLog : public log::Sink {
- public:
-  CapturedLog() { log::set_sink(this); }
-  ~CapturedLog() override { log::set_sink(nullptr); }
-  void write(log::Level level, std::string_view message) override {
-    lines.emplace_back(level, std::string(message));
-  }
-  std::vector<std::pair<log::Level, std::string>> lines;
-};
 
 Library library_with(std::string name, std::size_t logo_bytes = 0) {
   Library library;
@@ -109,7 +101,7 @@ TEST(Storage, NoFileGivesAnEmptyLibraryAndCreatesNothing) {
 
 TEST(Storage, DamagedFileWithGoodBackup) {
   TempDir dir;
-  CapturedLog log;
+  testing::RecordingLog log;
   write_text(dir / "codes.json", "{not json");
   write_text(dir / "codes.json.bak", pretty(library_with("from backup")));
   storage::Loaded loaded = storage::load_library(dir.path());
@@ -117,10 +109,11 @@ TEST(Storage, DamagedFileWithGoodBackup) {
   EXPECT_EQ(loaded.message, "Restored your codes from the backup copy.");
   EXPECT_EQ(loaded.library, library_with("from backup"));
   EXPECT_EQ(read_text(dir / "codes.json"), "{not json");
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].first, log::Level::Warn);
-  EXPECT_TRUE(log.lines[0].second.starts_with("codes.json unreadable (")) << log.lines[0].second;
-  EXPECT_TRUE(log.lines[0].second.ends_with("); trying backup")) << log.lines[0].second;
+  const auto lines = log.entries();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, log::Level::Warn);
+  EXPECT_TRUE(lines[0].second.starts_with("codes.json unreadable (")) << lines[0].second;
+  EXPECT_TRUE(lines[0].second.ends_with("); trying backup")) << lines[0].second;
 }
 
 // Both unreadable: the file is set aside, the backup left alone, and the first save then
@@ -167,14 +160,15 @@ TEST(Storage, SaveKeepsTheOldFileAsBackup) {
 
 TEST(Storage, FailedSaves) {
   TempDir dir;
-  CapturedLog log;
+  testing::RecordingLog log;
   write_text(dir / "file", "x");
   auto saved = storage::save_library(dir / "file" / "data", library_with("A"));
   ASSERT_FALSE(saved.has_value());
   EXPECT_NE(saved.error().text.find("Not a directory"), std::string::npos) << saved.error().text;
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].first, log::Level::Error);
-  EXPECT_EQ(log.lines[0].second, "saving library: " + saved.error().text);
+  const auto lines = log.entries();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, log::Level::Error);
+  EXPECT_EQ(lines[0].second, "saving library: " + saved.error().text);
 
   // A library that cannot be written leaves the saved one as it was.
   ASSERT_TRUE(storage::save_library(dir.path(), library_with("kept")).has_value());
