@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>

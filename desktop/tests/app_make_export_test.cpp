@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 #include "app/make_tab.hpp"

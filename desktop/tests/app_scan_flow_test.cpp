@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 #include "app/scan/scan_tab.hpp"
 #include "app_harness.hpp"
