@@ -7,7 +7,7 @@ build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw
   libgtk-3-dev libx11-dev libqrcodegencpp-dev libzxing-dev libzbar-dev libharfbuzz-dev nlohmann-json3-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev)
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
-  poppler-utils unzip ghostscript librsvg2-bin python3 g++-mingw-w64-x86-64
+  poppler-utils unzip ghostscript librsvg2-bin python3 g++-mingw-w64-x86-64 locales
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
 
 wanted=("${build_packages[@]}")

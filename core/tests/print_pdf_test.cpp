@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <clocale>
 #include <set>
 #include <sstream>
 
+#include "locale.hpp"
 #include "oracles.hpp"
 #include "print.hpp"
 #include "print_support.hpp"
@@ -205,6 +207,39 @@ void expect_cells_scan(PrintTemplate layout, std::size_t filled) {
 TEST(PrintPdf, StickersPageScansBackCellByCell) { expect_cells_scan(PrintTemplate::Stickers, 17); }
 
 TEST(PrintPdf, CardsPageScansBackCellByCell) { expect_cells_scan(PrintTemplate::Cards, 7); }
+
+// The GUI toolkit sets the C locale from the user's language; a decimal comma in the media box
+// or the offsets would make the document unreadable.
+TEST(PrintPdf, ACommaLocaleChangesNoByteAndThePageStillScans) {
+  const RgbaBitmap code = test::code_picture("https://example.com/print/locale", 600);
+  ASSERT_GT(code.width, 0u);
+  const std::vector<PrintItem> items{{"Menu", std::nullopt, &code}};
+  auto write = [&](Paper paper) {
+    PrintOptions options;
+    options.layout = PrintTemplate::Sign;
+    options.paper = paper;
+    std::vector<PdfPage> pages;
+    for (const RgbBitmap& page : paginate(options, items)) add_pdf_page(pages, page);
+    return write_pdf(pages, paper, "Quillfen test");
+  };
+  const auto a4_in_c = write(Paper::A4), letter_in_c = write(Paper::Letter);
+
+  oracle::ScopedLocale french("fr_FR.UTF-8");
+  ASSERT_TRUE(french.active());
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  const auto a4 = write(Paper::A4);
+  EXPECT_EQ(as_text(a4), as_text(a4_in_c));
+  EXPECT_EQ(as_text(write(Paper::Letter)), as_text(letter_in_c));
+  EXPECT_NE(as_text(a4).find("/MediaBox [0 0 595.28 841.89]"), std::string::npos);
+
+  oracle::TempDir dir;
+  expect_qpdf_accepts(a4, dir, "sign.pdf");
+  if (!oracle::require_tool("pdftoppm")) return;
+  const auto result = oracle::run_tool({"pdftoppm", "-r", "100", "-png", "-singlefile",
+                                        (dir / "sign.pdf").string(), (dir / "page").string()});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(oracle::zbarimg_text(dir / "page.png"), "https://example.com/print/locale");
+}
 
 }  // namespace
 }  // namespace quillfen::print

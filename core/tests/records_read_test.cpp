@@ -1,9 +1,11 @@
 // Which saved documents read, and the error texts of those that do not.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <string>
 
+#include "locale.hpp"
 #include "records.hpp"
 
 namespace quillfen {
@@ -216,6 +218,30 @@ TEST(RecordsRead, ErrorTextsNameLineAndColumn) {
             "unknown variant `dark`, expected one of `System`, `Light`, `Dark` at line 2 column 17");
   EXPECT_EQ(Library::from_json("{\n  \"codes\": [\n    {}\n  ]\n}").error(),
             "missing field `name` at line 3 column 6");
+}
+
+// The GUI toolkit sets the C locale from the user's language; codes.json must read and write
+// the same under a decimal comma (fractions are refused by their literal, as written).
+TEST(RecordsRead, ACommaLocaleChangesNeitherReadingNorWriting) {
+  const std::string documents[] = {
+      with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4.5})"),
+      with_style(R"({"fg":[0,1e2,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      with_style(R"({"fg":[7,8,9],"bg":null,"dots":"Circle","round_corners":true,"quiet_zone":12})"),
+  };
+  auto outcomes = [&] {
+    std::vector<std::string> out;
+    for (const std::string& document : documents) {
+      const auto library = Library::from_json(document);
+      out.push_back(library ? library->to_json_pretty().value() : "error: " + library.error());
+    }
+    return out;
+  };
+  const std::vector<std::string> in_c = outcomes();
+  EXPECT_EQ(in_c[0], "error: invalid type: floating point `4.5`, expected u32 at line 1 column 152");
+  testing::ScopedLocale french("fr_FR.UTF-8");
+  ASSERT_TRUE(french.active());
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+  EXPECT_EQ(outcomes(), in_c);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ std::vector<std::string_view> split_any(std::string_view text, std::string_view 
   }
 }
 
+// The value of one to three ASCII digits.
+int octet_value(std::string_view digits) {
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
 // Four octets 0-255 in decimal, no leading zeros: the standard dotted-quad form.
 bool is_standard_ipv4(std::string_view text) {
   const auto parts = split_any(text, ".");
@@ -38,7 +46,7 @@ bool is_standard_ipv4(std::string_view text) {
   for (std::string_view part : parts) {
     if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
     if (!std::all_of(part.begin(), part.end(), is_ascii_digit)) return false;
-    if (std::stoi(std::string(part)) > 255) return false;
+    if (octet_value(part) > 255) return false;
   }
   return true;
 }
@@ -51,7 +59,7 @@ bool is_lenient_ipv4(std::string_view text) {
     if (part.starts_with('+')) part.remove_prefix(1);
     if (part.empty() || !std::all_of(part.begin(), part.end(), is_ascii_digit)) return false;
     while (part.size() > 1 && part[0] == '0') part.remove_prefix(1);
-    if (part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
+    if (part.size() > 3 || octet_value(part) > 255) return false;
   }
   return true;
 }

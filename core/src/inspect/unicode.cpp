@@ -4,6 +4,7 @@
 
 #include "payload.hpp"
 #include "payload/utf8.hpp"
+#include "text/ascii.hpp"
 
 namespace quillfen::unicode {
 
@@ -29,7 +30,7 @@ constexpr std::string_view wide_white_space[] = {
     "\xE3\x80\x80",
 };
 
-bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+using text::is_ascii_space;
 
 }  // namespace
 
@@ -121,11 +122,7 @@ std::string to_lower(std::string_view text) {
   return out;
 }
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = payload::detail::ascii_lower(c);
-  return out;
-}
+std::string ascii_lower(std::string_view text) { return text::ascii_lower(text); }
 
 std::string lossy_utf8(std::string_view bytes) {
   std::string out;

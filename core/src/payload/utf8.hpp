@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/ascii.hpp"
+
 namespace quillfen::payload::detail {
 
 inline constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -19,9 +21,9 @@ std::string_view first_scalars(std::string_view text, std::size_t count);
 
 bool has_white_space(std::string_view text);
 
-inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using text::ascii_lower;
+using text::is_ascii_digit;
+using text::is_ascii_letter;
 
 // ASCII case-insensitive prefix test.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);

@@ -57,6 +57,15 @@ std::string library_message(std::string_view text) {
   return lossy_utf8(text);
 }
 
+// The parser hands over a number's literal with its "." replaced by the C locale's decimal
+// point (it reads the value with strtod); a JSON number holds no other character outside these.
+std::string literal_as_written(std::string literal) {
+  for (char& c : literal) {
+    if (std::string_view("0123456789+-eE").find(c) == std::string_view::npos) c = '.';
+  }
+  return literal;
+}
+
 class TreeBuilder {
  public:
   using number_integer_t = Json::number_integer_t;
@@ -88,7 +97,7 @@ class TreeBuilder {
   bool number_float(number_float_t value, const string_t& literal) {
     JsonNode node = scalar(JsonNode::Type::Float, number_end());
     node.float_value = value;
-    node.text = literal;
+    node.text = literal_as_written(literal);
     return add(std::move(node)) != nullptr;
   }
   bool string(string_t& value) {

@@ -1,8 +1,8 @@
 #pragma once
 // Number forms of the vector writers: the shortest text that reads back as the same value,
-// and fixed decimals.
+// and fixed decimals. Both always use a decimal point: printf-style forms follow the C locale,
+// which the GUI toolkit sets from the user's language (a decimal comma breaks PostScript).
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 namespace quillfen::render {
@@ -15,9 +15,11 @@ std::string shortest(Number value) {
 }
 
 inline std::string fixed(double value, int decimals) {
-  char text[64];
-  const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return std::string(text, static_cast<std::size_t>(length));
+  // Large enough for any double with the few decimals the writers ask for.
+  char text[512];
+  const auto end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(text, end);
 }
 
 }  // namespace quillfen::render

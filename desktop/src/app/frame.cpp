@@ -4,7 +4,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <functional>
 #include <system_error>
@@ -20,6 +19,7 @@
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "resample.hpp"
+#include "text/ascii.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
 
@@ -103,15 +103,10 @@ std::string path_text(const std::filesystem::path& path) {
 
 std::string file_name_text(const std::filesystem::path& path) { return path_text(path.filename()); }
 
-std::string lower_ascii(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The extension is what follows the last ".", or the whole name when it has none.
 std::string extension_of(const std::string& name) {
   const std::size_t dot = name.rfind('.');
-  return lower_ascii(dot == std::string::npos ? name : name.substr(dot + 1));
+  return text::ascii_lower(dot == std::string::npos ? name : name.substr(dot + 1));
 }
 
 bool is_picture_extension(const std::string& extension) {

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <condition_variable>
 #include <memory>
@@ -18,15 +17,15 @@
 
 #include "log.hpp"
 #include "platform/platform.hpp"
+#include "text/ascii.hpp"
 
 extern char** environ;
 
 namespace quillfen {
 namespace {
 
-bool ends_with_dark(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+bool ends_with_dark(std::string_view theme) {
+  const std::string name = text::ascii_lower(theme);
   return name.size() >= 5 && name.compare(name.size() - 5, 5, "-dark") == 0;
 }
 
@@ -36,9 +35,7 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
     for (const std::string& extension : filter.extensions) {
       // Both cases: GTK's patterns are case-sensitive, file names from cameras are not.
-      std::string lower = extension, upper = extension;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const std::string lower = text::ascii_lower(extension), upper = text::ascii_upper(extension);
       gtk_file_filter_add_pattern(gtk_filter, ("*." + lower).c_str());
       gtk_file_filter_add_pattern(gtk_filter, ("*." + upper).c_str());
     }
