@@ -6,6 +6,7 @@
 
 #include "app_harness.hpp"
 #include "core.hpp"
+#include "locale.hpp"
 #include "theme.hpp"
 
 namespace quillfen {
@@ -238,6 +239,21 @@ TEST(AppFrame, ADroppedPictureBecomesTheLogoAndOpensTheMakeTab) {
     EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::LogoAdded));
     EXPECT_TRUE(h.app().toast_ok);
   }
+}
+
+// Under a Turkish system language the locale's tolower leaves "I" as it is, which made
+// "LOGO.GIF" an unknown kind of file.
+TEST(AppFrame, UpperCaseExtensionsAreKnownUnderEverySystemLanguage) {
+  testing::ScopedLocale turkish("tr_TR.UTF-8");
+  ASSERT_TRUE(turkish.active());
+  AppHarness h;
+  h.skip_splash();
+  const auto path = h.scratch("LOGO.GIF");
+  std::filesystem::copy_file(testing::data_file("gradient-40x30.gif"), path);
+  h.drop({path});
+  EXPECT_TRUE(h.app().design.logo_png.has_value());
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::LogoAdded));
 }
 
 TEST(AppFrame, ADroppedPictureWithACodeOutsideMakeOpensTheScanTab) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "log.hpp"
+#include "locale.hpp"
 #include "main/file_logger.hpp"
 #include "oracles.hpp"
 
@@ -42,6 +43,19 @@ TEST(MainLog, EachLevelWritesOneLineWithItsPaddedName) {
     }
     EXPECT_EQ(main::FileLogger::enabled(c.level), *c.line != 0);
   }
+}
+
+// The GUI toolkit sets the C locale from the user's language; the time stamp stays the same.
+TEST(MainLog, ACommaLocaleChangesNoLine) {
+  testing::ScopedLocale german("de_DE.UTF-8");
+  ASSERT_TRUE(german.active());
+  testing::TempDir dir;
+  const auto path = dir / "quillfen.log";
+  main::FileLogger logger(main::open_log(path), fifth_of_january);
+  logger.write(log::Level::Info, "hello");
+  EXPECT_EQ(testing::read_text(path), "2026-01-05 07:08:09Z INFO  hello\n");
+  EXPECT_EQ(main::timestamp(system_clock::time_point(std::chrono::seconds(4107542399))),
+            "2100-02-28 23:59:59Z");
 }
 
 TEST(MainLog, TimesBefore1970AndOddDatesAreWrittenInUtc) {

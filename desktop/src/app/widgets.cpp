@@ -5,8 +5,10 @@
 #include <imgui_stdlib.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fonts.hpp"
@@ -54,7 +56,12 @@ void load_fonts() {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // static data: the atlas must not free it
     config.OversampleH = 2;
-    std::snprintf(config.Name, sizeof(config.Name), "fredoka %.1f", SIZES[i]);
+    // "fredoka 12.5", with a decimal point under every system language.
+    char size[16];
+    char* end =
+        std::to_chars(size, size + sizeof size, SIZES[i], std::chars_format::fixed, 1).ptr;
+    const std::string name = "fredoka " + std::string(size, end);
+    std::snprintf(config.Name, sizeof(config.Name), "%s", name.c_str());
     loaded[i] = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
                                                static_cast<int>(bytes.size()), SIZES[i], &config,
                                                GLYPH_RANGES);
