@@ -1,5 +1,6 @@
 #include "storage.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -98,8 +99,35 @@ Library empty_library() {
 
 std::int64_t unix_seconds_now() {
   auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  std::int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-  return seconds < 0 ? 0 : seconds;
+  return std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+}
+
+// Enough for every set-aside of one second; a folder full of them gives up instead of looping.
+constexpr int MAX_SET_ASIDE_NAMES = 1000;
+
+// codes.damaged-{seconds}.json, then codes.damaged-{seconds}-2.json, -3 and on.
+fs::path set_aside_path(const fs::path& path, std::int64_t unix_seconds, int attempt) {
+  std::string extension = "damaged-" + std::to_string(unix_seconds);
+  if (attempt > 1) extension += "-" + std::to_string(attempt);
+  return fs::path(path).replace_extension(extension + ".json");
+}
+
+// Moves the damaged file to the first free set-aside name: each of them holds data of the user
+// that is kept, so an earlier one (from the same second, or from any time when the clock is
+// before 1970) is never replaced. Returns the name used, or the last one tried on failure.
+fs::path set_aside_damaged(const fs::path& path, std::int64_t unix_seconds) {
+  fs::path set_aside;
+  for (int attempt = 1; attempt <= MAX_SET_ASIDE_NAMES; ++attempt) {
+    set_aside = set_aside_path(path, unix_seconds, attempt);
+    auto moved = move_without_replacing(path, set_aside);
+    if (moved) return set_aside;
+    // The start-up goes on regardless; the log keeps the reason the file may still be in place.
+    if (!moved.error().name_taken || attempt == MAX_SET_ASIDE_NAMES) {
+      log::warn("setting aside codes.json: " + moved.error().text);
+      break;
+    }
+  }
+  return set_aside;
 }
 
 }  // namespace
@@ -121,12 +149,7 @@ Loaded load_library(const fs::path& data_dir, std::int64_t unix_seconds) {
   if (const std::string* text = std::get_if<std::string>(&backup))
     log::warn("codes.json.bak unreadable (" + *text + ")");
 
-  fs::path set_aside = path;
-  set_aside.replace_extension("damaged-" + std::to_string(unix_seconds) + ".json");
-  std::error_code error;
-  fs::rename(path, set_aside, error);
-  // The start-up goes on regardless; the log keeps the reason the file may still be in place.
-  if (error) log::warn("setting aside codes.json: " + error.message());
+  fs::path set_aside = set_aside_damaged(path, std::max<std::int64_t>(unix_seconds, 0));
   Loaded result = loaded(empty_library());
   result.notice = LoadNotice::DamagedSetAside;
   result.message =

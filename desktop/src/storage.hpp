@@ -54,7 +54,8 @@ struct Loaded {
 // Never fails: a damaged library is replaced by its backup or an empty one. A missing file
 // gives an empty library (schema 1, theme System) and creates nothing.
 Loaded load_library(const std::filesystem::path& data_dir);
-// As above, with the Unix seconds used to name a set-aside file.
+// As above, with the Unix seconds used to name a set-aside file (0 before 1970). An existing
+// set-aside file is never replaced: the name gets "-2", "-3" and on before ".json".
 Loaded load_library(const std::filesystem::path& data_dir, std::int64_t unix_seconds);
 Loaded load_library();
 

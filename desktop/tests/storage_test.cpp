@@ -11,12 +11,15 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
+#include "locale.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
 #include "recording_log.hpp"
+#include "storage/durable_file.hpp"
 
 namespace quillfen {
 namespace {
@@ -140,6 +143,72 @@ TEST(Storage, BothDamagedThenFirstSave) {
     if (with_backup) EXPECT_EQ(read_text(dir / "codes.json.bak"), "{\"lang\":\"EN\"}");
     else EXPECT_FALSE(fs::exists(dir / "codes.json.bak"));
   }
+}
+
+// Every set-aside file holds the user's data: a second damaged file in the same second, or any
+// with a clock before 1970 (where the seconds are 0), takes the next free name.
+TEST(Storage, SetAsideFilesAreNeverReplaced) {
+  struct Case {
+    const char* name;
+    std::vector<std::int64_t> clock;  // the Unix seconds of each start-up
+    std::vector<const char*> set_aside;
+    const char* locale = nullptr;  // the system language during the start-ups
+  };
+  const Case cases[] = {
+      {"same second",
+       {1767139200, 1767139200, 1767139200},
+       {"codes.damaged-1767139200.json", "codes.damaged-1767139200-2.json",
+        "codes.damaged-1767139200-3.json"}},
+      {"clock before 1970", {-86400, -1, 0}, {"codes.damaged-0.json", "codes.damaged-0-2.json",
+                                              "codes.damaged-0-3.json"}},
+      {"next second", {1767139200, 1767139201, 1767139200},
+       {"codes.damaged-1767139200.json", "codes.damaged-1767139201.json",
+        "codes.damaged-1767139200-2.json"}},
+      {"decimal-comma locale", {1767139200, 1767139200},
+       {"codes.damaged-1767139200.json", "codes.damaged-1767139200-2.json"}, "de_DE.UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<testing::ScopedLocale> locale;
+    if (c.locale != nullptr) locale.emplace(c.locale);
+    TempDir dir;
+    for (std::size_t i = 0; i < c.clock.size(); ++i) {
+      write_text(dir / "codes.json", "damaged " + std::to_string(i));
+      storage::Loaded loaded = storage::load_library(dir.path(), c.clock[i]);
+      const fs::path set_aside = dir / c.set_aside[i];
+      EXPECT_EQ(loaded.notice, storage::LoadNotice::DamagedSetAside);
+      EXPECT_EQ(loaded.set_aside, set_aside);
+      EXPECT_EQ(loaded.message, "Your saved codes file was damaged and was set aside as " +
+                                    set_aside.string() + ".");
+      EXPECT_FALSE(fs::exists(dir / "codes.json"));
+    }
+    for (std::size_t i = 0; i < c.clock.size(); ++i)
+      EXPECT_EQ(read_text(dir / c.set_aside[i]), "damaged " + std::to_string(i)) << i;
+  }
+}
+
+// The move behind the set-aside refuses an existing name of any kind and leaves both in place.
+TEST(Storage, MovingWithoutReplacing) {
+  TempDir dir;
+  write_text(dir / "from", "from");
+  write_text(dir / "file", "file");
+  fs::create_directory(dir / "folder");
+  for (const char* taken : {"file", "folder"}) {
+    auto moved = storage::move_without_replacing(dir / "from", dir / taken);
+    ASSERT_FALSE(moved.has_value()) << taken;
+    EXPECT_TRUE(moved.error().name_taken) << taken;
+    EXPECT_FALSE(moved.error().text.empty());
+  }
+  EXPECT_EQ(read_text(dir / "file"), "file");
+  EXPECT_EQ(read_text(dir / "from"), "from");
+
+  ASSERT_TRUE(storage::move_without_replacing(dir / "from", dir / "free").has_value());
+  EXPECT_EQ(read_text(dir / "free"), "from");
+  EXPECT_FALSE(fs::exists(dir / "from"));
+
+  auto missing = storage::move_without_replacing(dir / "from", dir / "other");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_FALSE(missing.error().name_taken);
 }
 
 TEST(Storage, SaveKeepsTheOldFileAsBackup) {

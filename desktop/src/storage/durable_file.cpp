@@ -57,6 +57,16 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& from,
   return std::unexpected(std::system_category().message(static_cast<int>(GetLastError())));
 }
 
+// Without MOVEFILE_REPLACE_EXISTING the move fails when the new name exists.
+std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::path& from,
+                                                        const std::filesystem::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  return std::unexpected(
+      MoveFailure{error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS,
+                  std::system_category().message(static_cast<int>(error))});
+}
+
 // NTFS journals its folder entries; there is no folder handle to flush.
 void sync_folder(const std::filesystem::path&) {}
 
@@ -87,6 +97,30 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& from,
                                               const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(system_text(errno));
   return {};
+}
+
+std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::path& from,
+                                                        const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  int error = errno;
+  if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+    // A file system without the no-replace rename: a second hard link is refused for an
+    // existing name as well, and dropping the first one completes the move.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return {};
+    }
+    error = errno;
+    if (error == EPERM || error == ENOTSUP || error == ENOSYS) {
+      // No hard links either (FAT, some network shares): look, then rename.
+      std::error_code ignored;
+      if (std::filesystem::exists(std::filesystem::symlink_status(to, ignored)))
+        return std::unexpected(MoveFailure{true, system_text(EEXIST)});
+      if (std::rename(from.c_str(), to.c_str()) == 0) return {};
+      error = errno;
+    }
+  }
+  return std::unexpected(MoveFailure{error == EEXIST, system_text(error)});
 }
 
 void sync_folder(const std::filesystem::path& folder) {

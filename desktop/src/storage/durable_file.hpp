@@ -17,6 +17,16 @@ std::expected<void, std::string> write_file_durably(const std::filesystem::path&
 std::expected<void, std::string> replace_file(const std::filesystem::path& from,
                                               const std::filesystem::path& to);
 
+struct MoveFailure {
+  bool name_taken = false;  // something already has the new name
+  std::string text;         // the system's text
+};
+
+// Renames from to to only when nothing has that name yet: an existing file is never replaced,
+// not even one that another program creates at the same moment.
+std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::path& from,
+                                                        const std::filesystem::path& to);
+
 // Flushes the folder's entries (a rename inside it) to the disk; best effort.
 void sync_folder(const std::filesystem::path& folder);
 
