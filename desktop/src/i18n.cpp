@@ -5,6 +5,7 @@
 
 #include "fault.hpp"
 #include "i18n/table.hpp"
+#include "text/ascii.hpp"
 
 namespace quillfen::i18n {
 namespace {
@@ -67,8 +68,6 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::optional<Lang> lang_of_code(char first, char second) {
   for (std::size_t i = 0; i < language_codes.size(); ++i) {
     if (language_codes[i][0] == first && language_codes[i][1] == second) {
@@ -109,13 +108,14 @@ std::optional<Lang> lang_from_locale(std::string_view locale) {
   if (locale.size() > 2 && is_continuation_byte(static_cast<unsigned char>(locale[2]))) {
     return std::nullopt;
   }
-  return lang_of_code(ascii_lower(locale[0]), ascii_lower(locale[1]));
+  return lang_of_code(text::ascii_lower(locale[0]), text::ascii_lower(locale[1]));
 }
 
 Lang lang_from_system_tag(std::string_view tag) {
   const auto primary = tag.substr(0, tag.find_first_of("-_"));
   if (primary.size() != 2) return Lang::En;
-  return lang_of_code(ascii_lower(primary[0]), ascii_lower(primary[1])).value_or(Lang::En);
+  return lang_of_code(text::ascii_lower(primary[0]), text::ascii_lower(primary[1]))
+      .value_or(Lang::En);
 }
 
 Lang detect_lang(const EnvironmentLookup& environment, Platform& platform) {

@@ -7,6 +7,7 @@
 #include "inspect/unicode.hpp"
 #include "payload/hosts.hpp"
 #include "payload/utf8.hpp"
+#include "text/ascii.hpp"
 
 namespace quillfen::inspect {
 namespace {
@@ -201,8 +202,7 @@ class ContentLines {
     for (const std::string& line : lines) {
       const std::size_t colon = line.find(':');
       if (colon == std::string::npos) continue;
-      std::string name = line.substr(0, std::min(line.find(';'), colon));
-      for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+      std::string name = text::ascii_upper(line.substr(0, std::min(line.find(';'), colon)));
       pairs_.emplace_back(std::move(name), unescape(std::string_view(line).substr(colon + 1)));
     }
   }
