@@ -35,9 +35,10 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layout, NothingIsClippedInAnyLanguageAtTheSmallestAndTheDefaultSize) {
+  for (const bool filled : {false, true})
   for (const ImVec2 size : {ImVec2(720, 520), ImVec2(1180, 780)}) {
     AppHarness h({}, size);
-    fill(h);
+    if (filled) fill(h);
     h.skip_splash();
     for (const Lang lang : LANGS) {
       h.app().ui_lang = lang;
@@ -48,7 +49,7 @@ TEST(Layout, NothingIsClippedInAnyLanguageAtTheSmallestAndTheDefaultSize) {
         h.frame();
         EXPECT_EQ(joined(h.clipped()), "")
             << i18n::text(lang, TextKey::Make) << " tab " << static_cast<int>(tab) << " at "
-            << size.x << "x" << size.y;
+            << size.x << "x" << size.y << (filled ? " in use" : " empty");
       }
     }
   }

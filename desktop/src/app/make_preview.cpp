@@ -60,12 +60,14 @@ void failed_square(Lang lang, std::uint8_t code, float side) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const std::string message = app::failed_preview_text(lang, code);
   ImFont* font = app::font(16);
-  const ImVec2 size =
-      font->CalcTextSizeA(font->FontSize, 1e9f, 0, message.c_str(), message.c_str() + message.size());
+  // Wrapped inside the square when longer than it is wide.
+  const float wrap = side - app::scaled(32);
+  const ImVec2 size = font->CalcTextSizeA(font->FontSize, 1e9f, wrap, message.c_str(),
+                                          message.c_str() + message.size());
   draw->AddText(font, font->FontSize,
                 ImVec2(corner.x + (side - size.x) / 2, corner.y + (side - size.y) / 2),
                 theme::packed(theme::palette().text), message.c_str(),
-                message.c_str() + message.size());
+                message.c_str() + message.size(), wrap);
 }
 
 void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {

@@ -210,7 +210,9 @@ void print_tab_preview(App& app, bool exportable, double now) {
     }
   } else {
     space(40);
+    ImGui::PushTextWrapPos(0);
     sized_text(i18n::text_string(lang, TextKey::FillInDetails), 16, theme::palette().text);
+    ImGui::PopTextWrapPos();
     if (ImGui::Button(i18n::text_string(lang, TextKey::Make).c_str())) app.tab = Tab::Make;
   }
   ImGui::EndChild();
