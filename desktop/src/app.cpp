@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/widgets.hpp"
 #include "assets.hpp"
 #include "log.hpp"
@@ -38,8 +41,11 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
   storage::Loaded loaded = storage::load_library(data_dir);
   const Lang lang = loaded.library.lang ? *loaded.library.lang : i18n::detect_lang(platform);
 
-  app::load_fonts();
-  theme::apply(false);
+  // The window's size follows the same rule, so the UI fills it as it would at 96 DPI.
+  const std::optional<float> dpi = platform.system_dpi();
+  const float scale = dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
+  app::load_fonts(scale);
+  theme::apply(false, scale);
 
   auto app = std::make_unique<App>(platform, textures);
   if (auto picture = core::decode_image(assets::header_icon_png())) {
@@ -65,6 +71,30 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
 
 double App::now() const {
   return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
+}
+
+double App::steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::optional<std::filesystem::path> App::save_dialog(const std::string& title,
+                                                      const std::filesystem::path& start_folder,
+                                                      const std::string& default_name,
+                                                      const std::vector<FileFilter>& filters) {
+  const double opened = clock();
+  std::optional<std::filesystem::path> chosen =
+      platform.save_dialog(title, start_folder, default_name, filters);
+  dialog_seconds += std::max(0.0, clock() - opened);
+  return chosen;
+}
+
+std::optional<std::filesystem::path> App::open_dialog(const std::string& title,
+                                                      const std::filesystem::path& start_folder,
+                                                      const std::vector<FileFilter>& filters) {
+  const double opened = clock();
+  std::optional<std::filesystem::path> chosen = platform.open_dialog(title, start_folder, filters);
+  dialog_seconds += std::max(0.0, clock() - opened);
+  return chosen;
 }
 
 void App::save_library() {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -60,6 +61,7 @@ class App {
   static std::unique_ptr<App> create(Platform& platform, Textures& textures,
                                      std::filesystem::path data_dir);
   App(Platform& platform, Textures& textures) : platform(platform), textures(textures) {}
+  static double steady_seconds();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
@@ -78,8 +80,19 @@ class App {
   void request_repaint(double seconds);
 
   // ---- Status message (app/chrome.cpp) ----
-  // Success toasts last 2.5 s, failures 6 s.
+  // Success toasts last 2.5 s, failures 6 s, counted from `now` plus the time this frame spent
+  // in blocking dialogs: a toast after a dialog lasts its full time from when the dialog returned.
   void set_toast(std::string text, bool ok, double now);
+
+  // ---- Blocking dialogs (app.cpp) ----
+  // The platform's file dialogs, timed by `clock` into dialog_seconds.
+  std::optional<std::filesystem::path> save_dialog(const std::string& title,
+                                                   const std::filesystem::path& start_folder,
+                                                   const std::string& default_name,
+                                                   const std::vector<FileFilter>& filters);
+  std::optional<std::filesystem::path> open_dialog(const std::string& title,
+                                                   const std::filesystem::path& start_folder,
+                                                   const std::vector<FileFilter>& filters);
 
   // ---- Saved library (app.cpp) ----
   // Writes the library; a failure is logged and shown as a toast.
@@ -95,6 +108,10 @@ class App {
   bool files_hovered = false;
   // Written by ui(): seconds until the next frame is wanted; absent: only on input.
   std::optional<double> repaint_after;
+  // A steady clock in seconds (any origin); only the time spent in dialogs is read from it.
+  std::function<double()> clock = steady_seconds;
+  // Seconds spent in blocking dialogs since the current frame began (reset by ui()).
+  double dialog_seconds = 0;
   // Widths of the tabs' side panels as the user dragged them; 0 until first drawn.
   std::array<float, 5> side_widths{};
 

@@ -21,13 +21,14 @@ ImVec4 vec(std::uint32_t rgb, float alpha) {
                 static_cast<float>(rgb & 0xFF) / 255.0f, alpha);
 }
 
-void apply(bool dark) {
+void apply(bool dark, float scale) {
   dark_flag = dark;
   // A fresh stock style each time, so that what style() leaves alone returns to stock.
   ImGuiStyle fresh;
   if (dark) ImGui::StyleColorsDark(&fresh);
   else ImGui::StyleColorsLight(&fresh);
   style(fresh);
+  if (scale != 1.0f) fresh.ScaleAllSizes(scale);
   ImGui::GetStyle() = fresh;
 }
 

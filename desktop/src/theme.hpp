@@ -37,8 +37,9 @@ const Palette& palette(bool dark);
 std::uint32_t packed(std::uint32_t rgb, std::uint8_t alpha = 255);
 ImVec4 vec(std::uint32_t rgb, float alpha = 1.0f);
 
-// Stores the flag, installs ImGui's stock dark or light colours afresh, then style().
-void apply(bool dark);
+// Stores the flag, installs ImGui's stock dark or light colours afresh, then style(), with every
+// size and spacing multiplied by `scale` (pixels per point).
+void apply(bool dark, float scale = 1.0f);
 // Spacing, sizes and palette on one style, reading the dark flag.
 void style(ImGuiStyle& style);
 

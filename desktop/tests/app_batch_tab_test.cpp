@@ -165,6 +165,38 @@ TEST(BatchTab, TextTypedIntoThePasteBoxBecomesRows) {
   EXPECT_EQ(h.app().batch_parsed_text, h.app().batch_text);
 }
 
+// Cells copied from a spreadsheet are tab-separated: pasted or typed, the tabs stay and split the
+// row into its name and its code.
+TEST(BatchTab, ThePasteBoxKeepsPastedAndTypedTabs) {
+  EnglishHarness h;
+  h.app().tab = Tab::Batch;
+  h.frame();
+  bool focused = false;
+  for (float y = 60; y < 700 && !focused; y += 10) {
+    h.click(ImVec2(200, y));
+    focused = GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID;
+  }
+  ASSERT_TRUE(focused);
+  h.platform.clipboard_text = "Table 1\thttps://example.com/t/1";
+  h.press_ctrl('V');
+  h.frame();
+  EXPECT_EQ(h.app().batch_text, "Table 1\thttps://example.com/t/1");
+  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  ASSERT_TRUE(h.app().batch_rows[0].result.has_value());
+  EXPECT_EQ(h.app().batch_rows[0].name, "Table 1");
+  EXPECT_EQ(h.app().batch_rows[0].result->kind(), PayloadKind::Link);
+
+  h.type("\nTable 2");
+  h.press(258);  // Tab
+  h.type("https://example.com/t/2");
+  h.frame();
+  EXPECT_EQ(h.app().batch_text,
+            "Table 1\thttps://example.com/t/1\nTable 2\thttps://example.com/t/2");
+  ASSERT_EQ(h.app().batch_rows.size(), 2u);
+  EXPECT_EQ(h.app().batch_rows[1].name, "Table 2");
+  EXPECT_TRUE(h.app().batch_rows[1].result.has_value());
+}
+
 TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
   BatchRow ready{"Cafe", Payload{Payload::Link{"https://example.com/menu"}}, 2};
   BatchRow broken{"Bad", std::unexpected(PayloadError::BadEmail), 3};

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app_harness.hpp"
 #include "core.hpp"
@@ -114,6 +115,49 @@ TEST(AppFrame, ToastsLastTheirTimeAndStickyOnesWaitForTheCloseButton) {
   ASSERT_GT(toast.GetWidth(), 0);
   h.click(ImVec2(toast.Max.x - 18 - 6, toast.GetCenter().y));
   EXPECT_FALSE(h.app().toast_text.has_value());
+}
+
+// A user who takes 3 s in a file dialog still sees the toast that follows it for its full time:
+// the frame after the dialog comes 3 s later, and the toast lasts from there.
+TEST(AppFrame, AToastAfterADialogLastsItsFullTimeFromWhenTheDialogReturned) {
+  struct Case {
+    const char* name;
+    bool save;  // a save dialog, else an open dialog
+    std::function<void(AppHarness&)> act;
+    bool ok;
+  };
+  const auto missing = [](AppHarness& h) { return h.scratch("gone.png"); };
+  const Case cases[] = {
+      {"save png (Ctrl+S)", true, [](AppHarness& h) { h.press_ctrl(app::key::S); }, true},
+      {"save svg", true, [](AppHarness& h) { h.app().save_svg(h.now()); }, true},
+      {"save eps", true, [](AppHarness& h) { h.app().save_eps(h.now()); }, true},
+      {"print pdf", true, [](AppHarness& h) { h.app().export_sheet(true, h.now()); }, true},
+      {"print png", true, [](AppHarness& h) { h.app().export_sheet(false, h.now()); }, true},
+      {"logo import", false, [](AppHarness& h) { h.app().import_logo(h.now()); }, false},
+      {"open picture", false, [](AppHarness& h) { h.app().open_picture(h.now()); }, false},
+      {"open csv", false, [](AppHarness& h) { h.app().open_csv(h.now()); }, false},
+  };
+  for (const Case& c : cases) {
+    AppHarness h;
+    h.skip_splash();
+    h.app().design.payload = Payload::Link{"https://shop.example/menu"};
+    h.frame();
+    ASSERT_TRUE(h.app().exportable()) << c.name;
+    if (c.save) h.platform.save_answers.push_back(h.scratch("out.file"));
+    else h.platform.open_answers.push_back(missing(h));
+    h.platform.dialog_seconds = 3;
+    c.act(h);
+    ASSERT_EQ(h.platform.dialogs.size(), 1u) << c.name;
+    h.frame(3.0);
+    ASSERT_TRUE(h.app().toast_text.has_value()) << c.name;
+    EXPECT_EQ(h.app().toast_ok, c.ok) << c.name;
+    EXPECT_TRUE(h.drawn("##toast")) << c.name;
+    const double lasts = c.ok ? 2.5 : 6.0;
+    h.run_for(lasts - 0.2);
+    EXPECT_TRUE(h.drawn("##toast")) << c.name;
+    h.run_for(0.3);
+    EXPECT_FALSE(h.app().toast_text.has_value()) << c.name;
+  }
 }
 
 TEST(AppFrame, ANewToastReplacesTheOldOneWithItsOwnDuration) {

@@ -10,6 +10,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -58,10 +59,21 @@ class AppHarness {
     io.KeyMap[ImGuiKey_X] = 'X';
     io.KeyMap[ImGuiKey_Y] = 'Y';
     io.KeyMap[ImGuiKey_Z] = 'Z';
+    // Text boxes cut, copy and paste through the fake platform's clipboard text, as they go
+    // through the system clipboard in the program.
+    io.ClipboardUserData = &platform;
+    io.GetClipboardTextFn = [](void* user) -> const char* {
+      const auto* fake = static_cast<FakePlatform*>(user);
+      return fake->clipboard_text ? fake->clipboard_text->c_str() : nullptr;
+    };
+    io.SetClipboardTextFn = [](void* user, const char* text) {
+      static_cast<FakePlatform*>(user)->set_clipboard_text(text);
+    };
     data_dir_ = folder_.path() / "data";
     std::filesystem::create_directories(data_dir_);
     if (prepare) prepare(data_dir_, platform);
     app_ = App::create(platform, textures, data_dir_);
+    app_->clock = [this] { return platform.clock; };
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -158,6 +170,32 @@ class AppHarness {
   ImRect window_rect(const char* window_name) const {
     ImGuiWindow* window = ImGui::FindWindowByName(window_name);
     return window != nullptr ? window->Rect() : ImRect();
+  }
+
+  // What the last frame drew past the edge of the panel holding it, where nothing can scroll
+  // to it: items of a tab panel (or of a window inside one) reaching past its right edge, and
+  // items of the fixed header and footer reaching past their bottom. Each entry names the
+  // window and the overshoot in points; empty when everything lies inside.
+  std::vector<std::string> clipped() const {
+    static const char* const PANELS[] = {"##side", "##central", "##header", "##footer"};
+    std::vector<std::string> found;
+    for (ImGuiWindow* window : GImGui->Windows) {
+      if (!window->WasActive || window->Hidden || window->LastFrameActive != GImGui->FrameCount) continue;
+      const std::string root = window->RootWindow->Name;
+      if (std::find(std::begin(PANELS), std::end(PANELS), root) == std::end(PANELS)) continue;
+      // A box of text scrolls or moves with its cursor: what it holds is reachable.
+      if (window->Flags & ImGuiWindowFlags_HorizontalScrollbar) continue;
+      // (a multi-line box is the one child window that cannot be moved)
+      constexpr ImGuiWindowFlags TEXT_BOX = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoMove;
+      if ((window->Flags & TEXT_BOX) == TEXT_BOX) continue;
+      const float right = window->DC.CursorMaxPos.x - window->WorkRect.Max.x;
+      if (right > 0.5f) found.push_back(std::string(window->Name) + " +" + std::to_string(right) + " right");
+      if (window == window->RootWindow && (root == "##header" || root == "##footer")) {
+        const float below = window->DC.CursorMaxPos.y - window->Rect().Max.y;
+        if (below > 0.5f) found.push_back(root + " +" + std::to_string(below) + " below");
+      }
+    }
+    return found;
   }
 
   // A point over the n-th text box (0 = the topmost) of a window, found by moving the pointer

@@ -64,8 +64,8 @@ void layout_row(App& app) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
   for (const LayoutChoice& choice : LAYOUTS) {
-    const std::string label = i18n::text_string(app.ui_lang, choice.label);
-    flow_item(radio_width(label.c_str()), false);
+    const std::string label = flow_label(i18n::text_string(app.ui_lang, choice.label), false,
+                                         tick_box_extra());
     if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
       app.batch_template = choice.layout;
     }
@@ -79,14 +79,14 @@ void paper_row(App& app, double now) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
   const Paper before = app.print_options.paper;
-  ImGui::SameLine();
+  flow_item(radio_width("US Letter"), false);
   if (ImGui::RadioButton("US Letter", before == Paper::Letter))
     app.print_options.paper = Paper::Letter;
-  ImGui::SameLine();
+  flow_item(radio_width("A4"), false);
   if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
   if (app.print_options.paper != before) app.sheet_changed_at = now;
-  const std::string names = i18n::text_string(app.ui_lang, TextKey::PrintRowNames);
-  flow_item(radio_width(names.c_str()), false);
+  const std::string names =
+      flow_label(i18n::text_string(app.ui_lang, TextKey::PrintRowNames), false, tick_box_extra());
   ImGui::Checkbox(names.c_str(), &app.batch_print_names);
 }
 
@@ -104,9 +104,9 @@ void progress_bar(const App& app) {
 
 void export_buttons(App& app, std::size_t ready, double now) {
   ImGui::BeginDisabled(ready == 0);
-  if (accent_button(i18n::text_string(app.ui_lang, TextKey::SaveAllZip).c_str())) app.start_batch(false, now);
-  ImGui::SameLine();
-  if (ImGui::Button(i18n::text_string(app.ui_lang, TextKey::PrintSheetsPdf).c_str()))
+  if (flow_button(i18n::text_string(app.ui_lang, TextKey::SaveAllZip), true, true))
+    app.start_batch(false, now);
+  if (flow_button(i18n::text_string(app.ui_lang, TextKey::PrintSheetsPdf), false))
     app.start_batch(true, now);
   ImGui::EndDisabled();
 }
@@ -177,7 +177,10 @@ void batch_tab_input(App& app, double now) {
   ImGui::PushFont(monospace_font());
   const ImGuiStyle& style = ImGui::GetStyle();
   const float height = ImGui::GetTextLineHeight() * PASTE_BOX_LINES + style.FramePadding.y * 2;
-  ImGui::InputTextMultiline("##batch-text", &app.batch_text, ImVec2(-1, height));
+  // Cells copied from a spreadsheet are tab-separated; without this flag ImGui drops every tab
+  // of a paste, and the Tab key leaves the box instead of typing one.
+  ImGui::InputTextMultiline("##batch-text", &app.batch_text, ImVec2(-1, height),
+                            ImGuiInputTextFlags_AllowTabInput);
   if (app.batch_text.empty()) {
     // ImGui 1.86 has no hint for multi-line boxes: the hint is drawn over the empty box.
     const ImVec2 corner = ImGui::GetItemRectMin();
@@ -202,7 +205,7 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   begin_card("batch-output-card");
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
   if (fix > 0)
-    sized_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
+    wrapped_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
   vertical_space(4);
   layout_row(app);
   paper_row(app, now);

@@ -54,12 +54,50 @@ void centred_text(const std::string& text, float size, std::uint32_t rgb, bool b
 void spinner(float size, std::uint32_t rgb, double now) {
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(size, size));
-  const float radius = size / 2 - 2;
+  const float radius = size / 2 - app::scaled(2);
   const ImVec2 centre(corner.x + size / 2, corner.y + size / 2);
   const float start = static_cast<float>(std::fmod(now * 4.0, 2 * IM_PI));
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
-  draw->PathStroke(theme::packed(rgb), 0, 3.0f);
+  draw->PathStroke(theme::packed(rgb), 0, app::scaled(3));
+}
+
+float brand_width(const App& app) {
+  const float name = text_width("Quillfen", app::brand_font(26));
+  const float tagline =
+      text_width(std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), app::font(12.5f));
+  const float icon = app.icon ? app::scaled(38) + ImGui::GetStyle().ItemSpacing.x : 0;
+  return icon + std::max(name, tagline) + app::scaled(24);
+}
+
+// The tab buttons side by side, at the header's 16-point font.
+float tabs_width(const App& app) {
+  ImGui::PushFont(app::font(16));
+  float width = 0;
+  for (const TabButton& button : TAB_BUTTONS) {
+    const std::string label(i18n::text(app.ui_lang, button.label));
+    width += ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2 +
+             ImGui::GetStyle().ItemSpacing.x;
+  }
+  ImGui::PopFont();
+  return width;
+}
+
+float settings_width(const App& app) {
+  const std::string settings(i18n::text(app.ui_lang, TextKey::Settings));
+  return ImGui::CalcTextSize(settings.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+}
+
+bool tabs_on_own_row(const App& app, float window_width) {
+  const float room = window_width - app::scaled(app::HEADER_PADDING_X) * 2;
+  return brand_width(app) + tabs_width(app) + settings_width(app) > room;
+}
+
+float tab_row_height() {
+  ImGui::PushFont(app::font(16));
+  const float height = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y;
+  ImGui::PopFont();
+  return height;
 }
 
 }  // namespace
@@ -67,21 +105,27 @@ void spinner(float size, std::uint32_t rgb, double now) {
 void App::set_toast(std::string text, bool ok, double now) {
   toast_text = std::move(text);
   toast_ok = ok;
-  toast_until = now + (ok ? 2.5 : 6.0);
+  toast_until = now + dialog_seconds + (ok ? 2.5 : 6.0);
 }
 
 namespace app {
 
+float header_height(const App& app, float window_width) {
+  const float height = scaled(HEADER_HEIGHT);
+  return tabs_on_own_row(app, window_width) ? height + tab_row_height() : height;
+}
+
 void header_bar(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   const float top = ImGui::GetCursorPosY();
-  const float inner_height = HEADER_HEIGHT - 20;
+  const float inner_height = scaled(HEADER_HEIGHT - 2 * HEADER_PADDING_Y);
+  const bool own_row = tabs_on_own_row(app, ImGui::GetWindowWidth());
   if (app.icon) {
-    ImGui::SetCursorPosY(top + (inner_height - 38) / 2);
-    fitted_image(*app.icon, 38);
+    ImGui::SetCursorPosY(top + (inner_height - scaled(38)) / 2);
+    fitted_image(*app.icon, scaled(38));
     ImGui::SameLine();
   }
-  ImGui::SetCursorPosY(top + 2);
+  ImGui::SetCursorPosY(top + scaled(2));
   ImGui::BeginGroup();
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   sized_text("Quillfen", 26, colours.accent, true);
@@ -89,12 +133,30 @@ void header_bar(App& app, double now) {
              colours.text);
   ImGui::PopStyleVar();
   ImGui::EndGroup();
-  ImGui::SameLine(0, 24);
+  const float settings_y = top + (inner_height - ImGui::GetFrameHeight()) / 2;
+  const auto settings_button = [&] {
+    // The Settings menu button sits at the right end.
+    const float right = ImGui::GetWindowContentRegionMax().x;
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - settings_width(app)));
+    ImGui::SetCursorPosY(settings_y);
+    settings_menu(app, now);
+  };
+  // In a narrow window the tabs get a row of their own under the name.
+  float tabs_top = top;
+  if (own_row) {
+    ImGui::SameLine();
+    settings_button();
+    tabs_top = top + inner_height;
+    ImGui::SetCursorPosY(tabs_top);
+  } else {
+    ImGui::SameLine(0, scaled(24));
+  }
 
   ImGui::PushFont(font(16));
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 18);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, scaled(18));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   const float button_height = ImGui::GetFrameHeight();
+  const float button_y = own_row ? tabs_top : top + (inner_height - button_height) / 2;
   for (const TabButton& button : TAB_BUTTONS) {
     const bool open = app.tab == button.tab;
     ImGui::PushStyleColor(ImGuiCol_Button, open ? theme::vec(colours.accent) : ImVec4(0, 0, 0, 0));
@@ -102,7 +164,7 @@ void header_bar(App& app, double now) {
                                                        : theme::vec(colours.selection_fill));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::vec(colours.accent, 0.85f));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(open ? WHITE : colours.text));
-    ImGui::SetCursorPosY(top + (inner_height - button_height) / 2);
+    ImGui::SetCursorPosY(button_y);
     const std::string label(i18n::text(app.ui_lang, button.label));
     // The tab changes already when the pointer button goes down on it.
     if (ImGui::ButtonEx(label.c_str(), ImVec2(0, 0), ImGuiButtonFlags_PressedOnClick)) {
@@ -113,26 +175,24 @@ void header_bar(App& app, double now) {
   }
   ImGui::PopStyleVar(2);
   ImGui::PopFont();
-
-  // The Settings menu button sits at the right end.
-  const std::string settings(i18n::text(app.ui_lang, TextKey::Settings));
-  const float settings_width =
-      ImGui::CalcTextSize(settings.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
-  const float right = ImGui::GetWindowContentRegionMax().x;
-  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - settings_width));
-  ImGui::SetCursorPosY(top + (inner_height - ImGui::GetFrameHeight()) / 2);
-  settings_menu(app, now);
+  if (!own_row) settings_button();
 }
 
 void footer_bar(App& app) {
   const theme::Palette& colours = theme::palette();
-  ImGui::AlignTextToFramePadding();
-  sized_text(std::string(i18n::text(app.ui_lang, TextKey::StaticCodesNeverExpire)), 15,
-             colours.text);
+  const std::string motto(i18n::text(app.ui_lang, TextKey::StaticCodesNeverExpire));
   const std::string maker = "Quillfen by Tallowmer";
-  ImGui::SameLine();
+  ImGui::PushFont(font(15));
+  const float maker_width = ImGui::CalcTextSize(maker.c_str()).x;
+  const float line = ImGui::GetTextLineHeight();
+  ImGui::PopFont();
+  // The line sits in the middle of the bar, inside it.
+  const float top = ImGui::GetCursorPosY();
+  ImGui::SetCursorPosY(top + std::max(0.0f, (ImGui::GetContentRegionAvail().y - line) / 2));
+  sized_text(motto, 15, colours.text);
   const float right = ImGui::GetWindowContentRegionMax().x;
-  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - text_width(maker, font(15))));
+  ImGui::SameLine();
+  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), right - maker_width));
   sized_text(maker, 15, MAKER_GREY);
 }
 
@@ -141,16 +201,16 @@ void splash_panel(App& app, double now) {
   const float space = std::round(ImGui::GetContentRegionAvail().y * 0.28f * 32) / 32;
   ImGui::Dummy(ImVec2(0, space));
   if (app.icon) {
-    centre_next(128);
-    fitted_image(*app.icon, 128);
+    centre_next(scaled(128));
+    fitted_image(*app.icon, scaled(128));
   }
-  ImGui::Dummy(ImVec2(0, 12));
+  ImGui::Dummy(ImVec2(0, scaled(12)));
   centred_text("Quillfen", 40, colours.accent, true);
   centred_text(std::string(i18n::text(app.ui_lang, TextKey::GettingReady)), 16, colours.text,
                false);
-  ImGui::Dummy(ImVec2(0, 8));
-  centre_next(22);
-  spinner(22, colours.accent, now);
+  ImGui::Dummy(ImVec2(0, scaled(8)));
+  centre_next(scaled(22));
+  spinner(scaled(22), colours.accent, now);
 }
 
 void toast_bar(App& app, double now) {
@@ -165,10 +225,10 @@ void toast_bar(App& app, double now) {
   const bool sticky = app.toast_until == TOAST_STICKY;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(
-      ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y - 48),
+      ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y - scaled(48)),
       ImGuiCond_Always, ImVec2(0.5f, 1.0f));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(18, 10));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 14);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(scaled(18), scaled(10)));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, scaled(14));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(fill));
   constexpr ImGuiWindowFlags flags =

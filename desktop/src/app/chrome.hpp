@@ -7,6 +7,12 @@ namespace app {
 // Heights of the header and footer bars in points, margins included.
 inline constexpr float HEADER_HEIGHT = 68;
 inline constexpr float FOOTER_HEIGHT = 34;
+// Padding of the header bar, in points.
+inline constexpr float HEADER_PADDING_X = 18, HEADER_PADDING_Y = 10;
+
+// The header's height in pixels for a window this wide: HEADER_HEIGHT, and a further row when
+// the tab buttons do not fit beside the name and the Settings button.
+float header_height(const App& app, float window_width);
 
 // Each draws inside the current ImGui window, which App::ui has placed.
 void header_bar(App& app, double now);

@@ -37,7 +37,8 @@ constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
 constexpr float MIN_SIDE_WIDTH = 240;
 
-// One fixed panel of the window: a borderless ImGui window with a fill and inner margins.
+// One fixed panel of the window: a borderless ImGui window with a fill and inner margins (in
+// points; position and size are in pixels).
 void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImVec2 padding,
            const std::function<void()>& body, bool resizable = false) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -45,7 +46,8 @@ void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImV
   ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
   // A resizable panel's size constraints (set by the caller) leave only its right edge free.
   const ImGuiWindowFlags flags = resizable ? PANEL_FLAGS & ~ImGuiWindowFlags_NoResize : PANEL_FLAGS;
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, padding);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                      ImVec2(app::scaled(padding.x), app::scaled(padding.y)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(fill));
@@ -59,7 +61,8 @@ void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImV
 // language changes.
 void info_window(const char* id, const std::string& title, ImVec2 default_size, bool& open,
                  const std::function<void()>& body) {
-  ImGui::SetNextWindowSize(default_size, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(app::scaled(default_size.x), app::scaled(default_size.y)),
+                           ImGuiCond_FirstUseEver);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(theme::palette().raised_surface));
   const std::string label = title + "###" + id;
   if (ImGui::Begin(label.c_str(), &open, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse)) {
@@ -211,6 +214,7 @@ bool App::exportable() const { return preview && !preview->error(); }
 void App::ui() {
   const double now = ImGui::GetTime();
   repaint_after.reset();
+  dialog_seconds = 0;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const ImVec2 window = viewport->Size;
   const theme::Palette& colours = theme::palette();
@@ -231,7 +235,7 @@ void App::ui() {
   const bool dark = choice == ThemeChoice::Dark ||
                     (choice == ThemeChoice::System && platform.system_dark().value_or(false));
   if (applied_dark != dark) {
-    theme::apply(dark);
+    theme::apply(dark, app::ui_scale());
     applied_dark = dark;
   }
 
@@ -244,23 +248,25 @@ void App::ui() {
 
   // Colours may have changed with the theme above.
   const theme::Palette& look = theme::palette();
-  panel("##header", ImVec2(0, 0), ImVec2(window.x, app::HEADER_HEIGHT), look.raised_surface,
-        ImVec2(18, 10), [&] { app::header_bar(*this, now); });
-  panel("##footer", ImVec2(0, window.y - app::FOOTER_HEIGHT),
-        ImVec2(window.x, app::FOOTER_HEIGHT), look.window_background, ImVec2(18, 6),
-        [&] { app::footer_bar(*this); });
+  const float header = app::header_height(*this, window.x);
+  const float footer = app::scaled(app::FOOTER_HEIGHT);
+  panel("##header", ImVec2(0, 0), ImVec2(window.x, header), look.raised_surface,
+        ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y), [&] { app::header_bar(*this, now); });
+  panel("##footer", ImVec2(0, window.y - footer), ImVec2(window.x, footer),
+        look.window_background, ImVec2(18, 6), [&] { app::footer_bar(*this); });
 
-  const float body_top = app::HEADER_HEIGHT;
-  const float body_height = std::max(1.0f, window.y - app::HEADER_HEIGHT - app::FOOTER_HEIGHT);
+  const float body_top = header;
+  const float body_height = std::max(1.0f, window.y - header - footer);
   // Side panels start at their tab's width; the user may drag their right edge.
   auto side_and_central = [&](float side_width, ImVec2 side_padding,
                               const std::function<void()>& side,
                               const std::function<void()>& central) {
     float& chosen = side_widths[static_cast<std::size_t>(tab)];
-    if (chosen <= 0) chosen = side_width;
-    const float most = std::max(MIN_SIDE_WIDTH, window.x - MIN_SIDE_WIDTH);
-    const float width = std::clamp(chosen, std::min(MIN_SIDE_WIDTH, window.x), most);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(MIN_SIDE_WIDTH, window.x), body_height),
+    if (chosen <= 0) chosen = app::scaled(side_width);
+    const float least = app::scaled(MIN_SIDE_WIDTH);
+    const float most = std::max(least, window.x - least);
+    const float width = std::clamp(chosen, std::min(least, window.x), most);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(least, window.x), body_height),
                                         ImVec2(most, body_height));
     ImGui::PushStyleColor(ImGuiCol_ResizeGrip, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0));
@@ -269,7 +275,7 @@ void App::ui() {
           side_padding, side, /*resizable=*/true);
     ImGui::PopStyleColor(3);
     if (ImGuiWindow* drawn = ImGui::FindWindowByName("##side")) chosen = drawn->Size.x;
-    chosen = std::clamp(chosen, std::min(MIN_SIDE_WIDTH, window.x), most);
+    chosen = std::clamp(chosen, std::min(least, window.x), most);
     const float used = chosen;
     panel("##central", ImVec2(used, body_top), ImVec2(window.x - used, body_height),
           look.window_background, ImVec2(14, 14), central);
@@ -351,13 +357,14 @@ void App::ui() {
     const ImVec2 origin = viewport->Pos;
     const ImVec2 end(origin.x + window.x, origin.y + window.y);
     draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
-    draw->AddRect(ImVec2(origin.x + 16, origin.y + 16), ImVec2(end.x - 16, end.y - 16),
-                  theme::packed(0xD9821A), 24, 0, 3);
+    const float inset = app::scaled(16);
+    draw->AddRect(ImVec2(origin.x + inset, origin.y + inset), ImVec2(end.x - inset, end.y - inset),
+                  theme::packed(0xD9821A), app::scaled(24), 0, app::scaled(3));
     const std::string hint = i18n::text_string(ui_lang, TextKey::DropItHere);
     ImFont* font = app::brand_font(22);
-    const float wrap = std::max(100.0f, window.x - 96);
-    const ImVec2 size = font->CalcTextSizeA(22, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
-    draw->AddText(font, 22,
+    const float wrap = std::max(app::scaled(100), window.x - app::scaled(96));
+    const ImVec2 size = font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
+    draw->AddText(font, font->FontSize,
                   ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
                   IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
   }

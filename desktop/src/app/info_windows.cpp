@@ -36,7 +36,7 @@ void label(const std::string& text, float size = 15) {
   text_at(text, font(size), size, theme::palette().text, true);
 }
 
-void space(float points) { ImGui::Dummy(ImVec2(0, points)); }
+void space(float points) { ImGui::Dummy(ImVec2(0, scaled(points))); }
 
 // A link label: accent colour, underlined while hovered; true when clicked.
 bool link_label(const std::string& text) {
@@ -56,7 +56,7 @@ bool link_label(const std::string& text) {
 void about_window(App& app) {
   const theme::Palette& colours = theme::palette();
   if (app.icon) {
-    ImGui::Image(app.icon->id(), ImVec2(72, 72));
+    ImGui::Image(app.icon->id(), ImVec2(scaled(72), scaled(72)));
     ImGui::SameLine();
   }
   ImGui::BeginGroup();
@@ -82,7 +82,7 @@ void shortcuts_window(App& app) {
   const ImU32 highlight = theme::packed(dark ? HIGHLIGHT_DARK : HIGHLIGHT_LIGHT);
   const std::vector<ShortcutRow> rows =
       shortcut_rows(i18n::text(app.ui_lang, TextKey::ShortcutList));
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 3));
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(scaled(8), scaled(3)));
   const bool grid = ImGui::BeginTable("##shortcuts", 2,
                                       ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_PadOuterX);
   ImGui::PopStyleVar();

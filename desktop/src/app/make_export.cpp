@@ -23,7 +23,6 @@ constexpr std::uint32_t PNG_PX = 1200;
 constexpr std::uint32_t CLIPBOARD_PX = 800;
 constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
-constexpr float EXPORT_ROW_WIDTH = 732;
 
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
@@ -117,13 +116,7 @@ std::string slug_of(const Payload& payload) {
 
 void export_row(App& app, bool enabled) {
   const Lang lang = app.ui_lang;
-  const float lead = std::max((ImGui::GetContentRegionAvail().x - EXPORT_ROW_WIDTH) / 2, 0.0f);
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
-  ImGui::BeginDisabled(!enabled);
-  const double now = app.now();
   const std::string save_png = i18n::text_string(lang, TextKey::SavePng);
-  if (accent_button(save_png.c_str())) app.save_png(now);
-  remember_item(save_png);
   const std::pair<TextKey, void (*)(App&, double)> BUTTONS[] = {
       {TextKey::SaveSvg, [](App& a, double t) { a.save_svg(t); }},
       {TextKey::SaveEps, [](App& a, double t) { a.save_eps(t); }},
@@ -131,10 +124,20 @@ void export_row(App& app, bool enabled) {
       {TextKey::SaveToMyCodes, [](App& a, double t) { a.save_to_my_codes(t); }},
       {TextKey::PrintIt, [](App& a, double) { a.tab = Tab::Print; }},
   };
+  // Centred when the row fits on one line; otherwise it wraps onto further lines.
+  float row_width = button_width(save_png);
+  for (const auto& button : BUTTONS) {
+    row_width += ImGui::GetStyle().ItemSpacing.x + button_width(i18n::text_string(lang, button.first));
+  }
+  const float lead = std::max((ImGui::GetContentRegionAvail().x - row_width) / 2, 0.0f);
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
+  ImGui::BeginDisabled(!enabled);
+  const double now = app.now();
+  if (flow_button(save_png, true, true)) app.save_png(now);
+  remember_item(save_png);
   for (const auto& [key, action] : BUTTONS) {
-    ImGui::SameLine();
     const std::string label = i18n::text_string(lang, key);
-    if (ImGui::Button(label.c_str())) action(app, now);
+    if (flow_button(label, false)) action(app, now);
     remember_item(label);
   }
   ImGui::EndDisabled();
@@ -199,7 +202,7 @@ std::optional<std::filesystem::path> App::ask_save_path(const std::string& defau
   if (library.last_dir && verify::is_utf8(*library.last_dir)) start = path_of_text(*library.last_dir);
   const std::vector<FileFilter> filters{{upper_ascii(extension), {extension}}};
   const std::optional<std::filesystem::path> chosen =
-      platform.save_dialog("", start, default_name, filters);
+      save_dialog("", start, default_name, filters);
   if (!chosen) return std::nullopt;
   std::filesystem::path path = app::with_default_extension(*chosen, extension);
   const std::filesystem::path parent = path.parent_path();
@@ -233,7 +236,7 @@ std::string App::slug() const { return app::slug_of(design.payload); }
 
 void App::import_logo(double now) {
   const std::vector<FileFilter> filters{{"Image", {"png", "jpg", "jpeg"}}};
-  const std::optional<std::filesystem::path> path = platform.open_dialog("", {}, filters);
+  const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
   std::optional<std::vector<std::uint8_t>> bytes = read_logo_file(*path);
   std::expected<std::vector<std::uint8_t>, RenderError> logo =

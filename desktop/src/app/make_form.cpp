@@ -37,7 +37,7 @@ bool chip(const std::string& label, bool selected, bool first) {
   const theme::Palette& colours = theme::palette();
   const std::uint32_t fill = selected ? colours.accent : (theme::dark() ? 0x38324E : 0xFBF1DC);
   const ImVec4 text = selected ? ImVec4(1, 1, 1, 1) : theme::vec(colours.text);
-  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 14);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, scaled(14));
   ImGui::PushStyleColor(ImGuiCol_Button, theme::vec(fill));
   ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::vec(fill, 0.85f));
   ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::vec(fill, 0.7f));
@@ -116,7 +116,7 @@ void narrow_field(const std::string& label, const char* id, std::string& text, c
                   float width) {
   ImGui::BeginGroup();
   caption(label);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   ImGui::SetNextItemWidth(width);
   ImGui::InputTextWithHint(id, hint, &text);
   ImGui::PopStyleVar();

@@ -32,12 +32,16 @@ void centre_next(float width) {
 }
 
 float text_width(const std::string& text, float size) {
-  return app::font(size)->CalcTextSizeA(size, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
+  ImFont* font = app::font(size);
+  return font->CalcTextSizeA(font->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
 }
 
+// Centred when it fits the column, else wrapped.
 void centred_label(const std::string& text, std::uint32_t rgb) {
   centre_next(text_width(text, 15));
+  ImGui::PushTextWrapPos(0);
   app::sized_text(text, 15, rgb);
+  ImGui::PopTextWrapPos();
 }
 
 // The rounded square behind the preview, centred; returns its top-left corner.
@@ -47,7 +51,7 @@ ImVec2 preview_square(float side) {
   ImGui::Dummy(ImVec2(side, side));
   app::remember_item("preview square");
   ImGui::GetWindowDrawList()->AddRectFilled(corner, ImVec2(corner.x + side, corner.y + side),
-                                            theme::packed(square_fill()), 18);
+                                            theme::packed(square_fill()), app::scaled(18));
   return corner;
 }
 
@@ -56,25 +60,29 @@ void failed_square(Lang lang, std::uint8_t code, float side) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const std::string message = app::failed_preview_text(lang, code);
   ImFont* font = app::font(16);
-  const ImVec2 size = font->CalcTextSizeA(16, 1e9f, 0, message.c_str(), message.c_str() + message.size());
-  draw->AddText(font, 16,
+  // Wrapped inside the square when longer than it is wide.
+  const float wrap = side - app::scaled(32);
+  const ImVec2 size = font->CalcTextSizeA(font->FontSize, 1e9f, wrap, message.c_str(),
+                                          message.c_str() + message.size());
+  draw->AddText(font, font->FontSize,
                 ImVec2(corner.x + (side - size.x) / 2, corner.y + (side - size.y) / 2),
                 theme::packed(theme::palette().text), message.c_str(),
-                message.c_str() + message.size());
+                message.c_str() + message.size(), wrap);
 }
 
 void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   const Lang lang = app.ui_lang;
   const theme::Palette& colours = theme::palette();
-  const ImVec2 corner = preview_square(side + 28);
-  ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(), ImVec2(corner.x + 14, corner.y + 14),
-                 ImVec2(corner.x + 14 + side, corner.y + 14 + side));
+  const float inset = app::scaled(14);
+  const ImVec2 corner = preview_square(side + 2 * inset);
+  ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(), ImVec2(corner.x + inset, corner.y + inset),
+                 ImVec2(corner.x + inset + side, corner.y + inset + side));
   app::vertical_space(8);
 
   const bool matched = rendered.generated.check.matched();
   const std::string check = i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
   const std::uint32_t check_colour = matched ? colours.success_text : colours.warning_text;
-  centre_next(20 + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
+  centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
   ImGui::BeginGroup();
   app::status_badge(check_colour, check, !matched);
   ImGui::EndGroup();
@@ -152,9 +160,12 @@ float picture_side(float width, float height, float reserved) {
 }
 
 void make_tab_preview(App& app) {
+  // The square's rule is in points.
+  const float scale = ui_scale();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
   const Preview* preview = app.preview ? &*app.preview : nullptr;
-  const float side = picture_side(avail.x, avail.y, reserved_height(preview, app.design.payload.kind()));
+  const float side = scale * picture_side(avail.x / scale, avail.y / scale,
+                                          reserved_height(preview, app.design.payload.kind()));
   bool enabled = false;
   if (preview != nullptr) {
     if (const Preview::Rendered* rendered = preview->rendered()) {

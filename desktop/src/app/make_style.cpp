@@ -39,7 +39,7 @@ bool colour_button(const char* id, Rgb& colour) {
 void grid_caption(Lang lang, TextKey key) {
   ImGui::AlignTextToFramePadding();
   sized_text(i18n::text_string(lang, key), 15, theme::palette().text);
-  ImGui::SameLine(GRID_CONTROL_X);
+  ImGui::SameLine(scaled(GRID_CONTROL_X));
 }
 
 void style_grid(App& app) {
@@ -64,9 +64,9 @@ void style_grid(App& app) {
   const std::pair<TextKey, Dots> SHAPES[] = {
       {TextKey::Square, Dots::Square}, {TextKey::Rounded, Dots::Rounded}, {TextKey::Circles, Dots::Circle}};
   for (std::size_t i = 0; i < std::size(SHAPES); ++i) {
-    if (i > 0) ImGui::SameLine();
     const std::string label = i18n::text_string(lang, SHAPES[i].first);
     const ImVec2 size = ImGui::CalcTextSize(label.c_str());
+    flow_item(size.x, i == 0);
     if (ImGui::Selectable(label.c_str(), style.dots == SHAPES[i].second, 0, size)) {
       style.dots = SHAPES[i].second;
     }
@@ -74,13 +74,20 @@ void style_grid(App& app) {
   }
 
   const std::string eyes = i18n::text_string(lang, TextKey::RoundedCornerSquares);
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + GRID_CONTROL_X - ImGui::GetStyle().WindowPadding.x);
-  ImGui::Checkbox(eyes.c_str(), &style.round_corners);
+  const float eyes_width = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                           ImGui::CalcTextSize(eyes.c_str()).x;
+  // Under the other controls when the label fits there, else from the start of the line.
+  const float indent = scaled(GRID_CONTROL_X) - ImGui::GetStyle().WindowPadding.x;
+  if (indent + eyes_width <= ImGui::GetContentRegionAvail().x) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
+  }
+  const std::string eyes_label = flow_label(eyes, true, tick_box_extra());
+  ImGui::Checkbox(eyes_label.c_str(), &style.round_corners);
   remember_item(eyes);
 
   grid_caption(lang, TextKey::Margin);
   int margin = static_cast<int>(std::min<std::uint32_t>(style.quiet_zone, 1'000'000));
-  ImGui::SetNextItemWidth(90);
+  ImGui::SetNextItemWidth(scaled(90));
   // A stored margin outside 1-8 is shown as it is until the user touches the value.
   const bool changed =
       ImGui::DragInt("##margin", &margin, 0.05f, 1, 8, "%d", ImGuiSliderFlags_AlwaysClamp);
@@ -97,13 +104,14 @@ void preset_row(App& app) {
     if (i > 0) ImGui::SameLine();
     ImGui::PushID(static_cast<int>(i));
     const ImVec2 corner = ImGui::GetCursorScreenPos();
-    if (ImGui::InvisibleButton("##preset", ImVec2(26, 26))) apply_preset(app.design.style, i);
+    const float s = scaled(1);
+    if (ImGui::InvisibleButton("##preset", ImVec2(26 * s, 26 * s))) apply_preset(app.design.style, i);
     ImGui::PopID();
     remember_item("preset " + std::to_string(i + 1));
-    const ImVec2 centre(corner.x + 13, corner.y + 13);
-    draw->AddCircleFilled(centre, 13, theme::packed(rgb_value(COLOUR_PRESETS[i].bg)), 32);
-    draw->AddCircleFilled(centre, 7, theme::packed(rgb_value(COLOUR_PRESETS[i].fg)), 24);
-    draw->AddCircle(centre, 13, theme::packed(SWATCH_RING), 32, 1);
+    const ImVec2 centre(corner.x + 13 * s, corner.y + 13 * s);
+    draw->AddCircleFilled(centre, 13 * s, theme::packed(rgb_value(COLOUR_PRESETS[i].bg)), 32);
+    draw->AddCircleFilled(centre, 7 * s, theme::packed(rgb_value(COLOUR_PRESETS[i].fg)), 24);
+    draw->AddCircle(centre, 13 * s, theme::packed(SWATCH_RING), 32, s);
   }
 }
 
@@ -111,14 +119,12 @@ void logo_row(App& app) {
   const Lang lang = app.ui_lang;
   ImGui::AlignTextToFramePadding();
   sized_text(i18n::text_string(lang, TextKey::LogoInTheMiddle), 15, theme::palette().text);
-  ImGui::SameLine();
   const std::string add = i18n::text_string(lang, TextKey::AddLogo);
-  if (ImGui::Button(add.c_str())) app.import_logo(app.now());
+  if (flow_button(add, false)) app.import_logo(app.now());
   remember_item(add);
   if (app.design.logo_png) {
-    ImGui::SameLine();
     const std::string remove = i18n::text_string(lang, TextKey::Remove);
-    if (ImGui::Button(remove.c_str())) app.design.logo_png.reset();
+    if (flow_button(remove, false)) app.design.logo_png.reset();
     remember_item(remove);
   }
 }
@@ -131,16 +137,17 @@ void kit_chips(App& app) {
     const BrandKit& kit = app.library.kits[i];
     ImGui::PushID(static_cast<int>(i));
     const float button_width = ImGui::CalcTextSize(kit.name.c_str()).x + style.FramePadding.x * 2;
-    flow_item(22 + style.ItemSpacing.x + button_width, i == 0);
+    const float s = scaled(1);
+    flow_item(22 * s + style.ItemSpacing.x + button_width, i == 0);
     const float frame_height = ImGui::GetFrameHeight();
     const ImVec2 corner = ImGui::GetCursorScreenPos();
-    const ImVec2 swatch_corner(corner.x, corner.y + std::max(0.0f, (frame_height - 22) / 2));
+    const ImVec2 swatch_corner(corner.x, corner.y + std::max(0.0f, (frame_height - 22 * s) / 2));
     ImGui::SetCursorScreenPos(swatch_corner);
-    if (ImGui::InvisibleButton("##swatch", ImVec2(22, 22))) apply = i;
-    const ImVec2 centre(swatch_corner.x + 11, swatch_corner.y + 11);
+    if (ImGui::InvisibleButton("##swatch", ImVec2(22 * s, 22 * s))) apply = i;
+    const ImVec2 centre(swatch_corner.x + 11 * s, swatch_corner.y + 11 * s);
     const std::uint32_t fill = kit.style.bg ? rgb_value(*kit.style.bg) : 0xFFFFFF;
-    draw->AddCircleFilled(centre, 11, theme::packed(fill), 24);
-    draw->AddCircleFilled(centre, 6, theme::packed(rgb_value(kit.style.fg)), 20);
+    draw->AddCircleFilled(centre, 11 * s, theme::packed(fill), 24);
+    draw->AddCircleFilled(centre, 6 * s, theme::packed(rgb_value(kit.style.fg)), 20);
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, corner.y));
     if (ImGui::Button(kit.name.empty() ? "##kit" : kit.name.c_str())) apply = i;
@@ -162,9 +169,9 @@ void kit_save_row(App& app) {
   const Lang lang = app.ui_lang;
   const std::string save = i18n::text_string(lang, TextKey::SaveAsKit);
   const float button_width = ImGui::CalcTextSize(save.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
-  ImGui::SetNextItemWidth(std::max(80.0f, ImGui::GetContentRegionAvail().x - button_width -
+  ImGui::SetNextItemWidth(std::max(scaled(80), ImGui::GetContentRegionAvail().x - button_width -
                                               ImGui::GetStyle().ItemSpacing.x));
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   const std::string hint = i18n::text_string(lang, TextKey::KitName);
   const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
                                                 ImGuiInputTextFlags_EnterReturnsTrue);
@@ -209,7 +216,7 @@ void style_section(App& app) {
   style_grid(app);
   preset_row(app);
   logo_row(app);
-  ImGui::Dummy(ImVec2(0, 4));
+  ImGui::Dummy(ImVec2(0, scaled(4)));
   sized_text(i18n::text_string(lang, TextKey::BrandKit), 19, text, true);
   ImGui::PushTextWrapPos(0);
   const std::string save_once = i18n::text_string(lang, TextKey::SaveColorsOnce);

@@ -52,7 +52,7 @@ void refresh_thumbnail(App& app, std::size_t index) {
 
 // Moves the cursor so that an item of this width sits in the middle of the card's column.
 void centre_in_card(float column_left, float width) {
-  ImGui::SetCursorScreenPos(ImVec2(column_left + std::max(0.0f, (CARD_INNER_WIDTH - width) / 2),
+  ImGui::SetCursorScreenPos(ImVec2(column_left + std::max(0.0f, (app::scaled(CARD_INNER_WIDTH) - width) / 2),
                                    ImGui::GetCursorScreenPos().y));
 }
 
@@ -71,14 +71,14 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   draw->ChannelsSplit(2);
   draw->ChannelsSetCurrent(1);
   const ImVec2 start = ImGui::GetCursorScreenPos();
-  const float column_left = start.x + CARD_MARGIN;
-  ImGui::SetCursorScreenPos(ImVec2(column_left, start.y + CARD_MARGIN));
+  const float column_left = start.x + app::scaled(CARD_MARGIN);
+  ImGui::SetCursorScreenPos(ImVec2(column_left, start.y + app::scaled(CARD_MARGIN)));
   ImGui::BeginGroup();
-  ImGui::Dummy(ImVec2(CARD_INNER_WIDTH, 0));
+  ImGui::Dummy(ImVec2(app::scaled(CARD_INNER_WIDTH), 0));
 
   if (const std::optional<CachedTexture>& thumbnail = app.thumbnails[index]) {
-    centre_in_card(column_left, THUMBNAIL_POINTS);
-    ImGui::Image(thumbnail->texture.id(), ImVec2(THUMBNAIL_POINTS, THUMBNAIL_POINTS));
+    centre_in_card(column_left, app::scaled(THUMBNAIL_POINTS));
+    ImGui::Image(thumbnail->texture.id(), ImVec2(app::scaled(THUMBNAIL_POINTS), app::scaled(THUMBNAIL_POINTS)));
   }
 
   Design& code = app.library.codes[index];
@@ -87,8 +87,8 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   app::sized_text(kind, ImGui::GetFontSize(), KIND_NAME_COLOUR);
 
   const std::string hint = i18n::text_string(app.ui_lang, TextKey::NameOnlyYou);
-  centre_in_card(column_left, NAME_BOX_WIDTH);
-  ImGui::SetNextItemWidth(NAME_BOX_WIDTH);
+  centre_in_card(column_left, app::scaled(NAME_BOX_WIDTH));
+  ImGui::SetNextItemWidth(app::scaled(NAME_BOX_WIDTH));
   if (ImGui::InputTextWithHint("##name", hint.c_str(), &code.name)) requests.save = true;
   app::remember_item(label + "name");
 
@@ -103,10 +103,10 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   app::remember_item(label + remove);
   ImGui::EndGroup();
 
-  const ImVec2 end(start.x + CARD_OUTER_WIDTH, ImGui::GetItemRectMax().y + CARD_MARGIN);
+  const ImVec2 end(start.x + app::scaled(CARD_OUTER_WIDTH), ImGui::GetItemRectMax().y + app::scaled(CARD_MARGIN));
   draw->ChannelsSetCurrent(0);
-  draw->AddRectFilled(start, end, theme::packed(colours.raised_surface), 16);
-  draw->AddRect(start, end, theme::packed(colours.card_border), 16, 0, 1);
+  draw->AddRectFilled(start, end, theme::packed(colours.raised_surface), app::scaled(16));
+  draw->AddRect(start, end, theme::packed(colours.card_border), app::scaled(16), 0, app::scaled(1));
   draw->ChannelsMerge();
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
@@ -117,7 +117,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
 
 void empty_state(const App& app) {
   const std::string message = i18n::text_string(app.ui_lang, TextKey::NoSavedCodes);
-  ImGui::Dummy(ImVec2(0, 80));
+  ImGui::Dummy(ImVec2(0, app::scaled(80)));
   ImGui::PushFont(app::font(16));
   const float width = ImGui::CalcTextSize(message.c_str()).x;
   ImGui::PopFont();
@@ -169,7 +169,7 @@ void my_codes_tab(App& app, double /*now*/) {
   ImVec2 next = ImGui::GetCursorScreenPos();
   float line_bottom = next.y;
   for (std::size_t i = 0; i < app.library.codes.size(); ++i) {
-    if (i > 0 && next.x + CARD_OUTER_WIDTH > right) next = ImVec2(left, line_bottom + spacing.y);
+    if (i > 0 && next.x + app::scaled(CARD_OUTER_WIDTH) > right) next = ImVec2(left, line_bottom + spacing.y);
     refresh_thumbnail(app, i);
     ImGui::SetCursorScreenPos(next);
     const ImVec2 end = card(app, i, requests);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app.hpp"
+#include "app/make_tab.hpp"
 #include "app/print_tab.hpp"
 #include "app/widgets.hpp"
 #include "theme.hpp"
@@ -47,19 +48,19 @@ constexpr Chip CHIPS[] = {
     {TextKey::Link, TextKey::ScanMe},
 };
 
-void space(float height) { ImGui::Dummy(ImVec2(0, height)); }
+void space(float height) { ImGui::Dummy(ImVec2(0, scaled(height))); }
 
 void label(Lang lang, TextKey key) { sized_text(i18n::text_string(lang, key), 15, theme::palette().text); }
 
 // The eight chips in rows that wrap at the available width.
 void wording_chips(App& app, bool& changed) {
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(scaled(8), scaled(8)));
   const ImGuiStyle& style = ImGui::GetStyle();
   const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
   for (std::size_t i = 0; i < std::size(CHIPS); ++i) {
     const std::string chip = i18n::text_string(app.ui_lang, CHIPS[i].label);
-    const ImVec2 size(std::max(72.0f, ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
-                      28.0f);
+    const ImVec2 size(std::max(scaled(72), ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
+                      scaled(28));
     if (i > 0) {
       ImGui::SameLine();
       if (ImGui::GetCursorScreenPos().x + size.x > right) ImGui::NewLine();
@@ -100,12 +101,12 @@ void spinner(float diameter, std::uint32_t rgb) {
   const float avail = ImGui::GetContentRegionAvail().x;
   const float left = corner.x + std::max((avail - diameter) / 2, 0.0f);
   ImGui::Dummy(ImVec2(diameter, diameter));
-  const float radius = diameter / 2 - 2;
+  const float radius = diameter / 2 - scaled(2);
   const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
   const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->PathArcTo(centre, radius, start, start + 4.4f, 24);
-  draw->PathStroke(theme::packed(rgb), ImDrawFlags_None, 3.0f);
+  draw->PathStroke(theme::packed(rgb), ImDrawFlags_None, scaled(3));
 }
 
 void sheet_picture(const Texture& texture) {
@@ -113,7 +114,8 @@ void sheet_picture(const Texture& texture) {
   const float width = static_cast<float>(texture.width());
   const float height = static_cast<float>(texture.height());
   const float scale =
-      std::max(0.0f, std::min({(avail.x - 40) / width, (avail.y - 70) / height, 1.0f}));
+      std::max(0.0f, std::min({(avail.x - scaled(40)) / width, (avail.y - scaled(70)) / height,
+                               ui_scale()}));
   const ImVec2 size(width * scale, height * scale);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail.x - size.x) / 2, 0.0f));
   ImGui::Image(texture.id(), size);
@@ -193,19 +195,24 @@ void print_tab_preview(App& app, bool exportable, double now) {
   if (exportable) {
     if (!app.sheet || !app.sheet->texture) {
       space(60);
-      spinner(28, ACCENT);
+      spinner(scaled(28), ACCENT);
     } else {
       sheet_picture(app.sheet->texture);
       space(10);
       const float avail = ImGui::GetContentRegionAvail().x;
-      ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - 420) / 2, 0.0f));
-      if (accent_button(i18n::text_string(lang, TextKey::SavePdf).c_str())) app.export_sheet(true, now);
-      ImGui::SameLine();
-      if (ImGui::Button(i18n::text_string(lang, TextKey::SavePng).c_str())) app.export_sheet(false, now);
+      const std::string pdf = i18n::text_string(lang, TextKey::SavePdf);
+      const std::string png = i18n::text_string(lang, TextKey::SavePng);
+      const float row = button_width(pdf) + ImGui::GetStyle().ItemSpacing.x + button_width(png);
+      ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
+                           std::max((avail - std::max(row, scaled(420))) / 2, 0.0f));
+      if (flow_button(pdf, true, true)) app.export_sheet(true, now);
+      if (flow_button(png, false)) app.export_sheet(false, now);
     }
   } else {
     space(40);
+    ImGui::PushTextWrapPos(0);
     sized_text(i18n::text_string(lang, TextKey::FillInDetails), 16, theme::palette().text);
+    ImGui::PopTextWrapPos();
     if (ImGui::Button(i18n::text_string(lang, TextKey::Make).c_str())) app.tab = Tab::Make;
   }
   ImGui::EndChild();

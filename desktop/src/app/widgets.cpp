@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::array<float, 7> SIZES{15.0f, 12.5f, 16.0f, 19.0f, 22.0f, 26.0f, 40.0f};
 std::array<ImFont*, SIZES.size()> loaded{};
+float scale_factor = 1.0f;
 ImFont* monospace = nullptr;
 
 // Latin-1, Latin Extended-A and the punctuation the five languages' texts use.
@@ -28,28 +29,33 @@ const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 
 void circle_badge(std::uint32_t rgb, const std::string& text, bool warning) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 corner = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(20, 20));
-  const ImVec2 centre(corner.x + 10, corner.y + 10);
-  draw->AddCircleFilled(centre, 10, theme::packed(rgb), 24);
+  const float s = scaled(1);
+  ImGui::Dummy(ImVec2(20 * s, 20 * s));
+  const ImVec2 centre(corner.x + 10 * s, corner.y + 10 * s);
+  draw->AddCircleFilled(centre, 10 * s, theme::packed(rgb), 24);
   const ImU32 white = IM_COL32(255, 255, 255, 255);
   if (warning) {
-    draw->AddLine(ImVec2(centre.x, centre.y - 5.5f), ImVec2(centre.x, centre.y + 1.5f), white,
-                  2.2f);
-    draw->AddCircleFilled(ImVec2(centre.x, centre.y + 5), 1.4f, white, 12);
+    draw->AddLine(ImVec2(centre.x, centre.y - 5.5f * s), ImVec2(centre.x, centre.y + 1.5f * s), white,
+                  2.2f * s);
+    draw->AddCircleFilled(ImVec2(centre.x, centre.y + 5 * s), 1.4f * s, white, 12);
   } else {
-    const ImVec2 points[] = {ImVec2(centre.x - 4.5f, centre.y + 0.2f),
-                             ImVec2(centre.x - 1.3f, centre.y + 3.6f),
-                             ImVec2(centre.x + 4.8f, centre.y - 3.6f)};
-    draw->AddPolyline(points, 3, white, ImDrawFlags_None, 2.2f);
+    const ImVec2 points[] = {ImVec2(centre.x - 4.5f * s, centre.y + 0.2f * s),
+                             ImVec2(centre.x - 1.3f * s, centre.y + 3.6f * s),
+                             ImVec2(centre.x + 4.8f * s, centre.y - 3.6f * s)};
+    draw->AddPolyline(points, 3, white, ImDrawFlags_None, 2.2f * s);
   }
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
+  // A long text wraps beside the circle.
+  ImGui::PushTextWrapPos(0);
   sized_text(text, 16, rgb);
+  ImGui::PopTextWrapPos();
 }
 
 }  // namespace
 
-void load_fonts() {
+void load_fonts(float scale) {
+  scale_factor = scale;
   ImGuiIO& io = ImGui::GetIO();
   const auto bytes = fonts::semibold_font();
   for (std::size_t i = 0; i < SIZES.size(); ++i) {
@@ -63,11 +69,18 @@ void load_fonts() {
     const std::string name = "fredoka " + std::string(size, end);
     std::snprintf(config.Name, sizeof(config.Name), "%s", name.c_str());
     loaded[i] = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
-                                               static_cast<int>(bytes.size()), SIZES[i], &config,
+                                               static_cast<int>(bytes.size()), SIZES[i] * scale, &config,
                                                GLYPH_RANGES);
   }
-  monospace = io.Fonts->AddFontDefault();
+  ImFontConfig monospace_config;
+  // As AddFontDefault sets it up without a configuration: pixel-snapped, drawn for 13 pixels.
+  monospace_config.OversampleH = monospace_config.OversampleV = 1;
+  monospace_config.PixelSnapH = true;
+  monospace_config.SizePixels = 13.0f * scale;
+  monospace = io.Fonts->AddFontDefault(&monospace_config);
 }
+
+float ui_scale() { return scale_factor; }
 
 ImFont* font(float size) {
   ImFont* best = nullptr;
@@ -98,7 +111,7 @@ void sized_text(const std::string& text, float size, std::uint32_t rgb, bool bra
 bool text_field(const char* label, std::string& text, const char* hint) {
   ImGui::PushID(label);
   sized_text(label, 15, theme::palette().text);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   ImGui::SetNextItemWidth(-1);
   const bool changed = ImGui::InputTextWithHint("##field", hint, &text);
   ImGui::PopStyleVar();
@@ -109,7 +122,7 @@ bool text_field(const char* label, std::string& text, const char* hint) {
 bool text_area(const char* label, std::string& text) {
   ImGui::PushID(label);
   sized_text(label, 15, theme::palette().text);
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 6));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   const bool changed = ImGui::InputTextMultiline("##area", &text, ImVec2(-1, 0));
   ImGui::PopStyleVar();
   ImGui::PopID();
@@ -153,10 +166,11 @@ void begin_card(const char* id) {
   card.saved_work_max = window->WorkRect.Max.x;
   card.saved_content_max = window->ContentRegionRect.Max.x;
   // Widgets sized to "all the available width" stop 16 points before the card's right edge.
-  window->WorkRect.Max.x -= 16;
-  window->ContentRegionRect.Max.x -= 16;
+  const float margin = scaled(16);
+  window->WorkRect.Max.x -= margin;
+  window->ContentRegionRect.Max.x -= margin;
   open_cards.push_back(card);
-  ImGui::SetCursorScreenPos(ImVec2(card.start.x + 16, card.start.y + 16));
+  ImGui::SetCursorScreenPos(ImVec2(card.start.x + margin, card.start.y + margin));
   ImGui::BeginGroup();
 }
 
@@ -168,11 +182,11 @@ void end_card() {
   window->WorkRect.Max.x = card.saved_work_max;
   window->ContentRegionRect.Max.x = card.saved_content_max;
   const ImVec2 group_end = ImGui::GetItemRectMax();
-  const ImVec2 end(card.saved_work_max, group_end.y + 16);
+  const ImVec2 end(card.saved_work_max, group_end.y + scaled(16));
   window->DrawList->ChannelsSetCurrent(0);
   const theme::Palette& colours = theme::palette();
-  window->DrawList->AddRectFilled(card.start, end, theme::packed(colours.raised_surface), 16);
-  window->DrawList->AddRect(card.start, end, theme::packed(colours.card_border), 16, 0, 1);
+  window->DrawList->AddRectFilled(card.start, end, theme::packed(colours.raised_surface), scaled(16));
+  window->DrawList->AddRect(card.start, end, theme::packed(colours.card_border), scaled(16), 0, scaled(1));
   window->DrawList->ChannelsMerge();
   ImGui::SetCursorScreenPos(card.start);
   ImGui::Dummy(ImVec2(end.x - card.start.x, end.y - card.start.y));

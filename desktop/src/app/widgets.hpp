@@ -9,9 +9,14 @@ struct ImFont;
 namespace quillfen::app {
 
 // Adds Fredoka SemiBold to the current ImGui context's font atlas at the program's text sizes
-// (12.5, 15, 16, 19, 22, 26, 40 points); the first one added, 15, is the default font. The
-// atlas borrows the embedded font bytes. Call before the atlas is built.
-void load_fonts();
+// (12.5, 15, 16, 19, 22, 26, 40 points), rasterised at `scale` pixels per point; the first one
+// added, 15, is the default font. The atlas borrows the embedded font bytes. Call before the
+// atlas is built. The scale becomes the one scaled() uses.
+void load_fonts(float scale = 1.0f);
+// Pixels per point of the whole UI (1 at 96 DPI): sizes in this program's code are in points,
+// ImGui's are in pixels.
+float ui_scale();
+inline float scaled(float points) { return points * ui_scale(); }
 // The loaded font nearest to a size; ImGui's own font when none was loaded (tests without
 // load_fonts).
 ImFont* font(float size);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app.hpp"
+#include "app/make_tab.hpp"
 #include "app/widgets.hpp"
 #include "theme.hpp"
 
@@ -49,7 +50,7 @@ void text_box(const std::string& text) {
   const float box_height = static_cast<float>(std::max(lines, TEXT_ROWS)) * line +
                            style.FramePadding.y * 2;
   const float area_width = ImGui::GetContentRegionAvail().x;
-  const float area_height = std::min(box_height, TEXT_AREA_MAX_HEIGHT);
+  const float area_height = std::min(box_height, scaled(TEXT_AREA_MAX_HEIGHT));
   const float box_width = std::max(area_width, text_size.x + style.FramePadding.x * 2 + line);
   const bool scrolls = box_height > area_height || box_width > area_width;
   // Room for the scroll bars that the box's own size makes necessary.
@@ -80,7 +81,7 @@ void scan_tab_input(App& app) {
   begin_card("scan-input");
   sized_text(std::string(i18n::text(lang, TextKey::Scan)), 19, colours.text, true);
   wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), colours.text);
-  ImGui::Dummy(ImVec2(0, 6));
+  ImGui::Dummy(ImVec2(0, scaled(6)));
   if (accent_button(labelled(lang, TextKey::OpenPicture, "open-picture").c_str())) {
     app.open_picture(app.now());
   }
@@ -92,8 +93,10 @@ void scan_tab_input(App& app) {
     const Texture& picture = *app.scan_picture;
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
-    const float scale = std::min({PICTURE_MAX_SIDE / width, PICTURE_MAX_SIDE / height, 1.0f});
-    ImGui::Dummy(ImVec2(0, 8));
+    // At most 360 points, and never larger than its own pixels.
+    const float side = scaled(PICTURE_MAX_SIDE);
+    const float scale = std::min({side / width, side / height, 1.0f});
+    ImGui::Dummy(ImVec2(0, scaled(8)));
     ImGui::Image(picture.id(), ImVec2(width * scale, height * scale));
   }
   end_card();
@@ -106,12 +109,19 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
   ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
 
   sized_text(std::string(i18n::text(lang, TextKey::InsideThisCode)), 18, colours.text, true);
-  ImGui::SameLine();
-  // The smaller kind name sits on the heading's baseline.
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, brand_font(18)->Ascent - font(16)->Ascent));
   const TextKey kind =
       result.payload ? KIND_NAMES[static_cast<std::size_t>(result.payload->kind())] : TextKey::PlainText;
-  sized_text(std::string(i18n::text(lang, kind)), 16, colours.accent);
+  const std::string kind_name(i18n::text(lang, kind));
+  ImGui::PushFont(font(16));
+  const float kind_width = ImGui::CalcTextSize(kind_name.c_str()).x;
+  ImGui::PopFont();
+  const float heading_y = ImGui::GetCursorPosY();
+  flow_item(kind_width, false);
+  // The smaller kind name sits on the heading's baseline.
+  if (ImGui::GetCursorPosY() < heading_y) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, brand_font(18)->Ascent - font(16)->Ascent));
+  }
+  sized_text(kind_name, 16, colours.accent);
 
   text_box(result.text);
 
@@ -125,13 +135,13 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
     tick_badge(colours.success_text, std::string(i18n::text(lang, TextKey::NoWarningSigns)));
   }
 
-  if (offers_copy(result)) {
-    if (accent_button(labelled(lang, TextKey::MakeNeverExpiringCopy, "make-copy").c_str())) {
+  const bool copy = offers_copy(result);
+  if (copy) {
+    if (flow_button(labelled(lang, TextKey::MakeNeverExpiringCopy, "make-copy"), true, true)) {
       requests.make_copy = index;
     }
-    ImGui::SameLine();
   }
-  if (ImGui::Button(labelled(lang, TextKey::CopyText, "copy-text").c_str())) {
+  if (flow_button(labelled(lang, TextKey::CopyText, "copy-text"), !copy)) {
     requests.copy_text = index;
   }
   ImGui::PopID();
@@ -141,7 +151,7 @@ void scan_tab_results(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   const Lang lang = app.ui_lang;
   if (app.scan_found_nothing) {
-    ImGui::Dummy(ImVec2(0, 30));
+    ImGui::Dummy(ImVec2(0, scaled(30)));
     status_badge(colours.warning_text, std::string(i18n::text(lang, TextKey::NoCodeFound)), true);
     return;
   }
@@ -153,7 +163,7 @@ void scan_tab_results(App& app, double now) {
       begin_card(id.c_str());
       result_card(app.scan_results[i], i, lang, requests);
       end_card();
-      ImGui::Dummy(ImVec2(0, 8));
+      ImGui::Dummy(ImVec2(0, scaled(8)));
     }
     ImGui::EndChild();
     if (requests.copy_text) app.copy_scan_text(*requests.copy_text, now);
@@ -161,7 +171,7 @@ void scan_tab_results(App& app, double now) {
     return;
   }
   const std::string hint(i18n::text(lang, TextKey::DropItHere));
-  ImGui::Dummy(ImVec2(0, 80));
+  ImGui::Dummy(ImVec2(0, scaled(80)));
   ImGui::PushFont(font(16));
   const float available = ImGui::GetContentRegionAvail().x;
   const float width = std::min(ImGui::CalcTextSize(hint.c_str()).x, available);

@@ -29,6 +29,10 @@ class FakePlatform final : public Platform {
   std::deque<std::optional<std::filesystem::path>> save_answers;
   std::deque<std::optional<std::filesystem::path>> open_answers;
   std::vector<DialogCall> dialogs;
+  // A clock in seconds that each dialog moves on by dialog_seconds, as a user taking that long
+  // to choose would.
+  double clock = 0;
+  double dialog_seconds = 0;
 
   std::vector<MessageBoxCall> message_boxes;
 
@@ -54,12 +58,14 @@ class FakePlatform final : public Platform {
       const std::string& title, const std::filesystem::path& start_folder,
       const std::string& default_name, const std::vector<FileFilter>& filters) override {
     dialogs.push_back({true, title, start_folder, default_name, filters});
+    clock += dialog_seconds;
     return next(save_answers);
   }
   std::optional<std::filesystem::path> open_dialog(
       const std::string& title, const std::filesystem::path& start_folder,
       const std::vector<FileFilter>& filters) override {
     dialogs.push_back({false, title, start_folder, "", filters});
+    clock += dialog_seconds;
     return next(open_answers);
   }
   void message_box(const std::string& title, const std::string& text) override {
