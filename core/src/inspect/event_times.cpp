@@ -18,7 +18,8 @@ std::int64_t days_from_civil(Date date) {
   const std::int64_t year_of_era = year - era * 400;
   const std::int64_t month = date.month;
   const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-  const std::int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  const std::int64_t day_of_era =
+      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   return era * 146'097 + day_of_era - 719'468;
 }
 
@@ -28,10 +29,12 @@ Date civil_from_days(std::int64_t days) {
   const std::int64_t day_of_era = days - era * 146'097;
   const std::int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
   const auto day = static_cast<std::uint32_t>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-  const auto month = static_cast<std::uint32_t>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
+  const auto month =
+      static_cast<std::uint32_t>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
   const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
   return Date{static_cast<std::int32_t>(year), month, day};
 }
@@ -48,7 +51,8 @@ std::optional<std::int64_t> digits_value(std::string_view text) {
 
 // The moment at that many seconds since 1970; none outside the years 0000-9999.
 std::optional<Moment> moment_at(std::int64_t seconds, bool has_time, bool utc) {
-  const std::int64_t days = seconds >= 0 ? seconds / SECONDS_PER_DAY : -((-seconds - 1) / SECONDS_PER_DAY) - 1;
+  const std::int64_t days =
+      seconds >= 0 ? seconds / SECONDS_PER_DAY : -((-seconds - 1) / SECONDS_PER_DAY) - 1;
   const Date date = civil_from_days(days);
   if (date.year < 0 || date.year > 9999) return std::nullopt;
   return Moment{date, has_time, has_time ? seconds - days * SECONDS_PER_DAY : 0, utc};
@@ -87,9 +91,11 @@ std::optional<Moment> read_moment(std::string_view value) {
   if (value[8] != 'T') return std::nullopt;
   const std::optional<std::int64_t> hour = digits_value(value.substr(9, 2));
   const std::optional<std::int64_t> minute = digits_value(value.substr(11, 2));
-  const std::optional<std::int64_t> second = value.size() == 15 ? digits_value(value.substr(13, 2)) : 0;
+  const std::optional<std::int64_t> second =
+      value.size() == 15 ? digits_value(value.substr(13, 2)) : 0;
   // iCalendar allows a leap second (60); it counts as 59 here.
-  if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+  if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60)
+    return std::nullopt;
   moment.has_time = true;
   moment.seconds_of_day = *hour * 3600 + *minute * 60 + std::min<std::int64_t>(*second, 59);
   return moment;
@@ -113,7 +119,8 @@ std::optional<std::int64_t> read_duration(std::string_view value) {
   std::int64_t total = 0;
   bool any = false;
   // Numbers each followed by its unit letter, the units in the order given.
-  const auto add_parts = [&](std::string_view part, std::initializer_list<std::pair<char, std::int64_t>> units) {
+  const auto add_parts = [&](std::string_view part,
+                             std::initializer_list<std::pair<char, std::int64_t>> units) {
     auto unit = units.begin();
     while (!part.empty()) {
       std::size_t digits = 0;

@@ -187,7 +187,8 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   const bool ip_address = is_ip_address(host);
   if (ip_address) push(Kind::IpAddress);
   // Invisible characters before or inside a link can make it look like another one.
-  if (has_look_alike_letters(host) || unicode::has_invisible_format(link)) push(Kind::LookAlikeLetters);
+  if (has_look_alike_letters(host) || unicode::has_invisible_format(link))
+    push(Kind::LookAlikeLetters);
   if (in_table(host, hosts::link_shorteners)) push(Kind::ShortLink);
   if (in_table(host, hosts::dynamic_qr_services)) push(Kind::DynamicService);
   if (!ip_address) {
@@ -212,7 +213,8 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          unicode::ascii_lower(unicode::skip_invisible_prefix(trimmed)).starts_with("javascript:")) {
+          unicode::ascii_lower(unicode::skip_invisible_prefix(trimmed))
+              .starts_with("javascript:")) {
         link = std::string(trimmed);
       }
     }

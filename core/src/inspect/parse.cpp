@@ -332,7 +332,8 @@ Payload read_contact(std::string_view t) {
   contact.org = std::string(trim(joined_with_blanks(lines.get_parts("ORG"))));
   // An organisation's card names nobody in N and the organisation in FN: it has no person's
   // name (and the encoder writes such a card for a contact with only an organisation).
-  const bool nobody = std::all_of(n.begin(), n.end(), [](const std::string& part) { return trim(part).empty(); });
+  const bool nobody =
+      std::all_of(n.begin(), n.end(), [](const std::string& part) { return trim(part).empty(); });
   if (nobody && !contact.org.empty() && contact.name == contact.org) contact.name.clear();
   contact.title = lines.get("TITLE");
   if (const ContentLines::Line* tel = lines.find("TEL")) {
@@ -420,17 +421,20 @@ std::string previous_day(Date date) {
 
 // A DTSTART or DTEND value in its basic form, in local time when it is given in UTC and the
 // caller says how to convert; none for other forms (and for a conversion past the year 9999).
-std::optional<detail::Moment> local_moment(std::string_view value, const LocalOffset& local_offset) {
+std::optional<detail::Moment> local_moment(std::string_view value,
+                                           const LocalOffset& local_offset) {
   std::optional<detail::Moment> moment = detail::read_moment(value);
   if (moment && moment->utc && local_offset) moment = detail::to_local(*moment, local_offset);
   return moment;
 }
 
 // (YYYY-MM-DD, hh:mm) of a DTSTART or DTEND value; a UTC time converted when it can be.
-std::pair<std::string, std::string> event_date_time(std::string_view value, const LocalOffset& local_offset) {
+std::pair<std::string, std::string> event_date_time(std::string_view value,
+                                                    const LocalOffset& local_offset) {
   const std::optional<detail::Moment> moment = detail::read_moment(value);
   if (moment && moment->utc && local_offset) {
-    if (const auto local = detail::to_local(*moment, local_offset)) return detail::date_and_time(*local);
+    if (const auto local = detail::to_local(*moment, local_offset))
+      return detail::date_and_time(*local);
   }
   return split_date_time(value);
 }
@@ -441,12 +445,12 @@ Payload read_event(std::string_view t, const LocalOffset& local_offset) {
   event.title = lines.get("SUMMARY");
   event.location = lines.get("LOCATION");
   event.note = lines.get("DESCRIPTION");
-  const std::string start = lines.get("DTSTART"), end = lines.get("DTEND");
-  std::tie(event.start_date, event.start_time) = event_date_time(start, local_offset);
-  std::tie(event.end_date, event.end_time) = event_date_time(end, local_offset);
+  const std::string start_value = lines.get("DTSTART"), end_value = lines.get("DTEND");
+  std::tie(event.start_date, event.start_time) = event_date_time(start_value, local_offset);
+  std::tie(event.end_date, event.end_time) = event_date_time(end_value, local_offset);
   // Without DTEND, a DURATION gives the end (the seconds are dropped as everywhere).
-  if (end.empty()) {
-    const std::optional<detail::Moment> begin = local_moment(start, local_offset);
+  if (end_value.empty()) {
+    const std::optional<detail::Moment> begin = local_moment(start_value, local_offset);
     const std::optional<std::int64_t> duration = detail::read_duration(lines.get("DURATION"));
     if (begin && duration) {
       if (const auto finish = detail::add_seconds(*begin, *duration)) {
@@ -466,7 +470,8 @@ Payload read_event(std::string_view t, const LocalOffset& local_offset) {
 // "0", "-0.0" and the like.
 bool is_zero_coordinate(std::string_view text) {
   if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
-  return text.find('0') != std::string_view::npos && text.find_first_not_of("0.") == std::string_view::npos &&
+  return text.find('0') != std::string_view::npos &&
+         text.find_first_not_of("0.") == std::string_view::npos &&
          std::count(text.begin(), text.end(), '.') <= 1;
 }
 
@@ -484,7 +489,8 @@ Payload read_geo(std::string_view t) {
   }
   for (std::string_view piece : split(t.substr(question + 1), '&')) {
     const std::size_t equals = piece.find('=');
-    if (equals == std::string_view::npos || unicode::ascii_lower(piece.substr(0, equals)) != "q") continue;
+    if (equals == std::string_view::npos || unicode::ascii_lower(piece.substr(0, equals)) != "q")
+      continue;
     std::string address = percent_decode(piece.substr(equals + 1));
     if (!trim(address).empty()) return Payload::Location{std::move(address), "", ""};
     break;
