@@ -34,6 +34,10 @@ namespace batch {
 // Rows read from a table, at most this many.
 inline constexpr std::size_t MAX_ROWS = 500;
 
+// The text of an opened table file: UTF-16 with a byte-order mark (little or big endian, as
+// spreadsheets write "Unicode text") becomes UTF-8; any other bytes are read as UTF-8. Invalid
+// sequences become U+FFFD; a byte-order mark stays, as U+FEFF, for parse_rows to skip.
+std::string table_text(std::string_view bytes);
 // Every row of the text, valid and invalid, in input order. Never fails.
 std::vector<BatchRow> parse_rows(std::string_view text);
 // The payload one cell holds when its kind is not stated.

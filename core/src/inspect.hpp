@@ -1,6 +1,7 @@
 #pragma once
 // Reading a scanned symbol text back into a payload, and offline warning signs for links.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,14 +49,21 @@ struct UrlParts {
 
 namespace inspect {
 
+// How many minutes the local time is ahead of UTC at a moment given in seconds since
+// 1970-01-01 UTC. Event times written in UTC ("…Z") are read as local times with it; the caller
+// asks the system (daylight saving time included), so reading needs no clock or zone of its
+// own. Without one, such times are read as UTC clock times.
+using LocalOffset = std::function<std::int32_t(std::int64_t unix_seconds)>;
+
 // The payload a symbol text holds; none only for a blank text. Never validates.
-std::optional<Payload> parse(std::string_view text);
+std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset = {});
 // Splits a link at "://"; none when it has no "://".
 std::optional<UrlParts> split_url(std::string_view link);
-// Warning signs of one link, at most one of each kind, in test order.
+// Warning signs of one link, at most one of each kind, in test order. Invisible format
+// characters before the link are passed over, and any in it count as look-alike letters.
 std::vector<LinkWarning> check_link(std::string_view link);
 // parse, then check_link on the link the payload carries (if any).
-Inspection inspect(std::string_view text);
+Inspection inspect(std::string_view text, const LocalOffset& local_offset = {});
 
 }  // namespace inspect
 }  // namespace quillfen

@@ -52,9 +52,12 @@ const ImportCase import_cases[] = {
      {row("Shop", P::Link{"shop.example"}, 5)}},
     {"quoted line break and doubled quotes", "name,text\n\"Two\nlines\",\"say \"\"hi\"\"\"\nNext,x\n",
      {row("Two\nlines", P::Text{"say \"hi\""}, 2), row("Next", P::Text{"x"}, 4)}},
-    {"mid-cell quote joins the next line", "ab\"c,d\nnext\",e\nlast,f",
-     {row("ab\"c", P::Text{"d\nnext\",e"}, 1), row("last", P::Text{"f"}, 3)}},
-    {"an odd quote count to the end makes one record", "ab\"c,d\nnext,e", {row("ab\"c", P::Text{"d\nnext,e"}, 1)}},
+    {"a mid-cell quote is an ordinary character", "ab\"c,d\nnext\",e\nlast,f",
+     {row("ab\"c", P::Text{"d"}, 1), row("next\"", P::Text{"e"}, 2), row("last", P::Text{"f"}, 3)}},
+    {"an odd quote count does not join lines", "ab\"c,d\nnext,e",
+     {row("ab\"c", P::Text{"d"}, 1), row("next", P::Text{"e"}, 2)}},
+    {"a quote after a closing quote is an ordinary character", "\"a\"b\"c,d\ne,f",
+     {row("ab\"c", P::Text{"d"}, 1), row("e", P::Text{"f"}, 2)}},
     {"text after a closing quote stays in the cell", "\"a\"b,c\n", {row("ab", P::Text{"c"}, 1)}},
     {"blanks around quoted cells", "name,text\n  \" Spaced \"  ,  \"  body \" \n",
      {row("Spaced", P::Text{"body"}, 2)}},
@@ -92,13 +95,81 @@ const ImportCase import_cases[] = {
     {"header row of separators only", "name,text\n,,\n", {failed("", PayloadError::Empty, 2)}},
     {"no header: numbers beside addresses", "Table 1,https://example.org/t1\nexample.org/t2,Table 2\n3,4\n,only content\n,,,\n",
      {row("Table 1", P::Link{"https://example.org/t1"}, 1), row("Table 2", P::Link{"example.org/t2"}, 2),
-      row("3", P::Text{"4"}, 3), row("only content", P::Text{"only content"}, 4), row(",,", P::Text{",,"}, 5)}},
+      row("3", P::Text{"4"}, 3), row("only content", P::Text{"only content"}, 4)}},
     {"no header: empty content is skipped", "Name only,\nx", {row("x", P::Text{"x"}, 2)}},
     {"tab wins over comma", "a,b\tc\n", {row("a,b", P::Text{"c"}, 1)}},
     {"trailing carriage return on the last line", "name,text\nA,b\r", {row("A", P::Text{"b"}, 2)}},
     {"unclosed quote ends with the text", "name,text\nA,\"open\nstill", {row("A", P::Text{"open\nstill"}, 2)}},
+    {"no header: a line of separators carries nothing", "a,b\n,,,\n", {row("a", P::Text{"b"}, 1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, ParseRows, ::testing::ValuesIn(import_cases));
+
+// Tables as spreadsheets export them.
+const ImportCase exported_tables[] = {
+    {"trailing empty cells without a header",
+     "Menu,https://cafe.example/menu,\nSales,sales@cafe.example,\nFront desk,+1 555 010 2000,\n"
+     "Table 4,,\n",
+     {row("Menu", P::Link{"https://cafe.example/menu"}, 1), row("Sales", P::Email{"sales@cafe.example", "", ""}, 2),
+      row("Front desk", P::Phone{"+1 555 010 2000"}, 3)}},
+    {"trailing empty cells with ';'", "Menu;https://cafe.example/menu;\n",
+     {row("Menu", P::Link{"https://cafe.example/menu"}, 1)}},
+    {"trailing empty cells after a header", "name,url,,,\r\nMenu,https://cafe.example/menu,,,\r\n",
+     {row("Menu", P::Link{"https://cafe.example/menu"}, 2)}},
+    {"trailing empty quoted cells", "Menu,https://cafe.example/menu,\"\",\"  \"\n",
+     {row("Menu", P::Link{"https://cafe.example/menu"}, 1)}},
+    {"a Wi-Fi text keeps its closing ';;' in a ';' table", "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
+     {row("Guest", P::Wifi{"Guest", "password1", WifiSecurity::Wpa, false}, 1)}},
+    {"';' table with decimal commas",
+     "Name;Link;Preis\nKaffee;https://cafe.example/kaffee;3,50 \u20AC\nKuchen;cafe.example/kuchen;2,80 \u20AC\n",
+     {row("Kaffee", P::Link{"https://cafe.example/kaffee"}, 2), row("Kuchen", P::Link{"cafe.example/kuchen"}, 3)}},
+    {"';' table with decimal commas after a blank line", "\n;;\nName;Link;Preis\nTee;tee.example;2,10\n",
+     {row("Tee", P::Link{"tee.example"}, 4)}},
+    {"a first line with ';' and ',' keeps ','", "A;B,C\nD;E,F\n",
+     {row("A;B", P::Text{"C"}, 1), row("D;E", P::Text{"F"}, 2)}},
+    {"tab still wins over ';'", "x;y\tz\nA;B\ta.example\n",
+     {row("x;y", P::Text{"z"}, 1), row("A;B", P::Link{"a.example"}, 2)}},
+    {"an inch mark stays in its cell", "name,text\nTV,5\" screen\nPhone,\"6\"\" screen, dual SIM\"\nLast,row\n",
+     {row("TV", P::Text{"5\" screen"}, 2), row("Phone", P::Text{"6\" screen, dual SIM"}, 3),
+      row("Last", P::Text{"row"}, 4)}},
+    {"an inch mark in the first cell", "A,5\" screen\nB,https://shop.example/b\n",
+     {row("A", P::Text{"5\" screen"}, 1), row("B", P::Link{"https://shop.example/b"}, 2)}},
+    {"a quoted cell after the separator still holds line breaks", "a;\"x\ny\";z\nb;c\n",
+     {row("a", P::Text{"x\ny;z"}, 1), row("b", P::Text{"c"}, 3)}},
+};
+INSTANTIATE_TEST_SUITE_P(Exported, ParseRows, ::testing::ValuesIn(exported_tables));
+
+TEST(TableText, ReadsUtf16WithAByteOrderMarkAndUtf8Otherwise) {
+  const std::string bom = "\xEF\xBB\xBF", replacement = "\xEF\xBF\xBD";
+  const struct {
+    const char* what;
+    std::string bytes, text;
+  } cases[] = {
+      {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0\t\0\xE9\0\n\0", 16), bom + "Name\t\xC3\xA9\n"},
+      {"UTF-16 BE", std::string("\xFE\xFF\0N\x20\xAC", 6), bom + "N\xE2\x82\xAC"},
+      {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), bom + "\xF0\x9F\x98\x80"},
+      {"lone high surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), bom + replacement + "a"},
+      {"lone low surrogate", std::string("\xFF\xFE\x00\xDE" "a\0", 6), bom + replacement + "a"},
+      {"high surrogate at the end", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), bom + "a" + replacement},
+      {"odd last byte", std::string("\xFF\xFE" "a\0b", 5), bom + "a" + replacement},
+      {"only the mark", "\xFF\xFE", bom},
+      {"UTF-8 with a mark", bom + "url", bom + "url"},
+      {"invalid UTF-8", "caf\xE9", "caf" + replacement},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch::table_text(c.bytes), c.text) << c.what;
+}
+
+TEST(TableText, AUnicodeTextExportReadsAsItsRows) {
+  // A spreadsheet's "Unicode text": UTF-16 LE with a mark, tab-separated, CR LF line ends.
+  const std::u16string sheet = u"\uFEFFName\tLink\r\nCaf\u00E9\thttps://cafe.example/menu\r\n";
+  std::string bytes;
+  for (const char16_t unit : sheet) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  EXPECT_EQ(batch::parse_rows(batch::table_text(bytes)),
+            (std::vector<BatchRow>{row("Caf\u00E9", P::Link{"https://cafe.example/menu"}, 2)}));
+}
 
 TEST(ParseRows, StopsAtFiveHundredRows) {
   std::string text = "name,url\n";

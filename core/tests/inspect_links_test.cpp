@@ -139,6 +139,39 @@ TEST(Inspect, TestsOnlyTheLinksAPayloadCarries) {
   EXPECT_FALSE(inspect::inspect("   ").payload);
 }
 
+TEST(Inspect, InvisibleCharactersDoNotHideALink) {
+  // As a screen shows them, these are harmless links; the bidi override (U+202E), zero-width
+  // space (U+200B), word joiner (U+2060), isolate (U+2066) and byte-order mark (U+FEFF) are not
+  // shown.
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<Kind> kinds;
+  };
+  const Case cases[] = {
+      {"override before", "\u202Ehttps://example.org/menu", {Kind::LookAlikeLetters}},
+      {"zero-width space before", "\u200Bhttps://example.org/menu", {Kind::LookAlikeLetters}},
+      {"before, then a blank", "\uFEFF https://example.org/", {Kind::LookAlikeLetters}},
+      {"several before", "\u2066\u200D\u2060HTTP://bit.ly/x",
+       {Kind::NotHttps, Kind::LookAlikeLetters, Kind::ShortLink}},
+      {"inside the path", "https://example.org/\u202Eexe.txt", {Kind::LookAlikeLetters}},
+      {"inside the host", "https://pay\u200Bpal.com/", {Kind::LookAlikeLetters, Kind::BrandLookAlike}},
+      {"a payment page is read as a link", "https://cash.app/$shop\u200B", {Kind::LookAlikeLetters}},
+      {"before a script", "\u200Bjavascript:alert(1)", {Kind::NotWebLink}},
+      {"in plain words", "\u200Bhello", {}},
+  };
+  for (const Case& c : cases) {
+    const Inspection inspection = inspect::inspect(c.text);
+    EXPECT_EQ(inspection.text, c.text) << c.what;
+    EXPECT_EQ(kinds_of(inspection.warnings), c.kinds) << c.what;
+    EXPECT_EQ(kinds_of(inspect::check_link(c.text)), c.kinds) << c.what;
+  }
+  EXPECT_EQ(inspect::parse("\u202Ehttps://example.org/menu"),
+            Payload{Payload::Link{"\u202Ehttps://example.org/menu"}});
+  EXPECT_EQ(inspect::parse("https://cash.app/$shop\u200B"), Payload{Payload::Link{"https://cash.app/$shop\u200B"}});
+  EXPECT_EQ(inspect::parse("\u200Bhello"), Payload{Payload::Text{"\u200Bhello"}});
+}
+
 TEST(HostTables, HoldLowerCaseHostsAndThirtyOfficialOnes) {
   const auto lower_case = [](std::string_view host) {
     return !host.empty() && host.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/:") == std::string_view::npos;

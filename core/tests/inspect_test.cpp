@@ -42,6 +42,15 @@ const RoundTrip round_trips[] = {
      Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"}},
     {"contact with only email", Payload::Contact{"", "", "", "", "a@b.co", "", "", ""},
      Payload::Contact{"", "", "", "", "a@b.co", "", "", ""}},
+    {"semicolons in organisation and address",
+     Payload::Contact{"Ann", "Acme; Sons", "", "", "", "", "Unit 3; 12 High St", ""},
+     Payload::Contact{"Ann", "Acme; Sons", "", "", "", "", "Unit 3; 12 High St", ""}},
+    {"escapes beside semicolons", Payload::Contact{"A;n\\", "x\\;y,z", "", "", "", "", "\\;;\\", ""},
+     Payload::Contact{"A;n\\", "x\\;y,z", "", "", "", "", "\\;;\\", ""}},
+    {"organisation only", Payload::Contact{"", " Bakery ", "", "", "", "", "", ""},
+     Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
+    {"phone written like a link", Payload::Contact{"Ann", "", "", "tel:+1555", "", "", "", ""},
+     Payload::Contact{"Ann", "", "", "tel:+1555", "", "", "", ""}},
     {"email", Payload::Email{" ann@example.org ", "Hi & bye", "Line 1\nÉté 100%"},
      Payload::Email{"ann@example.org", "Hi & bye", "Line 1\nÉté 100%"}},
     {"email without parts", Payload::Email{"ann@example.org", "", ""}, Payload::Email{"ann@example.org", "", ""}},
@@ -125,8 +134,113 @@ const Foreign foreign_texts[] = {
     {"geo:48.85,2.35;crs=wgs84;u=35", Payload::Location{"", "48.85", "2.35"}},
     {"GEO:-33.9,18.4?z=10", Payload::Location{"", "-33.9", "18.4"}},
     {"geo:12", Payload::Location{"", "12", ""}},
+    // Other generators' forms that need more than the first reading.
+    {"geo:0,0?q=1600+Amphitheatre+Parkway%2C+Mountain+View%2C+CA",
+     Payload::Location{"1600 Amphitheatre Parkway, Mountain View, CA", "", ""}},
+    {"GEO:0.0,-0.0;u=35?z=10&Q=Main%20St", Payload::Location{"Main St", "", ""}},
+    {"geo:37.42,-122.08?q=Somewhere", Payload::Location{"", "37.42", "-122.08"}},
+    {"geo:0,0?q=", Payload::Location{"", "0", "0"}},
+    {"geo:0,0", Payload::Location{"", "0", "0"}},
+    {"sms:+15551212?body=See you at 10:30", Payload::Sms{"+15551212", "See you at 10:30"}},
+    {"SMS:+15551212?body=10:30%3F&x=y:z", Payload::Sms{"+15551212", "10:30?"}},
+    {"sms:+15551212:Are you there? ok", Payload::Sms{"+15551212", "Are you there? ok"}},
+    {"SMSTO:+15551212:See you at 10:30?", Payload::Sms{"+15551212", "See you at 10:30?"}},
+    {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Ann\r\nORG:Acme\\; Sons;Sales\r\n"
+     "ADR:;;Unit 3\\; 12 High St;;;;\r\nEND:VCARD",
+     Payload::Contact{"Ann", "Acme; Sons Sales", "", "", "", "", "Unit 3; 12 High St", ""}},
+    {"BEGIN:VCARD\nN:O\\;Brien;Pat\\, Jr;;;\nEND:VCARD", Payload::Contact{"Pat, Jr O;Brien", "", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nTEL;VALUE=uri:tel:+1-555-555-1212\r\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "+1-555-555-1212", "", "", "", ""}},
+    {"BEGIN:VCARD\nFN:Ann\nTEL;TYPE=\"voice,cell\";value=URI:TEL:+1-555\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "+1-555", "", "", "", ""}},
+    {"BEGIN:VCARD\nFN:Ann\nTEL:tel:+1-555\nEND:VCARD", Payload::Contact{"Ann", "", "", "tel:+1-555", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
+     "TEL;CELL:+49 30 1234\r\nADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 1;=\r\n"
+     "M=C3=BCnchen;;80331;\r\nEND:VCARD",
+     Payload::Contact{"J\u00FCrgen M\u00FCller", "", "", "+49 30 1234", "", "", "Hauptstra\u00DFe 1, M\u00FCnchen, 80331", ""}},
+    {"BEGIN:VCARD\nVERSION:2.1\nFN;QUOTED-PRINTABLE:Ren=C3=A9e\nNOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:Gr=FC=DFe =80=\n 5=3D=\nx\n"
+     "ORG;CHARSET=windows-1252;QUOTED-PRINTABLE:=93Caf=E9=94;=8A\nEND:VCARD",
+     Payload::Contact{"Ren\u00E9e", "\u201CCaf\u00E9\u201D \u0160", "", "", "", "", "", "Gr\u00FC\u00DFe \u20AC 5=x"}},
+    {"BEGIN:VCARD\nFN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=41=FF\nEND:VCARD",
+     Payload::Contact{"A\uFFFD", "", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\nFN:a=\nNOTE:b\nEND:VCARD", Payload::Contact{"a=", "", "", "", "", "", "", "b"}},
+    {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD",
+     Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD", Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nN:Baker;Bo;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD",
+     Payload::Contact{"Bakery", "Bakery", "", "", "", "", "", ""}},
+    {"BEGIN:VEVENT\nSUMMARY:Talk\nDTSTART:20260301T100000\nDURATION:PT2H\nEND:VEVENT",
+     Payload::Event{"Talk", "", "2026-03-01", "10:00", "2026-03-01", "12:00", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20261231T2330\nDURATION:PT1H15M\nEND:VEVENT",
+     Payload::Event{"", "", "2026-12-31", "23:30", "2027-01-01", "00:45", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:P1W\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "2026-03-08", "10:00", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:+P1DT2H30M45S\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "2026-03-02", "12:30", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:PT5400S\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "2026-03-01", "11:30", ""}},
+    {"BEGIN:VEVENT\nDTSTART;VALUE=DATE:20261231\nDURATION:P1D\nEND:VEVENT",
+     Payload::Event{"", "", "2026-12-31", "", "2026-12-31", "", ""}},
+    {"BEGIN:VEVENT\nDTSTART;VALUE=DATE:20280228\nDURATION:P2D\nEND:VEVENT",
+     Payload::Event{"", "", "2028-02-28", "", "2028-02-29", "", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDTEND:20260301T110000\nDURATION:PT5H\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "2026-03-01", "11:00", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:-PT1H\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "", "", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:P1H\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "", "", ""}},
+    {"BEGIN:VEVENT\nDTSTART:20260301T100000\nDURATION:P1DT\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "10:00", "", "", ""}},
+    {"BEGIN:VEVENT\nDTSTART:2026-03-01\nDURATION:P1D\nEND:VEVENT",
+     Payload::Event{"", "", "2026-03-01", "", "", "", ""}},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ParseForeign, ::testing::ValuesIn(foreign_texts));
+
+// Offsets as the desktop asks the system for them: per moment, so daylight saving time is the
+// caller's.
+inspect::LocalOffset fixed(std::int32_t minutes) {
+  return [minutes](std::int64_t) { return minutes; };
+}
+
+TEST(ParseEvent, UtcTimesBecomeLocalTimesWithTheCallersOffset) {
+  const std::string meeting =
+      "BEGIN:VEVENT\r\nSUMMARY:Meeting\r\nDTSTART:20080504T123456Z\r\nDTEND:20080504T234500Z\r\nEND:VEVENT";
+  // Summer time from 2008-03-30 01:00 UTC on: one hour more.
+  const inspect::LocalOffset central_europe = [](std::int64_t at) { return at >= 1'206'838'800 ? 120 : 60; };
+  struct Case {
+    const char* what;
+    std::string text;
+    inspect::LocalOffset offset;
+    Payload::Event read;
+  };
+  const Case cases[] = {
+      {"two hours ahead, past midnight", meeting, fixed(120),
+       {"Meeting", "", "2008-05-04", "14:34", "2008-05-05", "01:45", ""}},
+      {"five hours behind", meeting, fixed(-300), {"Meeting", "", "2008-05-04", "07:34", "2008-05-04", "18:45", ""}},
+      {"half an hour", meeting, fixed(330), {"Meeting", "", "2008-05-04", "18:04", "2008-05-05", "05:15", ""}},
+      {"without an offset the UTC clock stays", meeting, {},
+       {"Meeting", "", "2008-05-04", "12:34", "2008-05-04", "23:45", ""}},
+      {"back over a new year", "BEGIN:VEVENT\nDTSTART:20080101T020000Z\nDTEND:20080101T0300Z\nEND:VEVENT",
+       fixed(-300), {"", "", "2007-12-31", "21:00", "2007-12-31", "22:00", ""}},
+      {"each moment with its own offset",
+       "BEGIN:VEVENT\nDTSTART:20080330T003000Z\nDTEND:20080330T013000Z\nEND:VEVENT", central_europe,
+       {"", "", "2008-03-30", "01:30", "2008-03-30", "03:30", ""}},
+      {"floating times stay", "BEGIN:VEVENT\nDTSTART:20080504T123456\nDTEND;VALUE=DATE:20080505\nEND:VEVENT",
+       fixed(120), {"", "", "2008-05-04", "12:34", "2008-05-05", "", ""}},
+      {"a duration from a UTC start", "BEGIN:VEVENT\nDTSTART:20080504T223456Z\nDURATION:PT2H\nEND:VEVENT",
+       fixed(120), {"", "", "2008-05-05", "00:34", "2008-05-05", "02:34", ""}},
+      {"not a time in the basic form", "BEGIN:VEVENT\nDTSTART:20080504T12Z\nEND:VEVENT", fixed(120),
+       {"", "", "2008-05-04", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(inspect::parse(c.text, c.offset), Payload{c.read}) << c.what;
+    EXPECT_EQ(inspect::inspect(c.text, c.offset).payload, Payload{c.read}) << c.what;
+  }
+  // A copy names the same moment as the scanned code.
+  const auto copy = payload::encode(*inspect::parse(meeting, fixed(120)));
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_NE(copy->find("DTSTART:20080504T143400\r\nDTEND:20080505T014500\r\n"), std::string::npos) << *copy;
+}
 
 }  // namespace
 }  // namespace quillfen

@@ -37,6 +37,7 @@ TEST(PayloadEncode, LinkAndReview) {
       {"review", Payload::Review{"https://example.com/r/1/review"}, "https://example.com/r/1/review"},
       {"blank", Payload::Link{"  "}, error(PayloadError::Empty)},
       {"bad", Payload::Review{"javascript:alert(1)"}, error(PayloadError::BadUrl)},
+      {"mail link", Payload::Link{"mailto:ann@example.com"}, error(PayloadError::BadUrl)},
   });
 }
 
@@ -93,6 +94,8 @@ TEST(PayloadEncode, Contact) {
       {"title alone is not enough", C{.title = "Boss", .note = "x"}, error(PayloadError::Empty)},
       {"bad email", C{.name = "Ann", .email = "ann@"}, error(PayloadError::BadEmail)},
       {"bad website", C{.name = "Ann", .website = "not a link"}, error(PayloadError::BadUrl)},
+      {"mail link as website", C{.name = "Ann", .website = "MAILTO:ann@example.com"},
+       error(PayloadError::BadUrl)},
       {"bad email before bad website", C{.name = "Ann", .email = "x", .website = "x"},
        error(PayloadError::BadEmail)},
   });

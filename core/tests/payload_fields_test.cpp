@@ -55,8 +55,10 @@ TEST(PayloadNormalizeLink, AcceptsAndRefuses) {
       {"JavaScript:alert(1).x", std::unexpected(PayloadError::BadUrl)},
       {"data:text/html,a.b", std::unexpected(PayloadError::BadUrl)},
       {"mailto:someone", std::unexpected(PayloadError::BadUrl)},
-      // Only the part after the last "@" is the host, so this one passes as user information.
-      {"mailto:someone@example.com", "https://mailto:someone@example.com"},
+      // A mail link is no web address, though "mailto" would pass as user information.
+      {"mailto:ann@example.com", std::unexpected(PayloadError::BadUrl)},
+      {" MailTo:ann@example.com", std::unexpected(PayloadError::BadUrl)},
+      {"mailto.example.com/ann", "https://mailto.example.com/ann"},
       {"localhost", std::unexpected(PayloadError::BadUrl)},
       {"https://", std::unexpected(PayloadError::BadUrl)},
       {".example.com", std::unexpected(PayloadError::BadUrl)},

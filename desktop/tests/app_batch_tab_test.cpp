@@ -469,7 +469,7 @@ TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
   const Case cases[] = {
       {"url\nhttps://example.com\n", "url\nhttps://example.com\n"},
       {"caf\xE9,https://example.com", "caf" + replacement + ",https://example.com"},
-      {"\xFF\xFE"
+      {"\xFF\xFF"
        "a",
        replacement + replacement + "a"},
       {"a\xE2\x82", "a" + replacement},        // a sequence cut short
@@ -481,6 +481,38 @@ TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
     h.app().set_batch_text(bytes);
     EXPECT_EQ(h.app().batch_text, c.text);
     EXPECT_EQ(h.app().tab, Tab::Batch);
+  }
+}
+
+TEST(BatchTab, AnOpenedUnicodeTextExportBecomesItsRows) {
+  // What a spreadsheet saves as "Unicode text": UTF-16 with a byte-order mark, tab-separated.
+  const std::u16string sheet =
+      u"\uFEFFName\tLink\r\nCaf\u00E9\thttps://cafe.example/menu\r\nTable 2\tcafe.example/t/2\r\n";
+  struct Case {
+    const char* what;
+    bool big_endian;
+  };
+  for (const Case c : {Case{"little endian", false}, Case{"big endian", true}}) {
+    EnglishHarness h;
+    std::string bytes;
+    for (const char16_t unit : sheet) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += c.big_endian ? high : low;
+      bytes += c.big_endian ? low : high;
+    }
+    const auto path = h.scratch("sheet.txt");
+    testing::write_bytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    h.platform.open_answers.push_back(path);
+    h.app().open_csv(h.now());
+    EXPECT_EQ(h.app().batch_text,
+              "\xEF\xBB\xBFName\tLink\r\nCaf\xC3\xA9\thttps://cafe.example/menu\r\n"
+              "Table 2\tcafe.example/t/2\r\n")
+        << c.what;
+    h.frame();
+    ASSERT_EQ(h.app().batch_rows.size(), 2u) << c.what;
+    EXPECT_EQ(h.app().batch_rows[0].name, "Caf\xC3\xA9") << c.what;
+    EXPECT_EQ(h.app().batch_rows[0].result, Payload{Payload::Link{"https://cafe.example/menu"}}) << c.what;
+    EXPECT_EQ(h.app().batch_rows[1].result, Payload{Payload::Link{"cafe.example/t/2"}}) << c.what;
   }
 }
 

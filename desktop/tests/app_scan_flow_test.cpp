@@ -49,6 +49,28 @@ void expect_toast(App& app, TextKey key, bool ok) {
   EXPECT_EQ(app.toast_ok, ok);
 }
 
+TEST(ScanFlow, UtcEventTimesAreShownAndCopiedInTheComputersLocalTime) {
+  AppHarness h;
+  h.skip_splash();
+  h.platform.utc_offset = -300;
+  Design design;
+  design.payload = Payload::Text{
+      "BEGIN:VEVENT\r\nSUMMARY:Call\r\nDTSTART:20080504T023456Z\r\nDTEND:20080504T0400Z\r\nEND:VEVENT"};
+  const auto generated = core::generate(design, 400);
+  ASSERT_TRUE(generated.has_value());
+  h.platform.open_answers.push_back(write_picture(h, "event.png", generated->image));
+  h.app().open_picture(h.now());
+
+  ASSERT_EQ(h.app().scan_results.size(), 1u);
+  const Payload local{Payload::Event{"Call", "", "2008-05-03", "21:34", "2008-05-03", "23:00", ""}};
+  EXPECT_EQ(h.app().scan_results[0].payload, local);
+  h.app().make_copy_of_scan(0);
+  EXPECT_EQ(h.app().design.payload, local);
+  const auto copy = payload::encode(h.app().design.payload);
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_NE(copy->find("DTSTART:20080503T213400\r\nDTEND:20080503T230000\r\n"), std::string::npos) << *copy;
+}
+
 TEST(ScanFlow, OpenPictureAsksForOneImageAndShowsItsCode) {
   AppHarness h;
   h.skip_splash();

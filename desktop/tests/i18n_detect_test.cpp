@@ -39,6 +39,7 @@ class LanguagePlatform : public Platform {
   std::optional<RgbaBitmap> clipboard_image() override { return std::nullopt; }
   bool open_link(const std::string&) override { return false; }
   std::optional<bool> system_dark() override { return std::nullopt; }
+  std::int32_t utc_offset_minutes(std::int64_t) override { return 0; }
 
   int language_asked = 0;
 

@@ -73,6 +73,33 @@ TEST(PlatformLinux, LinksReachTheHandlerAsOneUnchangedArgument) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+TEST(PlatformLinux, TheLocalOffsetFollowsTheZoneAtEachMoment) {
+  const char* saved = std::getenv("TZ");
+  const std::string saved_zone = saved != nullptr ? saved : "";
+  std::unique_ptr<Platform> platform = make_system_platform();
+  struct Case {
+    const char* zone;
+    std::int64_t at;
+    std::int32_t minutes;
+  };
+  // Zones in POSIX form, so that no zone database is needed.
+  const Case cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'199'145'600, 60},    // 2008-01-01 00:00 UTC
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'209'904'496, 120},   // 2008-05-04 12:34:56 UTC
+      {"EST5EDT,M3.2.0,M11.1.0", 1'199'145'600, -300},
+      {"EST5EDT,M3.2.0,M11.1.0", 1'209'904'496, -240},
+      {"IST-5:30", 1'209'904'496, 330},
+      {"UTC0", 1'209'904'496, 0},
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    EXPECT_EQ(platform->utc_offset_minutes(c.at), c.minutes) << c.zone << " at " << c.at;
+  }
+  if (saved != nullptr) setenv("TZ", saved_zone.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
 TEST(PlatformLinux, TheSystemHasNoUiLanguage) {
   std::unique_ptr<Platform> platform = make_system_platform();
   EXPECT_FALSE(platform->ui_language().has_value());

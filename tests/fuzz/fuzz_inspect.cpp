@@ -57,5 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A parsed payload must survive encoding, whatever its fields hold.
   if (inspection.payload) (void)payload::encode(*inspection.payload);
+
+  // UTC event times with the largest offsets a zone has, and one the caller got wrong.
+  for (const std::int32_t minutes : {14 * 60, -12 * 60, 1'000'000'000}) {
+    const Inspection local = inspect::inspect(text, [&](std::int64_t) { return minutes; });
+    if (local.payload && local.payload->kind() != inspection.payload->kind())
+      fuzzing::broken("the local offset changed the kind");
+  }
   return 0;
 }

@@ -21,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!fuzzing::valid_utf8(fields) || fields.find('\r') != std::string_view::npos) return 0;
   const auto payload = fuzzing::payload_from(data, size);
   if (!payload) return 0;
-  // A contact card reads back with the rules of other generators' cards (an organisation's ';'
-  // becomes a blank, the address is split at ';', a card without a name is named after its
-  // organisation), so its text may change once.
-  if (payload->kind() == PayloadKind::Contact) return 0;
   // The address is written unencoded, so a '?' or '%' in it (which the address check lets
   // through) is read as the start of the query or an escape. Known; rare in real addresses.
   if (const auto* email = payload->get_if<Payload::Email>();

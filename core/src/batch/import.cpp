@@ -17,23 +17,85 @@ struct Record {
   std::string text;
 };
 
+// Reads a record with the quoting rules: a double quote opens a quoted cell only at the start
+// of a cell (after blanks), so the inch mark of 5" screen is an ordinary character; inside
+// quotes two double quotes are one and a single one closes. Fed piece by piece, it tells the
+// record reader whether a line break falls inside a quoted cell.
+class CellScanner {
+ public:
+  explicit CellScanner(std::string_view separators) : stops_(separators) { stops_ += '"'; }
+
+  // Hands each piece of cell text to on_text, calls on_cell_end at every separator outside
+  // quotes, and on_open when a quote opens (the blanks collected before it are dropped).
+  template <class OnText, class OnCellEnd, class OnOpen>
+  void read(std::string_view text, OnText on_text, OnCellEnd on_cell_end, OnOpen on_open) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (state_ == State::QuoteInside) {
+        if (text[i] == '"') {
+          on_text(std::string_view("\""));
+          blank_ = false;
+          state_ = State::Inside;
+          ++i;
+        } else {
+          state_ = State::Outside;  // the character after a closing quote is read again
+        }
+        continue;
+      }
+      const bool inside = state_ == State::Inside;
+      const std::size_t stop = inside ? text.find('"', i) : text.find_first_of(stops_, i);
+      const std::string_view piece = text.substr(i, std::min(stop, text.size()) - i);
+      if (blank_ && !unicode::trim(piece).empty()) blank_ = false;
+      on_text(piece);
+      if (stop == std::string_view::npos) return;
+      i = stop + 1;
+      if (inside) {
+        state_ = State::QuoteInside;
+      } else if (text[stop] != '"') {
+        on_cell_end();
+        blank_ = true;
+      } else if (blank_) {
+        on_open();
+        state_ = State::Inside;
+      } else {
+        on_text(std::string_view("\""));
+      }
+    }
+  }
+
+  // Whether the text read so far ends inside a quoted cell (a quote just read may close it).
+  bool inside_quotes() const { return state_ == State::Inside; }
+
+ private:
+  enum class State { Outside, Inside, QuoteInside };
+  std::string stops_;
+  State state_ = State::Outside;
+  bool blank_ = true;  // the cell so far is empty or only white space
+};
+
 // Cuts the text into records lazily, so that reading stops with the last row it needs.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view text) : text_(text) {
+  // A line break inside a quoted cell continues the record; cells end at any of the separators.
+  RecordReader(std::string_view text, std::string_view separators)
+      : text_(text), separators_(separators) {
     while (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
   }
 
   std::optional<Record> next() {
     if (position_ >= text_.size()) return std::nullopt;
     Record record{next_line_number_, {}};
-    std::size_t quotes = 0;
+    CellScanner scanner(separators_);
+    const auto ignore = [](auto...) {};
     bool first = true;
-    while (position_ < text_.size() && (first || quotes % 2 == 1)) {
+    while (position_ < text_.size() && (first || scanner.inside_quotes())) {
       const std::string_view line = take_line();
-      if (!first) record.text += '\n';
+      if (!first) {
+        record.text += '\n';
+        scanner.read("\n", ignore, ignore, ignore);
+      }
       record.text += line;
-      quotes += static_cast<std::size_t>(std::count(line.begin(), line.end(), '"'));
+      scanner.read(line, ignore, ignore, ignore);
       first = false;
     }
     return record;
@@ -56,19 +118,32 @@ class RecordReader {
   }
 
   std::string_view text_;
+  std::string_view separators_;
   std::size_t position_ = 0;
   unsigned next_line_number_ = 1;
 };
 
+// Any of the three separators may end a cell while the separator is not yet chosen.
+constexpr std::string_view any_separator = "\t,;";
+
 char choose_separator(const std::vector<Record>& sample) {
   std::string joined;
+  std::optional<std::string_view> first_record;
   for (const Record& record : sample) {
     const std::string_view text = record.text;
     // Semicolons and commas inside a Wi-Fi or vCard text say nothing about the table.
-    joined += text.substr(0, find_code_text(text).value_or(text.size()));
+    const std::string_view piece = text.substr(0, find_code_text(text).value_or(text.size()));
+    if (!first_record && !unicode::trim(text).empty()) first_record = piece;
+    joined += piece;
     joined += '\n';
   }
-  for (char separator : {'\t', ',', ';'}) {
+  if (joined.find('\t') != std::string::npos) return '\t';
+  // A ';' table writes prices and decimals with commas ("3,50 €"): its first line tells.
+  if (first_record && first_record->find(';') != std::string_view::npos &&
+      first_record->find(',') == std::string_view::npos) {
+    return ';';
+  }
+  for (char separator : {',', ';'}) {
     if (joined.find(separator) != std::string::npos) return separator;
   }
   return ',';
@@ -82,41 +157,14 @@ bool starts_with_code_text(std::string_view text) {
 std::vector<std::string> split_cells(std::string_view record, char separator) {
   std::vector<std::string> cells;
   std::string cell;
-  bool quoted = false;
-  // Whether the cell so far is only white space, and how much of it has been looked at.
-  bool blank = true;
-  std::size_t checked = 0;
-  const auto new_cell = [&] {
-    cell.clear();
-    blank = true;
-    checked = 0;
-  };
-  const auto cell_is_blank = [&] {
-    if (blank) blank = unicode::trim(std::string_view(cell).substr(checked)).empty();
-    checked = cell.size();
-    return blank;
-  };
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const char c = record[i];
-    if (quoted) {
-      if (c != '"') {
-        cell += c;
-      } else if (i + 1 < record.size() && record[i + 1] == '"') {
-        cell += '"';
-        ++i;
-      } else {
-        quoted = false;
-      }
-    } else if (c == '"' && cell_is_blank()) {
-      new_cell();
-      quoted = true;
-    } else if (c == separator) {
-      cells.emplace_back(unicode::trim(cell));
-      new_cell();
-    } else {
-      cell += c;
-    }
-  }
+  CellScanner scanner(std::string_view(&separator, 1));
+  scanner.read(
+      record, [&](std::string_view piece) { cell += piece; },
+      [&] {
+        cells.emplace_back(unicode::trim(cell));
+        cell.clear();
+      },
+      [&] { cell.clear(); });
   cells.emplace_back(unicode::trim(cell));
 
   if (separator == ';') {
@@ -129,6 +177,9 @@ std::vector<std::string> split_cells(std::string_view record, char separator) {
       cells.push_back(std::move(whole));
     }
   }
+  // Spreadsheets write a separator for every column of the widest row; those empty cells carry
+  // nothing. A name and its content keep their two places ("Name only," stays without content).
+  while (cells.size() > 2 && cells.back().empty()) cells.pop_back();
   return cells;
 }
 
@@ -374,26 +425,23 @@ BatchRow build_row(Content content, unsigned line) {
 }  // namespace
 
 std::vector<BatchRow> parse_rows(std::string_view text) {
-  RecordReader reader(text);
-  // The first five records choose the separator; they are read again from this buffer.
-  std::vector<Record> pending;
-  while (pending.size() < 5) {
-    std::optional<Record> record = reader.next();
+  // The first five records choose the separator; then the text is read again with it, since
+  // where a quoted cell may start depends on the separator.
+  std::vector<Record> sample;
+  RecordReader sample_reader(text, any_separator);
+  while (sample.size() < 5) {
+    std::optional<Record> record = sample_reader.next();
     if (!record) break;
-    pending.push_back(std::move(*record));
+    sample.push_back(std::move(*record));
   }
-  const char separator = choose_separator(pending);
+  const char separator = choose_separator(sample);
+  sample.clear();
 
+  RecordReader reader(text, std::string_view(&separator, 1));
   std::vector<BatchRow> rows;
   std::optional<std::vector<ColumnRole>> header;
-  std::size_t next_pending = 0;
   while (true) {
-    std::optional<Record> record;
-    if (next_pending < pending.size()) {
-      record = std::move(pending[next_pending++]);
-    } else {
-      record = reader.next();
-    }
+    std::optional<Record> record = reader.next();
     if (!record) break;
     if (unicode::trim(record->text).empty()) continue;
     const std::vector<std::string> cells = split_cells(record->text, separator);

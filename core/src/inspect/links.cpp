@@ -174,7 +174,7 @@ std::optional<UrlParts> split_url(std::string_view link) {
 
 std::vector<LinkWarning> check_link(std::string_view link) {
   using Kind = LinkWarning::Kind;
-  const std::string_view t = trim(link);
+  const std::string_view t = unicode::skip_invisible_prefix(trim(link));
   if (t.empty()) return {};
   const std::string lower = unicode::ascii_lower(t);
   if (!lower.starts_with("http://") && !lower.starts_with("https://")) {
@@ -194,7 +194,9 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   if (parts->has_user_info) push(Kind::AtTrick);
   const bool ip_address = is_ip_address(host);
   if (ip_address) push(Kind::IpAddress);
-  if (has_look_alike_letters(host)) push(Kind::LookAlikeLetters);
+  // Invisible characters before or inside a link can make it look like another one.
+  if (has_look_alike_letters(host) || unicode::has_invisible_format(link))
+    push(Kind::LookAlikeLetters);
   if (in_table(host, hosts::link_shorteners)) push(Kind::ShortLink);
   if (in_table(host, hosts::dynamic_qr_services)) push(Kind::DynamicService);
   if (!ip_address) {
@@ -206,8 +208,8 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   return warnings;
 }
 
-Inspection inspect(std::string_view text) {
-  Inspection result{std::string(text), parse(text), {}};
+Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
+  Inspection result{std::string(text), parse(text, local_offset), {}};
   std::optional<std::string> link;
   if (result.payload) {
     const Payload& payload = *result.payload;
@@ -219,7 +221,8 @@ Inspection inspect(std::string_view text) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          unicode::ascii_lower(trimmed).starts_with("javascript:")) {
+          unicode::ascii_lower(unicode::skip_invisible_prefix(trimmed))
+              .starts_with("javascript:")) {
         link = std::string(trimmed);
       }
     }

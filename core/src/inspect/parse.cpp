@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "inspect.hpp"
+#include "inspect/event_times.hpp"
+#include "inspect/quoted_printable.hpp"
 #include "inspect/unicode.hpp"
 #include "payload/hosts.hpp"
 #include "payload/utf8.hpp"
@@ -67,6 +70,9 @@ std::string_view strip_leading(std::string_view text, char c) {
 
 Payload read_link(std::string_view t) {
   namespace hosts = payload::hosts;
+  // Invisible characters in a payment page link are a disguise: read it as a link, which the
+  // warnings then look at.
+  if (unicode::has_invisible_format(t)) return Payload::Link{std::string(t)};
   const std::optional<UrlParts> parts = split_url(t);
   if (!parts) return Payload::Link{std::string(t)};
   const std::string_view p = strip_leading(parts->path, '/');
@@ -147,11 +153,14 @@ Payload read_email(std::string_view t) {
   return email;
 }
 
-Payload read_sms(std::string_view t) {
+Payload read_sms(std::string_view t, bool sms_link) {
   const std::string_view rest = t.substr(t.find(':') + 1);
   Payload::Sms sms;
   std::string_view number_part = rest;
-  if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
+  const std::size_t colon = rest.find(':');
+  // An sms: link ends its number at '?', and its body may hold a ':' ("at 10:30").
+  const bool query_first = sms_link && rest.find('?') < colon;
+  if (colon != std::string_view::npos && !query_first) {
     number_part = rest.substr(0, colon);
     sms.message = std::string(rest.substr(colon + 1));
   }
@@ -186,60 +195,160 @@ std::string unescape(std::string_view value) {
   return out;
 }
 
+std::string ascii_upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return upper;
+}
+
+// The parameters of a content line ("TYPE=CELL;CHARSET=UTF-8"): after its name, before ':'.
+std::string_view parameters_of(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  const std::size_t semicolon = line.find(';');
+  if (colon == std::string_view::npos || semicolon >= colon) return {};
+  return line.substr(semicolon + 1, colon - semicolon - 1);
+}
+
+// The value of the parameter with that (upper-case) name. vCard 2.1 also writes some values
+// alone ("TEL;CELL;QUOTED-PRINTABLE:"): a bare `bare_value` counts as the parameter's value.
+std::optional<std::string> parameter(std::string_view parameters, std::string_view name,
+                                     std::string_view bare_value = {}) {
+  for (std::string_view piece : split(parameters, ';')) {
+    const std::string upper = ascii_upper(piece);
+    const std::size_t equals = upper.find('=');
+    if (equals == std::string::npos) {
+      if (!bare_value.empty() && upper == bare_value) return upper;
+    } else if (std::string_view(upper).substr(0, equals) == name) {
+      return std::string(piece.substr(equals + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+bool is_quoted_printable(std::string_view parameters) {
+  const std::optional<std::string> encoding = parameter(parameters, "ENCODING", "QUOTED-PRINTABLE");
+  return encoding && ascii_upper(*encoding) == "QUOTED-PRINTABLE";
+}
+
+// A structured value (N, ORG, ADR) cut at its unescaped ';', each part still escaped.
+std::vector<std::string_view> structured_parts(std::string_view value) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\') {
+      ++i;
+    } else if (value[i] == ';') {
+      parts.push_back(value.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(value.substr(start));
+  return parts;
+}
+
 // vCard / iCalendar content lines: unfolded, named by the part before ':' and ';'.
 class ContentLines {
  public:
+  struct Line {
+    std::string name;        // ASCII upper case
+    std::string parameters;  // as written
+    std::string value;       // as written: escaped, perhaps quoted-printable
+  };
+
   explicit ContentLines(std::string_view text) {
     std::vector<std::string> lines;
+    // A quoted-printable value ending in '=' goes on at the start of the next line.
+    bool soft_break = false;
     for (std::string_view line : split(text, '\n')) {
       while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+      if (soft_break) {
+        lines.back().pop_back();
+        lines.back().append(line);
+      } else if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
         lines.back().append(line.substr(1));
       } else {
         lines.emplace_back(line);
       }
+      soft_break = lines.back().ends_with('=') && is_quoted_printable(parameters_of(lines.back()));
     }
     for (const std::string& line : lines) {
       const std::size_t colon = line.find(':');
       if (colon == std::string::npos) continue;
       std::string name = text::ascii_upper(line.substr(0, std::min(line.find(';'), colon)));
-      pairs_.emplace_back(std::move(name), unescape(std::string_view(line).substr(colon + 1)));
+      pairs_.push_back({std::move(name), std::string(parameters_of(line)), line.substr(colon + 1)});
     }
+  }
+
+  // The first line with that name; none when there is none.
+  const Line* find(std::string_view name) const {
+    for (const Line& line : pairs_) {
+      if (line.name == name) return &line;
+    }
+    return nullptr;
   }
 
   // The trimmed value of the first line with that name; empty when there is none.
   std::string get(std::string_view name) const {
-    for (const auto& [key, value] : pairs_) {
-      if (key == name) return std::string(trim(value));
+    const Line* line = find(name);
+    return line ? std::string(trim(decoded(*line, line->value))) : std::string();
+  }
+
+  // The parts of the first line with that name, split before they are unescaped, so that an
+  // escaped "\;" stays inside its part; none when there is no such line.
+  std::vector<std::string> get_parts(std::string_view name) const {
+    std::vector<std::string> parts;
+    if (const Line* line = find(name)) {
+      for (std::string_view part : structured_parts(trim(line->value))) {
+        parts.push_back(decoded(*line, part));
+      }
     }
-    return {};
+    return parts;
+  }
+
+  // A value (or a part of one) as text.
+  static std::string decoded(const Line& line, std::string_view value) {
+    if (!is_quoted_printable(line.parameters)) return unescape(value);
+    const std::string charset = parameter(line.parameters, "CHARSET").value_or("");
+    return unescape(detail::decode_quoted_printable(value, charset));
   }
 
  private:
-  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::vector<Line> pairs_;
 };
+
+std::string joined_with_blanks(const std::vector<std::string>& parts) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : " ") + parts[i];
+  return text;
+}
 
 Payload read_contact(std::string_view t) {
   const ContentLines lines(t);
   Payload::Contact contact;
+  const std::vector<std::string> n = lines.get_parts("N");
+  const auto n_part = [&](std::size_t i) { return i < n.size() ? n[i] : std::string(); };
   contact.name = lines.get("FN");
-  if (contact.name.empty()) {
-    const std::string n = lines.get("N");
-    const std::vector<std::string_view> parts = split(n, ';');
-    const std::string_view family = parts[0];
-    const std::string_view given = parts.size() > 1 ? parts[1] : std::string_view();
-    contact.name = std::string(trim(std::string(given) + " " + std::string(family)));
-  }
-  std::string org = lines.get("ORG");
-  for (char& c : org) c = c == ';' ? ' ' : c;
-  contact.org = std::string(trim(org));
+  if (contact.name.empty()) contact.name = std::string(trim(n_part(1) + " " + n_part(0)));
+  contact.org = std::string(trim(joined_with_blanks(lines.get_parts("ORG"))));
+  // An organisation's card names nobody in N and the organisation in FN: it has no person's
+  // name (and the encoder writes such a card for a contact with only an organisation).
+  const bool nobody =
+      std::all_of(n.begin(), n.end(), [](const std::string& part) { return trim(part).empty(); });
+  if (nobody && !contact.org.empty() && contact.name == contact.org) contact.name.clear();
   contact.title = lines.get("TITLE");
-  contact.phone = lines.get("TEL");
+  if (const ContentLines::Line* tel = lines.find("TEL")) {
+    contact.phone = std::string(trim(ContentLines::decoded(*tel, tel->value)));
+    // vCard 4.0 writes the number as a tel: link.
+    const std::optional<std::string> type = parameter(tel->parameters, "VALUE");
+    if (type && ascii_upper(*type) == "URI" &&
+        payload::detail::starts_with_ignoring_case(contact.phone, "tel:")) {
+      contact.phone = std::string(trim(std::string_view(contact.phone).substr(4)));
+    }
+  }
   contact.email = lines.get("EMAIL");
   contact.website = lines.get("URL");
   contact.note = lines.get("NOTE");
-  const std::string adr = lines.get("ADR");
-  for (std::string_view part : split(adr, ';')) {
+  for (const std::string& part : lines.get_parts("ADR")) {
     if (trim(part).empty()) continue;
     if (!contact.address.empty()) contact.address += ", ";
     contact.address += part;
@@ -310,14 +419,45 @@ std::string previous_day(Date date) {
   return year + "-" + two_digits(date.month) + "-" + two_digits(date.day);
 }
 
-Payload read_event(std::string_view t) {
+// A DTSTART or DTEND value in its basic form, in local time when it is given in UTC and the
+// caller says how to convert; none for other forms (and for a conversion past the year 9999).
+std::optional<detail::Moment> local_moment(std::string_view value,
+                                           const LocalOffset& local_offset) {
+  std::optional<detail::Moment> moment = detail::read_moment(value);
+  if (moment && moment->utc && local_offset) moment = detail::to_local(*moment, local_offset);
+  return moment;
+}
+
+// (YYYY-MM-DD, hh:mm) of a DTSTART or DTEND value; a UTC time converted when it can be.
+std::pair<std::string, std::string> event_date_time(std::string_view value,
+                                                    const LocalOffset& local_offset) {
+  const std::optional<detail::Moment> moment = detail::read_moment(value);
+  if (moment && moment->utc && local_offset) {
+    if (const auto local = detail::to_local(*moment, local_offset))
+      return detail::date_and_time(*local);
+  }
+  return split_date_time(value);
+}
+
+Payload read_event(std::string_view t, const LocalOffset& local_offset) {
   const ContentLines lines(t);
   Payload::Event event;
   event.title = lines.get("SUMMARY");
   event.location = lines.get("LOCATION");
   event.note = lines.get("DESCRIPTION");
-  std::tie(event.start_date, event.start_time) = split_date_time(lines.get("DTSTART"));
-  std::tie(event.end_date, event.end_time) = split_date_time(lines.get("DTEND"));
+  const std::string start_value = lines.get("DTSTART"), end_value = lines.get("DTEND");
+  std::tie(event.start_date, event.start_time) = event_date_time(start_value, local_offset);
+  std::tie(event.end_date, event.end_time) = event_date_time(end_value, local_offset);
+  // Without DTEND, a DURATION gives the end (the seconds are dropped as everywhere).
+  if (end_value.empty()) {
+    const std::optional<detail::Moment> begin = local_moment(start_value, local_offset);
+    const std::optional<std::int64_t> duration = detail::read_duration(lines.get("DURATION"));
+    if (begin && duration) {
+      if (const auto finish = detail::add_seconds(*begin, *duration)) {
+        std::tie(event.end_date, event.end_time) = detail::date_and_time(*finish);
+      }
+    }
+  }
   // The exclusive all-day end the encoder writes becomes the last day again.
   if (event.start_time.empty() && !event.end_date.empty()) {
     const std::optional<Date> start = payload::parse_date(event.start_date);
@@ -327,30 +467,59 @@ Payload read_event(std::string_view t) {
   return event;
 }
 
+// "0", "-0.0" and the like.
+bool is_zero_coordinate(std::string_view text) {
+  if (text.starts_with('+') || text.starts_with('-')) text.remove_prefix(1);
+  return text.find('0') != std::string_view::npos &&
+         text.find_first_not_of("0.") == std::string_view::npos &&
+         std::count(text.begin(), text.end(), '.') <= 1;
+}
+
 Payload read_geo(std::string_view t) {
   const std::string_view rest = before(t.substr(4), ";?");
   const std::vector<std::string_view> parts = split(rest, ',');
   Payload::Location location;
   location.lat = std::string(parts[0]);
   if (parts.size() > 1) location.lng = std::string(parts[1]);
+  // "geo:0,0?q=…" names the place by its address (real coordinates win, as in the encoder).
+  const std::size_t question = t.find('?');
+  if (question == std::string_view::npos || !is_zero_coordinate(location.lat) ||
+      !is_zero_coordinate(location.lng)) {
+    return location;
+  }
+  for (std::string_view piece : split(t.substr(question + 1), '&')) {
+    const std::size_t equals = piece.find('=');
+    if (equals == std::string_view::npos || unicode::ascii_lower(piece.substr(0, equals)) != "q")
+      continue;
+    std::string address = percent_decode(piece.substr(equals + 1));
+    if (!trim(address).empty()) return Payload::Location{std::move(address), "", ""};
+    break;
+  }
   return location;
 }
 
 }  // namespace
 
-std::optional<Payload> parse(std::string_view text) {
+std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset) {
   const std::string_view t = trim(text);
   if (t.empty()) return std::nullopt;
   const std::string lower = unicode::ascii_lower(t);
   const auto starts = [&](std::string_view prefix) { return lower.starts_with(prefix); };
 
   if (starts("https://") || starts("http://")) return read_link(t);
+  // Invisible characters in front of a link hide it on the screen, but not from the warnings.
+  if (const std::string_view shown = unicode::skip_invisible_prefix(t); shown.size() < t.size()) {
+    const std::string shown_lower = unicode::ascii_lower(shown.substr(0, 8));
+    if (shown_lower.starts_with("https://") || shown_lower.starts_with("http://")) {
+      return Payload::Link{std::string(t)};
+    }
+  }
   if (starts("wifi:")) return read_wifi(t);
   if (starts("mailto:")) return read_email(t);
   if (starts("tel:")) return Payload::Phone{std::string(t.substr(4))};
-  if (starts("smsto:") || starts("sms:")) return read_sms(t);
+  if (starts("smsto:") || starts("sms:")) return read_sms(t, starts("sms:"));
   if (starts("begin:vcard")) return read_contact(t);
-  if (lower.find("begin:vevent") != std::string::npos) return read_event(t);
+  if (lower.find("begin:vevent") != std::string::npos) return read_event(t, local_offset);
   if (starts("geo:")) return read_geo(t);
   return Payload::Text{std::string(t)};
 }

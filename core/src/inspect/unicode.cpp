@@ -145,4 +145,30 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
+bool is_invisible_format(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || c == 0x2060 ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
+}
+
+bool has_invisible_format(std::string_view text) {
+  // All of them are three bytes long and begin with 0xE2 or 0xEF.
+  for (std::size_t position = text.find_first_of("\xE2\xEF"); position != std::string_view::npos;
+       position = text.find_first_of("\xE2\xEF", position + 1)) {
+    std::size_t next = position;
+    if (is_invisible_format(payload::detail::next_scalar(text, next))) return true;
+  }
+  return false;
+}
+
+std::string_view skip_invisible_prefix(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t next = begin;
+    const char32_t c = payload::detail::next_scalar(text, next);
+    if (!is_invisible_format(c) && !quillfen::is_white_space(c)) break;
+    begin = next;
+  }
+  return text.substr(begin);
+}
+
 }  // namespace quillfen::unicode

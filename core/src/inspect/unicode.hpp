@@ -37,4 +37,12 @@ void append_utf8(std::string& out, char32_t character);
 // The bytes as UTF-8, each malformed sequence replaced by U+FFFD.
 std::string lossy_utf8(std::string_view bytes);
 
+// Characters that show nothing but can reorder or hide what is shown: the bidi marks,
+// embeddings, overrides and isolates, zero-width space and joiners, word joiner, and U+FEFF.
+bool is_invisible_format(char32_t character);
+bool has_invisible_format(std::string_view text);
+// The text after its leading invisible format characters and white space; the text itself
+// when it starts with neither.
+std::string_view skip_invisible_prefix(std::string_view text);
+
 }  // namespace quillfen::unicode

@@ -42,7 +42,7 @@ std::expected<std::string, PayloadError> normalize_link(std::string_view text) {
   if (lowered.starts_with("https://") || lowered.starts_with("http://")) {
     link = trimmed;
   } else if (lowered.find("://") != std::string::npos || lowered.starts_with("javascript:") ||
-             lowered.starts_with("data:")) {
+             lowered.starts_with("data:") || lowered.starts_with("mailto:")) {
     return std::unexpected(PayloadError::BadUrl);
   } else {
     link = "https://";

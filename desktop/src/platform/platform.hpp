@@ -55,6 +55,10 @@ class Platform {
   virtual std::optional<std::string> ui_language() = 0;
   // Whether the system theme is dark; none when it cannot tell.
   virtual std::optional<bool> system_dark() = 0;
+  // How many minutes the computer's local time is ahead of UTC at a moment given in seconds
+  // since 1970-01-01 UTC, daylight saving time included as the system's zone has it then; 0
+  // when it cannot tell.
+  virtual std::int32_t utc_offset_minutes(std::int64_t unix_seconds) = 0;
 
   // The program's main window (a GLFWwindow*), so that dialogs can be its children; nullptr
   // before the window exists or after it closed.

@@ -7,8 +7,8 @@
 
 #include "app.hpp"
 #include "app/batch/worker.hpp"
+#include "batch.hpp"
 #include "fault.hpp"
-#include "inspect/unicode.hpp"
 #include "log.hpp"
 
 namespace quillfen {
@@ -44,7 +44,7 @@ ReadOutcome read_table(const std::filesystem::path& path) {
 }  // namespace
 
 void App::set_batch_text(std::span<const std::uint8_t> bytes) {
-  batch_text = unicode::lossy_utf8(
+  batch_text = batch::table_text(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   tab = Tab::Batch;
 }

@@ -83,7 +83,12 @@ void App::show_scan_results(RgbaBitmap picture, double /*now*/) {
 
   scan_found_nothing = texts.empty();
   scan_results.clear();
-  for (const std::string& text : texts) scan_results.push_back(inspect::inspect(text));
+  // Event times written in UTC are shown, and copied, in the computer's local time.
+  const inspect::LocalOffset local_offset = [this](std::int64_t at) {
+    return platform.utc_offset_minutes(at);
+  };
+  for (const std::string& text : texts)
+    scan_results.push_back(inspect::inspect(text, local_offset));
   tab = Tab::Scan;
 }
 

@@ -47,6 +47,7 @@ class FakePlatform final : public Platform {
   std::optional<float> dpi = 96.0f;
   std::optional<std::string> language;
   std::optional<bool> dark;
+  std::int32_t utc_offset = 0;
 
   int pumps = 0;
   void* window = nullptr;
@@ -92,6 +93,7 @@ class FakePlatform final : public Platform {
 
   std::optional<std::string> ui_language() override { return language; }
   std::optional<bool> system_dark() override { return dark; }
+  std::int32_t utc_offset_minutes(std::int64_t /*unix_seconds*/) override { return utc_offset; }
 
   void attach_window(void* glfw_window) override { window = glfw_window; }
   void pump_events() override { ++pumps; }

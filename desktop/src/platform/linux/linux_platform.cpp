@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -211,6 +212,14 @@ class LinuxPlatform final : public Platform {
     const bool dark = prefer_dark || (theme_name != nullptr && ends_with_dark(theme_name));
     g_free(theme_name);
     return dark;
+  }
+
+  std::int32_t utc_offset_minutes(std::int64_t unix_seconds) override {
+    const auto moment = static_cast<std::time_t>(unix_seconds);
+    std::tm local{};
+    tzset();  // localtime_r need not read the zone itself
+    if (localtime_r(&moment, &local) == nullptr) return 0;
+    return static_cast<std::int32_t>(local.tm_gmtoff / 60);
   }
 
   void attach_window(void* glfw_window) override {

@@ -197,6 +197,24 @@ class WindowsPlatform final : public Platform {
     return value == 0;
   }
 
+  std::int32_t utc_offset_minutes(std::int64_t unix_seconds) override {
+    // FILETIME counts 100-nanosecond steps since 1601-01-01 UTC.
+    constexpr std::int64_t seconds_1601_to_1970 = 11'644'473'600;
+    if (unix_seconds < -seconds_1601_to_1970 || unix_seconds > 253'402'300'799) return 0;
+    const auto utc_ticks = static_cast<ULONGLONG>(unix_seconds + seconds_1601_to_1970) * 10'000'000;
+    const FILETIME utc{static_cast<DWORD>(utc_ticks), static_cast<DWORD>(utc_ticks >> 32)};
+    SYSTEMTIME utc_time{}, local_time{};
+    FILETIME local{};
+    if (!FileTimeToSystemTime(&utc, &utc_time) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc_time, &local_time) ||
+        !SystemTimeToFileTime(&local_time, &local)) {
+      return 0;
+    }
+    const ULONGLONG local_ticks = (ULONGLONG{local.dwHighDateTime} << 32) | local.dwLowDateTime;
+    const auto difference = static_cast<std::int64_t>(local_ticks - utc_ticks);
+    return static_cast<std::int32_t>(difference / 10'000'000 / 60);
+  }
+
  private:
   static bool put_on_clipboard(UINT format, HGLOBAL memory) {
     if (!OpenClipboard(nullptr)) {
