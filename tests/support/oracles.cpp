@@ -1,19 +1,28 @@
 #include "oracles.hpp"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+#endif
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace quillfen::testing {
 
@@ -58,6 +67,76 @@ void write_text(const std::filesystem::path& path, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+#ifdef _WIN32
+// The Windows test programs run under Wine, and the oracle tools are the Linux ones. Wine does
+// not wait for a Unix program that a Windows one starts, so /bin/sh runs the tool with files for
+// its input and outputs and then leaves a file with the exit status, which this side waits for.
+namespace {
+
+// Z:\a\b (the whole Linux file system under Wine) as /a/b; other text as it is.
+std::string unix_text(const std::string& text) {
+  if (text.size() < 3 || (text[0] != 'Z' && text[0] != 'z') || text[1] != ':' ||
+      (text[2] != '\\' && text[2] != '/')) {
+    return text;
+  }
+  std::string converted = text.substr(2);
+  for (char& c : converted) {
+    if (c == '\\') c = '/';
+  }
+  return converted;
+}
+
+std::string unix_path(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return unix_text(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input) {
+  ToolResult result;
+  TempDir work;
+  if (work.path().empty()) return result;
+  write_text(work / "in", input);
+  std::string script = "PATH=/usr/local/bin:/usr/bin:/bin; export PATH\n";
+  for (const std::string& arg : argv) script += shell_quoted(unix_text(arg)) + " ";
+  script += "<" + shell_quoted(unix_path(work / "in")) + " >" +
+            shell_quoted(unix_path(work / "out")) + " 2>" + shell_quoted(unix_path(work / "err")) +
+            "\necho $? >" + shell_quoted(unix_path(work / "status.part")) + " && mv " +
+            shell_quoted(unix_path(work / "status.part")) + " " +
+            shell_quoted(unix_path(work / "status")) + "\n";
+  write_text(work / "run.sh", script);
+  std::wstring command = L"/bin/sh " + std::filesystem::path(unix_path(work / "run.sh")).wstring();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return result;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  std::error_code error;
+  while (!std::filesystem::exists(work / "status", error)) {
+    if (std::chrono::steady_clock::now() > give_up) return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.out = read_text(work / "out");
+  result.err = read_text(work / "err");
+  result.exit_code = std::atoi(read_text(work / "status").c_str());
+  return result;
+}
+#else
 ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input) {
   ToolResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -123,6 +202,7 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& inp
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+#endif
 
 bool require_tool(const std::string& program) {
   auto found = run_tool({"sh", "-c", "command -v \"$0\"", program});
