@@ -22,8 +22,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static archives only, never the DLL import libraries beside them.
+# Static archives only, never the DLL import libraries beside them (FindZLIB would take
+# Debian's libz.dll.a).
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "")
 
 # The prefix acts as the system's include and library folders, as /usr does on Linux.
 set(CMAKE_C_FLAGS_INIT "-isystem ${QUILLFEN_WINDOWS_PREFIX}/include")

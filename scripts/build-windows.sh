@@ -35,7 +35,8 @@ wanted_stamp() {
     fi
   done
   echo "compiler $($host-g++-posix -dumpfullversion)"
-  cat scripts/build-windows.sh scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake | sha256sum
+  { declare -f unpack cmake_library archive pc_file build_libraries
+    cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
 
 # Unpacks a downloaded source package, with Debian's patches where they came along.
@@ -223,7 +224,9 @@ fi
 
 echo "== Windows program and tests"
 start=$SECONDS
+# The test programs run under Wine (scripts/test-windows.sh sets up its prefix).
 cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUILLFEN_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/wine-run.sh" \
+  >/dev/null
 cmake --build "$out" -j "$jobs"
 echo "== built $out/quillfen.exe in $((SECONDS - start)) s"
