@@ -25,16 +25,27 @@ endfunction()
 
 # One GoogleTest program per test file; the module is the file name's prefix up to the first
 # "_" (letters and digits, as in "i18n"), and <prefix>_EXTRA (set by the caller) names further
-# libraries it needs.
+# libraries it needs. Tests named in QUILLFEN_LINUX_ONLY_TESTS (those of the Linux platform code
+# and of the Linux program on Xvfb) are left out of the Windows build.
 function(quillfen_tests dir library_prefix)
   file(GLOB test_files CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(test_file ${test_files})
     get_filename_component(stem ${test_file} NAME_WE)
+    if(WIN32 AND stem IN_LIST QUILLFEN_LINUX_ONLY_TESTS)
+      continue()
+    endif()
     string(REGEX MATCH "^[a-z][a-z0-9]*" module ${stem})
     add_executable(${stem} ${test_file})
     target_compile_options(${stem} PRIVATE ${QUILLFEN_WARNINGS})
     target_link_libraries(${stem} PRIVATE ${library_prefix}${module} ${${module}_EXTRA}
                           quillfen_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${stem} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    if(CMAKE_CROSSCOMPILING)
+      # A whole test program is one test, run through CMAKE_CROSSCOMPILING_EMULATOR (Wine):
+      # listing its cases would start Wine once more per program at build time.
+      add_test(NAME ${stem} COMMAND ${stem})
+      set_tests_properties(${stem} PROPERTIES TIMEOUT 600)
+    else()
+      gtest_discover_tests(${stem} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    endif()
   endforeach()
 endfunction()

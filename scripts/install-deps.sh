@@ -4,16 +4,22 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw3-dev libgl-dev
-  libgtk-3-dev libx11-dev libqrcodegencpp-dev libzxing-dev libzbar-dev libharfbuzz-dev nlohmann-json3-dev
-  zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtk-3-dev libx11-dev libqrcodegencpp-dev libzbar-dev libharfbuzz-dev nlohmann-json3-dev
+  zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev ca-certificates)
+# The Windows program is cross-built from Debian's source packages and tested under Wine.
+windows_packages=(cmake ninja-build pkg-config dpkg-dev ca-certificates g++-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev nasm autoconf automake libtool autopoint gettext make wine wine64 xvfb xauth
+  x11-apps x11-utils imagemagick xdotool)
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
-  poppler-utils unzip ghostscript librsvg2-bin python3 g++-mingw-w64-x86-64 locales
+  poppler-utils unzip ghostscript librsvg2-bin python3 locales
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
 
 wanted=("${build_packages[@]}")
-if [ "${1:-}" = "--with-tests" ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --with-tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  --windows) wanted=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -30,7 +30,8 @@ LIBRARIES = [
     ("Cairo", "libcairo2", "LGPL 2.1 or MPL 1.1", "used by GTK"),
     ("ATK", "libatk1.0-0", "LGPL 2 or later", "used by GTK"),
     ("qrcodegen", "libqrcodegencpp1", "Expat (MIT)", "building the QR symbols"),
-    ("zxing-cpp", "libzxing2", "Apache 2.0", "reading QR codes"),
+    # Built from Debian's source package by scripts/build-deps.sh.
+    ("zxing-cpp", "source:zxing-cpp", "Apache 2.0", "reading QR codes"),
     ("ZBar", "libzbar0", "LGPL 2.1 or later", "reading several QR codes in one picture"),
     ("libpng", "libpng16-16", "libpng licence", "PNG pictures"),
     ("libjpeg-turbo", "libjpeg62-turbo", "IJG, BSD 3-clause and zlib", "JPEG pictures"),
@@ -49,7 +50,17 @@ FULL_TEXTS = [
 ]
 
 
+# Source packages that scripts/build-deps.sh builds: version from its stamp, notice from the
+# unpacked source's debian/copyright.
+DEPS = pathlib.Path(__file__).resolve().parent.parent / "build-deps"
+
+
 def version(package):
+    if package.startswith("source:"):
+        name = package.removeprefix("source:")
+        for line in (DEPS / "stamp").read_text().splitlines():
+            if line.startswith(name + " "):
+                return line.split(" ", 1)[1] + " (built from the source package)"
     return subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], check=True,
                           capture_output=True, text=True).stdout.strip()
 
@@ -75,7 +86,7 @@ def main():
     out += ["", "## Libraries", "",
             "| Library | Debian package and version | Licence | Used for |", "|---|---|---|---|"]
     for name, package, licence, use in LIBRARIES:
-        out.append(f"| {name} | {package} {version(package)} | {licence} | {use} |")
+        out.append(f"| {name} | {package.removeprefix('source:')} {version(package)} | {licence} | {use} |")
     out += ["", "## Notices", ""]
     out += ["### Fredoka", "", code_block((root / "core/assets/fonts/OFL.txt").read_text())]
     seen = set()
@@ -83,7 +94,8 @@ def main():
         if package in seen:
             continue
         seen.add(package)
-        copyright_file = pathlib.Path("/usr/share/doc") / package / "copyright"
+        copyright_file = (DEPS / "src/debian/copyright" if package.startswith("source:")
+                          else pathlib.Path("/usr/share/doc") / package / "copyright")
         out += [f"### {name}", "", code_block(copyright_file.read_text(errors="replace"))]
     out += ["## Licence texts", ""]
     for name, path in FULL_TEXTS:

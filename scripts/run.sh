@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+./scripts/build-deps.sh
 cmake -S . -B build -G Ninja -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF >/dev/null
 cmake --build build --target quillfen
 exec ./build/quillfen

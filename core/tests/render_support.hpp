@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "render.hpp"
@@ -53,7 +54,14 @@ inline bool write_png_on_white(const std::filesystem::path& path, const RgbaBitm
   png.width = image.width;
   png.height = image.height;
   png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // Through a stream that takes the path as it is (libpng's own file call wants a narrow name).
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) return false;
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
 }
 
 // The picture as PNG file bytes.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,29 @@ TEST(VerifyDecodeAll, ReadsUtf8BehindAnEciHeader) {
                                      QrCode::Ecc::MEDIUM);
   auto texts = verify::decode_all(picture_of(code));
   EXPECT_EQ(texts, (std::vector<std::string>{text, text}));
+}
+
+// The symbol's bytes in the encodings ZBar converts from (through iconv, which on Windows is the
+// program's own over the system's code pages): both readers give the same UTF-8 text.
+TEST(VerifyDecodeAll, ReadsTheEncodingsZBarConverts) {
+  struct Case {
+    std::optional<int> eci;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {std::nullopt, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8, no header
+      {3, "caf\xE9 na\xEFve", "caf\xC3\xA9 na\xC3\xAFve"},                        // ISO 8859-1
+      {20, "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},                    // Shift JIS
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<QrSegment> segments;
+    if (c.eci) segments.push_back(QrSegment::makeEci(*c.eci));
+    segments.push_back(QrSegment::makeBytes(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end())));
+    auto texts = verify::decode_all(picture_of(QrCode::encodeSegments(segments, QrCode::Ecc::MEDIUM)));
+    EXPECT_EQ(texts, (std::vector<std::string>{c.text, c.text}));
+  }
 }
 
 TEST(VerifyDecodeAll, SkipsGridsWhoseBytesAreNotUtf8) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <iterator>
@@ -16,7 +17,21 @@ namespace quillfen::storage {
 namespace fs = std::filesystem;
 
 std::optional<std::string> process_environment(const char* name) {
+#ifdef _WIN32
+  // The narrow environment is in the ANSI code page: a user folder such as C:\Users\Дмитрий
+  // would come out wrong. The wide one is exact; the path class turns it into UTF-8.
+  const std::wstring wide_name = fs::path(std::u8string(name, name + std::strlen(name))).native();
+  if (const wchar_t* value = _wgetenv(wide_name.c_str())) {
+    try {
+      const std::u8string utf8 = fs::path(value).u8string();
+      return std::string(utf8.begin(), utf8.end());
+    } catch (const std::exception&) {
+      return std::nullopt;  // not valid UTF-16
+    }
+  }
+#else
   if (const char* value = std::getenv(name)) return std::string(value);
+#endif
   return std::nullopt;
 }
 
@@ -25,7 +40,7 @@ fs::path data_dir(const Environment& environment) {
     std::optional<std::string> value = environment(name);
     // An empty value would put the data folder below whatever the working folder is.
     if (!value || value->empty()) return std::nullopt;
-    return fs::path(*value);
+    return fs::path(std::u8string(value->begin(), value->end()));
   };
   fs::path base;
   if (auto appdata = variable("APPDATA")) {

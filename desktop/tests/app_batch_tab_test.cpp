@@ -11,6 +11,7 @@
 #include "app_harness.hpp"
 #include "log.hpp"
 #include "recording_log.hpp"
+#include "storage.hpp"
 
 namespace quillfen {
 namespace {
@@ -336,8 +337,9 @@ TEST(BatchTab, AZipBatchRunsOnTheWorkerAndEndsWithTheSavedToast) {
   ASSERT_TRUE(h.app().batch_job.has_value());
   EXPECT_EQ(h.app().batch_job->total, 2u);  // the row that needs a fix is skipped
   // The library was saved with the folder just chosen.
-  const std::string saved = testing::read_text(h.data_dir() / "codes.json");
-  EXPECT_NE(saved.find(target.parent_path().string()), std::string::npos) << saved;
+  const auto saved = storage::read_library(storage::library_path(h.data_dir()));
+  ASSERT_TRUE(std::holds_alternative<Library>(saved));
+  EXPECT_EQ(std::get<Library>(saved).last_dir, testing::utf8_text(target.parent_path()));
 
   wait_for_batch(h);
   ASSERT_TRUE(h.app().toast_text.has_value());

@@ -254,8 +254,13 @@ TEST(BatchWorker, AFileThatCannotBeWrittenGivesTheSystemsTextAndKeepsTheOlderFil
   testing::write_text(occupied / "inside.txt", "kept");
   Job onto_folder = job_for(link_rows(1), occupied);
   onto_folder.sheet = sheet_of(PrintTemplate::Sign);
-  EXPECT_EQ(error_of(run(std::move(onto_folder))),
-            std::make_error_code(std::errc::is_a_directory).message());
+#ifdef _WIN32
+  // Windows answers a folder in the way with "access denied".
+  const std::string folder_in_the_way = std::error_code(5, std::system_category()).message();
+#else
+  const std::string folder_in_the_way = std::make_error_code(std::errc::is_a_directory).message();
+#endif
+  EXPECT_EQ(error_of(run(std::move(onto_folder))), folder_in_the_way);
   EXPECT_EQ(testing::read_text(occupied / "inside.txt"), "kept");
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"codes.pdf"});
 }

@@ -253,7 +253,8 @@ TEST(AppFrame, AFileNameThatIsNotUtf8IsLoggedAndShownWithReplacementCharacters) 
   AppHarness h;
   h.skip_splash();
   h.app().batch_job = BatchJob{};
-  h.app().batch_job->channel->send(std::filesystem::path("/tmp/caf\xE9.zip"));
+  h.app().batch_job->channel->send(std::filesystem::path("/tmp") /
+                                   testing::name_not_text("caf", 0xE9, ".zip"));
   h.frame();
   ASSERT_TRUE(h.app().toast_text.has_value());
   EXPECT_EQ(*h.app().toast_text,
@@ -490,11 +491,11 @@ class WithoutLocale {
   WithoutLocale() {
     for (const char* name : {"LANG", "LC_ALL"}) {
       if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-      unsetenv(name);
+      testing::unset_environment(name);
     }
   }
   ~WithoutLocale() {
-    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : saved_) testing::set_environment(name, value);
   }
 
  private:

@@ -2,11 +2,8 @@
 // interrupted writes, the clipboard, the logo import and saving to My codes.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -135,19 +132,26 @@ TEST(MakeExport, SaveDialogNamesFiltersAndRemembersTheFolder) {
   EXPECT_EQ(h.app().library.last_dir, other.string());
 }
 
-// Linux file names may hold any bytes: they are shown with U+FFFD, and a folder that is not
-// valid text is not remembered, so the library can still be saved.
+// A file name need not be text (any bytes on Linux, lone surrogates on Windows): it is shown
+// with U+FFFD, and a folder that is not valid text is not remembered, so the library can still
+// be saved.
 TEST(MakeExport, NamesThatAreNotTextAreShownLossilyAndNotRemembered) {
   AppHarness h;
   make_link(h);
   const fs::path folder = h.scratch("out");
   fs::create_directories(folder);
-  h.platform.save_answers.push_back(folder / "menu\xFF");
+  {
+    // Wine keeps Windows names as UTF-8 on Linux, where a lone surrogate cannot be written.
+    std::error_code refused;
+    fs::create_directory(folder / testing::name_not_text("probe", 0xFF), refused);
+    if (refused) GTEST_SKIP() << "this file system takes only names that are text";
+  }
+  h.platform.save_answers.push_back(folder / testing::name_not_text("menu", 0xFF));
   h.app().save_png(h.now());
   EXPECT_EQ(h.app().toast_text, text(TextKey::Saved) + " \xC2\xB7 menu\xEF\xBF\xBD.png");
   EXPECT_EQ(h.app().library.last_dir, folder.string());
 
-  const fs::path odd = h.scratch("odd\xFE");
+  const fs::path odd = folder.parent_path() / testing::name_not_text("odd", 0xFE);
   fs::create_directories(odd);
   h.platform.save_answers.push_back(odd / "menu.png");
   h.app().save_png(h.now());
@@ -231,26 +235,52 @@ TEST(MakeExport, InterruptedWriteLeavesTheOlderFile) {
   EXPECT_FALSE(fs::exists(storage::temporary_path_for(target)));
 }
 
+std::vector<std::uint8_t> killed_write_bytes() {
+  std::vector<std::uint8_t> newer(24 << 20);
+  for (std::size_t i = 0; i < newer.size(); ++i) newer[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  return newer;
+}
+
+fs::path path_from_environment(const char* name) {
+  const char* value = std::getenv(name);
+  const std::string text = value != nullptr ? value : "";
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// The writer that the test below kills: run only as its child.
+TEST(MakeExport, DISABLED_WriterForTheKillTest) {
+  AppHarness h;
+  make_link(h);
+  const std::vector<std::uint8_t> newer = killed_write_bytes();
+  testing::write_text(path_from_environment("QUILLFEN_TEST_READY"), "writing");
+  h.app().write_file(path_from_environment("QUILLFEN_TEST_TARGET"), newer, 0);
+}
+
 // A write killed at any moment leaves either the older file or the whole new one.
 TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
   AppHarness h;
-  make_link(h);
   const fs::path target = h.scratch("big.png");
+  const fs::path ready = h.scratch("ready");
   const std::string older = "the older file";
-  std::vector<std::uint8_t> newer(24 << 20);
-  for (std::size_t i = 0; i < newer.size(); ++i) newer[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  const std::vector<std::uint8_t> newer = killed_write_bytes();
+  const auto text_of = [](const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+  };
   for (const int delay_ms : {0, 2, 5, 10, 20, 40}) {
     SCOPED_TRACE(delay_ms);
     testing::write_text(target, older);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      h.app().write_file(target, newer, 0);
-      _exit(0);
+    fs::remove(ready);
+    testing::ChildTest child("MakeExport.DISABLED_WriterForTheKillTest",
+                             {{"QUILLFEN_TEST_TARGET", text_of(target)},
+                              {"QUILLFEN_TEST_READY", text_of(ready)}});
+    ASSERT_TRUE(child.started());
+    // The moment counts from the start of the write, not of the process.
+    while (!fs::exists(ready) && !child.wait(1).has_value()) {
     }
+    ASSERT_TRUE(fs::exists(ready)) << "the writer did not start";
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    child.kill();
     const std::vector<std::uint8_t> found = testing::read_bytes(target);
     const bool is_older = std::string(found.begin(), found.end()) == older;
     EXPECT_TRUE(is_older || found == newer) << found.size() << " bytes";

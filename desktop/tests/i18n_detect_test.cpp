@@ -6,6 +6,7 @@
 #include <string>
 
 #include "i18n.hpp"
+#include "oracles.hpp"
 
 namespace quillfen {
 namespace {
@@ -121,15 +122,15 @@ TEST(I18nDetect, SystemTags) {
 }
 
 TEST(I18nDetect, ReadsTheProcessEnvironment) {
-  ASSERT_EQ(setenv("LANG", "pt_BR.UTF-8", 1), 0);
-  ASSERT_EQ(setenv("LC_ALL", "de_DE.UTF-8", 1), 0);
+  ASSERT_TRUE(testing::set_environment("LANG", "pt_BR.UTF-8"));
+  ASSERT_TRUE(testing::set_environment("LC_ALL", "de_DE.UTF-8"));
   LanguagePlatform platform(std::nullopt);
   EXPECT_EQ(i18n::detect_lang(platform), Lang::Pt);
 
-  ASSERT_EQ(unsetenv("LANG"), 0);
+  ASSERT_TRUE(testing::unset_environment("LANG"));
   EXPECT_EQ(i18n::detect_lang(platform), Lang::De);
 
-  ASSERT_EQ(unsetenv("LC_ALL"), 0);
+  ASSERT_TRUE(testing::unset_environment("LC_ALL"));
   LanguagePlatform french_system("fr-FR");
   EXPECT_EQ(i18n::detect_lang(french_system), Lang::Fr);
 }

@@ -1,6 +1,7 @@
 // Start-up steps that need no window: fitting the window to the work area, the fatal path.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "i18n.hpp"
@@ -141,7 +142,17 @@ TEST(MainStartup, ThePanicOfAnyModuleGoesThroughTheInstalledHook) {
 
 TEST(MainStartupDeathTest, AnExceptionEscapingAThreadReachesThePanicHook) {
   testing::TempDir dir;
-  const auto path = dir / "quillfen.log";
+  // On Windows the death test runs this body again in a new process, which must log to the
+  // first one's file: the path goes down through the environment.
+  const char* inherited = std::getenv("QUILLFEN_DEATH_TEST_LOG");
+  const std::string log_text = inherited != nullptr ? inherited : "";
+  const std::filesystem::path path = inherited != nullptr
+                                         ? std::filesystem::path(std::u8string(
+                                               log_text.begin(), log_text.end()))
+                                         : dir / "quillfen.log";
+  if (inherited == nullptr) {
+    testing::set_environment("QUILLFEN_DEATH_TEST_LOG", testing::utf8_text(path));
+  }
   EXPECT_DEATH(
       {
         static main::FileLogger logger(main::open_log(path));
@@ -150,6 +161,7 @@ TEST(MainStartupDeathTest, AnExceptionEscapingAThreadReachesThePanicHook) {
         std::thread([] { throw std::runtime_error("worker broke"); }).join();
       },
       "");
+  testing::unset_environment("QUILLFEN_DEATH_TEST_LOG");
   EXPECT_NE(testing::read_text(path).find("ERROR panic at unknown:0: worker broke\n"),
             std::string::npos);
 }

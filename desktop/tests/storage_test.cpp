@@ -2,10 +2,11 @@
 #include "storage.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -249,27 +250,47 @@ TEST(Storage, FailedSaves) {
   EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("kept")));
 }
 
+std::vector<Library> killed_save_libraries() {
+  return {library_with("one", 300000), library_with("two"), library_with("three", 90000)};
+}
+
+std::string environment_text(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The saver that the test below kills: run only as its child.
+TEST(Storage, DISABLED_SaverForTheKillTest) {
+  const std::string folder = environment_text("QUILLFEN_TEST_FOLDER");
+  const fs::path dir(std::u8string(folder.begin(), folder.end()));
+  const std::vector<Library> libraries = killed_save_libraries();
+  testing::write_text(dir / "ready", "saving");
+  auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (std::size_t i = std::stoul(environment_text("QUILLFEN_TEST_ROUND"));
+       std::chrono::steady_clock::now() < stop; ++i)
+    (void)storage::save_library(dir, libraries[i % libraries.size()]);
+}
+
 // A save killed at any moment leaves codes.json as one of the libraries saved, whole.
 TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
   TempDir dir;
-  const std::vector<Library> libraries = {library_with("one", 300000), library_with("two"),
-                                          library_with("three", 90000)};
+  const std::vector<Library> libraries = killed_save_libraries();
   ASSERT_TRUE(storage::save_library(dir.path(), libraries[0]).has_value());
+  const std::u8string folder = dir.path().u8string();
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> wait_us(0, 30000);
   for (int round = 0; round < 100; ++round) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      for (std::size_t i = round; std::chrono::steady_clock::now() < stop; ++i)
-        (void)storage::save_library(dir.path(), libraries[i % libraries.size()]);
-      _exit(0);
+    fs::remove(dir / "ready");
+    testing::ChildTest child("Storage.DISABLED_SaverForTheKillTest",
+                             {{"QUILLFEN_TEST_FOLDER", std::string(folder.begin(), folder.end())},
+                              {"QUILLFEN_TEST_ROUND", std::to_string(round)}});
+    ASSERT_TRUE(child.started());
+    // The moment counts from the first save, not from the start of the process.
+    while (!fs::exists(dir / "ready") && !child.wait(1).has_value()) {
     }
+    ASSERT_TRUE(fs::exists(dir / "ready")) << "round " << round << ": the saver did not start";
     std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random)));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    child.kill();
 
     storage::Loaded loaded = storage::load_library(dir.path());
     ASSERT_EQ(loaded.notice, storage::LoadNotice::None) << "round " << round << ": " << loaded.message;
@@ -278,8 +299,10 @@ TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
   }
 }
 
+#ifndef _WIN32
 // A file bigger than the memory the program may use reads as unreadable instead of ending the
-// program at start-up. The file is sparse, so it costs no disk.
+// program at start-up. The file is sparse, so it costs no disk. Linux only: Windows has no
+// address-space limit for one process (job objects limit committed memory, which Wine ignores).
 TEST(Storage, AFileTooBigForMemoryIsUnreadable) {
   testing::TempDir folder;
   const fs::path path = folder / "codes.json";
@@ -298,6 +321,7 @@ TEST(Storage, AFileTooBigForMemoryIsUnreadable) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
+#endif
 
 }  // namespace
 }  // namespace quillfen

@@ -1,19 +1,29 @@
 #include "oracles.hpp"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+#endif
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace quillfen::testing {
 
@@ -58,6 +68,79 @@ void write_text(const std::filesystem::path& path, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+#ifdef _WIN32
+// The Windows test programs run under Wine, and the oracle tools are the Linux ones. Wine does
+// not wait for a Unix program that a Windows one starts, so /bin/sh runs the tool with files for
+// its input and outputs and then leaves a file with the exit status, which this side waits for.
+namespace {
+
+// Z:\a\b (the whole Linux file system under Wine) as /a/b, also after an option's "=" as in
+// -sOutputFile=Z:\a; other text as it is.
+std::string unix_text(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  const std::size_t at = text.starts_with("-") && equals != std::string::npos ? equals + 1 : 0;
+  if (text.size() < at + 3 || (text[at] != 'Z' && text[at] != 'z') || text[at + 1] != ':' ||
+      (text[at + 2] != '\\' && text[at + 2] != '/')) {
+    return text;
+  }
+  std::string converted = text.substr(0, at) + text.substr(at + 2);
+  for (std::size_t i = at; i < converted.size(); ++i) {
+    if (converted[i] == '\\') converted[i] = '/';
+  }
+  return converted;
+}
+
+std::string unix_path(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return unix_text(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') quoted += "'\\''";
+    else quoted += c;
+  }
+  return quoted + "'";
+}
+
+}  // namespace
+
+ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input) {
+  ToolResult result;
+  TempDir work;
+  if (work.path().empty()) return result;
+  write_text(work / "in", input);
+  std::string script = "PATH=/usr/local/bin:/usr/bin:/bin; export PATH\n";
+  for (const std::string& arg : argv) script += shell_quoted(unix_text(arg)) + " ";
+  script += "<" + shell_quoted(unix_path(work / "in")) + " >" +
+            shell_quoted(unix_path(work / "out")) + " 2>" + shell_quoted(unix_path(work / "err")) +
+            "\necho $? >" + shell_quoted(unix_path(work / "status.part")) + " && mv " +
+            shell_quoted(unix_path(work / "status.part")) + " " +
+            shell_quoted(unix_path(work / "status")) + "\n";
+  write_text(work / "run.sh", script);
+  std::wstring command = L"/bin/sh " + std::filesystem::path(unix_path(work / "run.sh")).wstring();
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return result;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  std::error_code error;
+  while (!std::filesystem::exists(work / "status", error)) {
+    if (std::chrono::steady_clock::now() > give_up) return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  result.out = read_text(work / "out");
+  result.err = read_text(work / "err");
+  result.exit_code = std::atoi(read_text(work / "status").c_str());
+  return result;
+}
+#else
 ToolResult run_tool(const std::vector<std::string>& argv, const std::string& input) {
   ToolResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
@@ -123,6 +206,7 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& inp
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+#endif
 
 bool require_tool(const std::string& program) {
   auto found = run_tool({"sh", "-c", "command -v \"$0\"", program});
@@ -141,6 +225,130 @@ std::optional<std::string> zbarimg_text(const std::filesystem::path& picture) {
   std::string text = result.out;
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
+}
+
+#ifdef _WIN32
+// Wide, so that names and values keep any letters; the narrow copy follows.
+bool set_environment(const std::string& name, const std::string& value) {
+  const auto wide = [](const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
+  };
+  return !value.empty() && _wputenv_s(wide(name).c_str(), wide(value).c_str()) == 0;
+}
+bool unset_environment(const std::string& name) {
+  const std::wstring wide = std::filesystem::path(std::u8string(name.begin(), name.end())).wstring();
+  return _wputenv_s(wide.c_str(), L"") == 0;  // an empty value removes the variable
+}
+#else
+bool set_environment(const std::string& name, const std::string& value) {
+  return setenv(name.c_str(), value.c_str(), 1) == 0;
+}
+bool unset_environment(const std::string& name) { return unsetenv(name.c_str()) == 0; }
+#endif
+
+#ifdef _WIN32
+ChildTest::ChildTest(const std::string& test_name,
+                     const std::vector<std::pair<std::string, std::string>>& environment) {
+  wchar_t program[32768];
+  const DWORD length = GetModuleFileNameW(nullptr, program, 32768);
+  if (length == 0 || length >= 32768) return;
+  for (const auto& [name, value] : environment) set_environment(name, value);
+  const std::wstring filter(test_name.begin(), test_name.end());
+  std::wstring command = L"\"" + std::wstring(program, length) + L"\" --gtest_filter=" + filter +
+                         L" --gtest_also_run_disabled_tests";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    CloseHandle(process.hThread);
+    handle_ = process.hProcess;
+  }
+  for (const auto& entry : environment) unset_environment(entry.first);
+}
+
+ChildTest::~ChildTest() {
+  if (handle_ == nullptr) return;
+  if (WaitForSingleObject(handle_, 0) != WAIT_OBJECT_0) kill();
+  CloseHandle(handle_);
+}
+
+void ChildTest::kill() {
+  if (handle_ == nullptr) return;
+  TerminateProcess(handle_, 137);
+  WaitForSingleObject(handle_, INFINITE);
+}
+
+std::optional<int> ChildTest::wait(int milliseconds) {
+  if (handle_ == nullptr ||
+      WaitForSingleObject(handle_, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(handle_, &code);
+  return static_cast<int>(code);
+}
+#else
+ChildTest::ChildTest(const std::string& test_name,
+                     const std::vector<std::pair<std::string, std::string>>& environment) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);
+  for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
+  std::vector<char*> env;
+  for (std::string& variable : variables) env.push_back(variable.data());
+  env.push_back(nullptr);
+  std::string program = "/proc/self/exe", filter = "--gtest_filter=" + test_name,
+              disabled = "--gtest_also_run_disabled_tests";
+  char* args[] = {program.data(), filter.data(), disabled.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args, env.data()) == 0) {
+    handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(pid));
+  }
+}
+
+ChildTest::~ChildTest() {
+  if (handle_ != nullptr) kill();
+}
+
+void ChildTest::kill() {
+  if (handle_ == nullptr) return;
+  const pid_t pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(handle_));
+  ::kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  handle_ = nullptr;
+}
+
+std::optional<int> ChildTest::wait(int milliseconds) {
+  if (handle_ == nullptr) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(handle_));
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      handle_ = nullptr;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (std::chrono::steady_clock::now() > give_up) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+#endif
+
+std::filesystem::path name_not_text(const std::string& before, unsigned char byte,
+                                    const std::string& after) {
+#ifdef _WIN32
+  std::wstring name(before.begin(), before.end());
+  name.push_back(static_cast<wchar_t>(0xD800 + byte));
+  name.append(after.begin(), after.end());
+  return name;
+#else
+  return before + static_cast<char>(byte) + after;
+#endif
+}
+
+std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
 std::filesystem::path data_file(const std::string& name) {

@@ -43,6 +43,35 @@ bool require_tool(const std::string& program);
 // The text of the first QR symbol zbarimg reads from a picture file; none when it reads none.
 std::optional<std::string> zbarimg_text(const std::filesystem::path& picture);
 
+// Sets or removes a variable of this process's environment; false when that failed.
+bool set_environment(const std::string& name, const std::string& value);
+bool unset_environment(const std::string& name);
+
+// This test program started once more to run one test of its own (a DISABLED_ one is fine), with
+// the given variables added to its environment: the stand-in for fork() where there is none.
+class ChildTest {
+ public:
+  ChildTest(const std::string& test_name,
+            const std::vector<std::pair<std::string, std::string>>& environment);
+  ~ChildTest();  // kills it if it still runs
+  ChildTest(const ChildTest&) = delete;
+  ChildTest& operator=(const ChildTest&) = delete;
+  bool started() const { return handle_ != nullptr; }
+  void kill();
+  // Its exit code; none when it did not end in time.
+  std::optional<int> wait(int milliseconds);
+
+ private:
+  void* handle_ = nullptr;
+};
+
+// A file name that is not valid text: on Linux `before`, the byte and `after`; on Windows, whose
+// names are UTF-16, the byte becomes a lone surrogate.
+std::filesystem::path name_not_text(const std::string& before, unsigned char byte,
+                                    const std::string& after = "");
+// The path as UTF-8 text, the same on both systems.
+std::string utf8_text(const std::filesystem::path& path);
+
 // tests/data/<name>
 std::filesystem::path data_file(const std::string& name);
 

@@ -1,4 +1,3 @@
-#define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
 #include <climits>
@@ -12,9 +11,14 @@ std::optional<std::string> read_single(std::vector<std::uint8_t> grey, std::uint
                                        std::uint32_t height) {
   if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
   try {
-    auto hints = ZXing::DecodeHints()
+    // Light-on-dark and downscaled readings are left out, as the check expects: the Scan tab
+    // retries inverted and smaller pictures itself.
+    auto hints = ZXing::ReaderOptions()
                      .setFormats(ZXing::BarcodeFormat::QRCode)
                      .setTryHarder(true)
+                     .setTryInvert(false)
+                     .setTryDownscale(false)
+                     .setTextMode(ZXing::TextMode::Plain)
                      .setCharacterSet("UTF-8");
     ZXing::ImageView view(grey.data(), static_cast<int>(width), static_cast<int>(height),
                           ZXing::ImageFormat::Lum);

@@ -16,6 +16,7 @@
 #include "app/print_tab.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
+#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "resample.hpp"
@@ -97,8 +98,7 @@ std::string lossy_utf8(std::string_view bytes) {
 
 std::string path_text(const std::filesystem::path& path) {
 #ifdef _WIN32
-  const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
+  return app::lossy_utf8_of_wide(path.native());
 #else
   return lossy_utf8(path.native());
 #endif

@@ -9,6 +9,7 @@
 
 #include "app.hpp"
 #include "app/make_tab.hpp"
+#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "inspect/unicode.hpp"
 #include "log.hpp"
@@ -61,7 +62,7 @@ std::optional<std::string> exact_text(const std::filesystem::path& path) {
 // The path as text for the log and the toast, invalid bytes shown as U+FFFD.
 std::string shown_text(const std::filesystem::path& path) {
 #ifdef _WIN32
-  return exact_text(path).value_or("\xEF\xBF\xBD");
+  return app::lossy_utf8_of_wide(path.native());
 #else
   return unicode::lossy_utf8(path.native());
 #endif

@@ -102,7 +102,11 @@ void rotate_log(const std::filesystem::path& log_path) {
 }
 
 std::FILE* open_log(const std::filesystem::path& log_path) {
-  return std::fopen(log_path.string().c_str(), "ab");
+#ifdef _WIN32
+  return _wfopen(log_path.c_str(), L"ab");  // wide: the path may hold any letters
+#else
+  return std::fopen(log_path.c_str(), "ab");
+#endif
 }
 
 }  // namespace quillfen::main

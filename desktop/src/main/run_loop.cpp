@@ -41,7 +41,10 @@ std::string glfw_error_text() {
 void install_input_callbacks(GLFWwindow* window) {
   glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
     WindowState& state = state_of(w);
-    for (int i = 0; i < count; ++i) state.dropped.emplace_back(paths[i]);
+    // GLFW hands over UTF-8; a path built from a plain string would go through the ANSI code
+    // page on Windows.
+    for (int i = 0; i < count; ++i)
+      state.dropped.emplace_back(std::u8string(reinterpret_cast<const char8_t*>(paths[i])));
     state.input = true;
   });
   glfwSetCursorPosCallback(window, [](GLFWwindow* w, double, double) { state_of(w).input = true; });

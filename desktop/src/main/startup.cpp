@@ -75,8 +75,9 @@ void show_fatal_error(const std::string& message) {
   log::flush();
   if (fatal_platform == nullptr) return;
   const Lang lang = i18n::detect_lang(*fatal_platform);
+  const std::u8string log_path = storage::log_path().u8string();
   const std::string text = std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
-                           storage::log_path().string();
+                           std::string(log_path.begin(), log_path.end());
   fatal_platform->message_box("Quillfen", text);
 }
 

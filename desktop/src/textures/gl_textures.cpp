@@ -2,6 +2,11 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+// Windows' own header stops at OpenGL 1.1; the value is the same on every system.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 #include <cstdint>
 
 #include "textures.hpp"

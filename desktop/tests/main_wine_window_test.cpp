@@ -1,0 +1,141 @@
+// The Windows program (build-windows/quillfen.exe, made by scripts/build-windows.sh) in a real
+// window under Wine on its own Xvfb: it opens, draws, closes on the window manager's request and
+// frames its run in the log under the APPDATA it is given, also when that folder's name is not
+// ASCII (the user folder of a Windows account named in Cyrillic or Chinese letters).
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core.hpp"
+#include "oracles.hpp"
+#include "xvfb_support.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+
+namespace quillfen {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string SOURCE_DIR = QUILLFEN_SOURCE_DIR;
+const fs::path PROGRAM = SOURCE_DIR + "/build-windows/quillfen.exe";
+const std::string WINE_RUN = SOURCE_DIR + "/scripts/windows/wine-run.sh";
+
+// What a window manager sends when the user clicks the close button.
+bool request_close(const std::string& display_name, unsigned long window) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+// Z:\ is the Linux file system under Wine.
+std::string windows_path(const fs::path& path) {
+  std::string text = "Z:" + path.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+class WineWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
+  if (!fs::exists(PROGRAM)) {
+    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
+  }
+  for (const char* tool : {"Xvfb", "xdotool", "import", "wine"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  const testing::ToolResult prefix = testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const fs::path appdata = folder / GetParam() / "AppData" / "Roaming";
+  fs::create_directories(appdata);
+
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
+                                          // Wine reads the Linux side's text in this locale.
+                                          "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  // Wine sets APPDATA from its own user profile over the Linux environment; a Windows shell
+  // hands the program the folder as a user's session would.
+  const pid_t program = testing::spawn(
+      {WINE_RUN, "cmd", "/c",
+       "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
+      environment);
+  ASSERT_GT(program, 0);
+
+  const std::string display = "DISPLAY=" + xvfb.display();
+  const testing::ToolResult search = testing::run_tool(
+      {"env", display, "timeout", "90", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  unsigned long window = 0;
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (testing::run_tool({"env", display, "xdotool", "getwindowname", id}).out == "Quillfen\n") {
+      window = std::stoul(id);
+    }
+  }
+  if (window == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_NE(window, 0u) << search.out << search.err;
+
+  // Past the splash, then a picture of the whole screen.
+  std::this_thread::sleep_for(4s);
+  const fs::path shot = folder / "shot.png";
+  const testing::ToolResult import =
+      testing::run_tool({"env", display, "import", "-window", "root", shot.string()});
+  ASSERT_EQ(import.exit_code, 0) << import.err;
+  const auto picture = core::decode_image(testing::read_bytes(shot));
+  ASSERT_TRUE(picture.has_value());
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
+    const std::uint8_t* p = &picture->pixels[i];
+    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+  }
+  EXPECT_GT(colours.size(), 50u) << "the screen looks blank";
+
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  const std::optional<int> status = testing::wait_for(program, 60s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+
+  const std::string log =
+      testing::read_text(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
+  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t closed = log.find("INFO  Quillfen closed\n");
+  ASSERT_NE(started, std::string::npos) << log;
+  ASSERT_NE(closed, std::string::npos) << log;
+  EXPECT_LT(started, closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFolders, WineWindow,
+                         ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",
+                                           "\xE5\xBC\xA0\xE4\xBC\x9F"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+}  // namespace
+}  // namespace quillfen

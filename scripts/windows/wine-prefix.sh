@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix the Windows tests run in (build-windows/wine), once: TEMP on the Linux
+# file system, where the Linux oracle tools can read what the tests write, and /usr/bin on PATH.
+#   scripts/windows/wine-prefix.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+temp=$PWD/build-windows/wine-temp
+log=$PWD/build-windows/wine-prefix.log
+mkdir -p "$temp"
+[ -f "$WINEPREFIX/.quillfen-ready" ] && exit 0
+rm -rf "$WINEPREFIX"
+# No display for the set-up: Wine would try to open one for its first-run dialogs. wineboot
+# may report optional parts it could not set up; the prefix is usable once its registry exists.
+DISPLAY= wineboot -i >"$log" 2>&1 || true
+wineserver -w
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "wineboot could not make the Wine prefix $WINEPREFIX:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+windows_temp="Z:${temp//\//\\}"
+set_value() {
+  DISPLAY= wine reg add "$1" /v "$2" /t REG_EXPAND_SZ /d "$3" /f >>"$log" 2>&1 || {
+    echo "could not set $1\\$2 in the Wine prefix:" >&2
+    cat "$log" >&2
+    exit 1
+  }
+}
+set_value 'HKCU\Environment' TEMP "$windows_temp"
+set_value 'HKCU\Environment' TMP "$windows_temp"
+set_value 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' PATH \
+  'C:\windows\system32;C:\windows;C:\windows\system32\wbem;Z:\usr\bin;Z:\bin'
+wineserver -w
+touch "$WINEPREFIX/.quillfen-ready"
