@@ -17,6 +17,18 @@ const TempDir& compiled_locales() {
   return folder;
 }
 
+#ifdef _WIN32
+// The older English names, for C libraries that do not know language tags.
+std::string windows_name(const std::string& tag) {
+  if (tag == "de_DE") return "German_Germany";
+  if (tag == "fr_FR") return "French_France";
+  if (tag == "es_ES") return "Spanish_Spain";
+  if (tag == "pt_BR") return "Portuguese_Brazil";
+  if (tag == "tr_TR") return "Turkish_Turkey";
+  return {};
+}
+#endif
+
 }  // namespace
 
 ScopedLocale::ScopedLocale(const std::string& name) {
@@ -25,6 +37,19 @@ ScopedLocale::ScopedLocale(const std::string& name) {
     active_ = true;
     return;
   }
+#ifdef _WIN32
+  // The Windows C library names locales "de-DE" or "German_Germany"; it needs no compiling.
+  const std::string tag = name.substr(0, name.find('.'));
+  std::string windows_tag = tag;
+  for (char& c : windows_tag) c = c == '_' ? '-' : c;
+  for (const std::string& candidate : {windows_tag, windows_name(tag)}) {
+    if (!candidate.empty() && std::setlocale(LC_ALL, candidate.c_str()) != nullptr) {
+      active_ = true;
+      return;
+    }
+  }
+  ADD_FAILURE() << "setlocale refused " << name << " and " << windows_tag;
+#else
   // "de_DE.UTF-8": the locale source de_DE with the character map UTF-8.
   const std::size_t dot = name.find('.');
   const std::string source = name.substr(0, dot);
@@ -42,9 +67,10 @@ ScopedLocale::ScopedLocale(const std::string& name) {
       return;
     }
   }
-  ::setenv("LOCPATH", folder.c_str(), 1);
+  set_environment("LOCPATH", folder.string());
   active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
   if (!active_) ADD_FAILURE() << "setlocale refused " << name << " from " << folder;
+#endif
 }
 
 ScopedLocale::~ScopedLocale() {
