@@ -10,6 +10,9 @@
 #include <thread>
 
 #include "app/batch/worker.hpp"
+#include "app/print_tab.hpp"
+#include "batch.hpp"
+#include "core.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
@@ -293,6 +296,100 @@ TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
             : std::vector<std::string>{"batch row Table 1 did not pass the scan check",
                                        "batch row Table 2 did not pass the scan check"};
     EXPECT_EQ(log.at(log::Level::Warn), expected) << pdf;
+  }
+}
+
+// Rows of several kinds and lengths, so that rows take unequal times to make.
+std::vector<RowJob> mixed_rows(std::size_t count) {
+  std::vector<RowJob> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i + 1);
+    switch (i % 4) {
+      case 0: rows.push_back({"Table " + n, Payload{Payload::Link{"https://example.com/t/" + n}}}); break;
+      case 1: rows.push_back({"Note " + n, Payload{Payload::Text{std::string(40 + 37 * (i % 20), 'a' + i % 26)}}}); break;
+      case 2: rows.push_back({"", Payload{Payload::Link{"https://example.com/long/" + std::string(200, 'q') + n}}}); break;
+      default: rows.push_back({"Café · " + n, Payload{Payload::Text{"Grüße " + n}}}); break;
+    }
+  }
+  return rows;
+}
+
+Design design_for(const Job& job, const RowJob& row) {
+  Design design;
+  design.payload = row.payload;
+  design.style = job.style;
+  design.logo_png = job.logo;
+  return design;
+}
+
+// The archive made by calling the core steps one row after another.
+std::vector<std::uint8_t> zip_in_order(const Job& job) {
+  std::vector<ZipEntry> entries;
+  std::optional<std::span<const std::uint8_t>> logo;
+  if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    const Generated made = *core::generate(design_for(job, job.rows[i]), 1200);
+    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "png"),
+                       core::encode_png(made.image)});
+    const std::string svg = render::write_svg(made.matrix, job.style, logo);
+    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "svg"),
+                       std::vector<std::uint8_t>(svg.begin(), svg.end())});
+  }
+  return quillfen::batch::write_zip(entries);
+}
+
+// The document made by calling the core steps one page after another.
+std::vector<std::uint8_t> pdf_in_order(const Job& job) {
+  const PrintOptions& options = job.sheet->options;
+  const std::uint32_t side = app::sheet_code_side(options.layout, options.paper);
+  std::vector<RgbaBitmap> pictures;
+  for (const RowJob& row : job.rows)
+    pictures.push_back(core::generate(design_for(job, row), side)->image);
+  std::vector<PrintItem> items;
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    PrintItem item;
+    if (job.sheet->print_names) item.headline = job.rows[i].name;
+    item.details = std::vector<std::string>{};
+    item.code = &pictures[i];
+    items.push_back(std::move(item));
+  }
+  std::vector<PdfPage> pages;
+  for (const RgbBitmap& page : print::paginate(options, items)) print::add_pdf_page(pages, page);
+  return print::write_pdf(pages, options.paper, "Quillfen batch");
+}
+
+TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
+  testing::TempDir folder;
+  RgbaBitmap mark{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
+  for (std::size_t i = 0; i < mark.pixels.size(); i += 4) {
+    mark.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    mark.pixels[i + 3] = 255;
+  }
+  const std::vector<std::uint8_t> logo = core::encode_png(mark);
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::optional<PrintTemplate> layout;
+    bool with_logo;
+  };
+  const Case cases[] = {
+      {"zip", 13, std::nullopt, false},
+      {"zip with a logo", 6, std::nullopt, true},
+      {"stickers over three pages", 47, PrintTemplate::Stickers, false},
+      {"cards with a logo", 23, PrintTemplate::Cards, true},
+      {"one sign", 1, PrintTemplate::Sign, false},
+  };
+  for (const Case& c : cases) {
+    const auto target = folder / "out.file";
+    Job job = job_for(mixed_rows(c.rows), target);
+    if (c.with_logo) job.logo = logo;
+    if (c.layout) job.sheet = sheet_of(*c.layout);
+    const std::vector<std::uint8_t> expected = c.layout ? pdf_in_order(job) : zip_in_order(job);
+    const auto progress = job.progress;
+    const BatchMessage message = run(std::move(job));
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+    EXPECT_EQ(progress->load(), c.rows) << c.what;
+    EXPECT_TRUE(testing::read_bytes(target) == expected) << c.what;
   }
 }
 
