@@ -129,6 +129,16 @@ TEST(PrintPdf, PageDataIsAZlibStreamOfTheRgbRows) {
   EXPECT_EQ(inflated, page.pixels);
 }
 
+// A batch keeps every page until the document is written, so a page holds only its compressed
+// bytes, not the compressor's worst-case buffer.
+TEST(PrintPdf, APageKeepsOnlyItsCompressedBytes) {
+  std::vector<PdfPage> pages;
+  add_pdf_page(pages, blank_page(Paper::Letter));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_LT(pages[0].data.size(), 100'000u);
+  EXPECT_EQ(pages[0].data.capacity(), pages[0].data.size());
+}
+
 // The grey picture pdftoppm makes of page 1, with the grey in all three channels.
 std::optional<RgbBitmap> rasterise(const std::filesystem::path& pdf, int dpi,
                                     const oracle::TempDir& dir) {

@@ -74,7 +74,9 @@ void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
                 static_cast<uLong>(page.pixels.size()), 6) != Z_OK) {
     fault("in-memory write");
   }
+  // Only the compressed bytes stay: a batch keeps every page until the document is written.
   compressed.data.resize(length);
+  compressed.data.shrink_to_fit();
   pages.push_back(std::move(compressed));
 }
 
