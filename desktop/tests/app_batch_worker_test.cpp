@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -140,7 +141,7 @@ TEST(BatchWorker, ZipHoldsAPngAndAnSvgPerRowThatReadBack) {
   }
 }
 
-TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
+TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressCountsFinishedPages) {
   if (!testing::require_tool("qpdf") || !testing::require_tool("pdftoppm") ||
       !testing::require_tool("zbarimg")) {
     return;
@@ -161,7 +162,10 @@ TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
   }
   worker.join();
   if (progress->load() != seen.back()) seen.push_back(progress->load());
-  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 20, 21}));
+  // The two pages may be made at the same time; the count grows by a whole page when one is done.
+  const std::vector<std::vector<std::uint64_t>> page_by_page{{0, 20, 21}, {0, 1, 21}, {0, 21}};
+  EXPECT_NE(std::find(page_by_page.begin(), page_by_page.end(), seen), page_by_page.end())
+      << ::testing::PrintToString(seen);
 
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(testing::run_tool({"qpdf", "--check", pdf.string()}).exit_code, 0);
@@ -390,6 +394,49 @@ TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
     ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
     EXPECT_EQ(progress->load(), c.rows) << c.what;
     EXPECT_TRUE(testing::read_bytes(target) == expected) << c.what;
+  }
+}
+
+TEST(BatchWorker, RowsOnEveryThreadStopAtTheFirstFailureInTableOrder) {
+  struct Case {
+    const char* what;
+    std::set<std::size_t> failing, faulting;
+    std::size_t first;  // the failure reported
+    bool fault;         // reported as a stopped worker
+  };
+  const Case cases[] = {
+      {"all made", {}, {}, 40, false},
+      {"one failure", {17}, {}, 17, false},
+      {"a later row fails first", {3, 31}, {}, 3, false},
+      {"a fault", {}, {9}, 9, true},
+      {"a failure before a fault", {5}, {29}, 5, false},
+      {"a fault before a failure", {22}, {6}, 6, true},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t threads : {1u, 3u, 16u}) {
+      std::vector<std::atomic<int>> made(40);
+      testing::RecordingLog log;
+      std::size_t first = 0;
+      const BatchMessage message = app::batch::guarded([&]() -> BatchMessage {
+        first = app::batch::for_each_unit(40, threads, [&](std::size_t k) {
+          // Early rows are slow, so later ones finish first on other threads.
+          if (k < 8) std::this_thread::sleep_for(std::chrono::milliseconds(8 - k));
+          ++made[k];
+          if (c.faulting.contains(k)) fault("row " + std::to_string(k));
+          return !c.failing.contains(k);
+        });
+        return std::string("done");
+      });
+      const std::string where = std::string(c.what) + ", threads " + std::to_string(threads);
+      EXPECT_EQ(error_of(message), c.fault ? "worker stopped unexpectedly" : "done") << where;
+      EXPECT_EQ(log.at(log::Level::Error).size(), c.fault ? 1u : 0u) << where;
+      if (!c.fault) EXPECT_EQ(first, c.first) << where;
+      // Every row before the reported one was made, each row at most once.
+      for (std::size_t k = 0; k < 40; ++k) {
+        if (k <= c.first) EXPECT_EQ(made[k].load(), 1) << where << ", row " << k;
+        else EXPECT_LE(made[k].load(), 1) << where << ", row " << k;
+      }
+    }
   }
 }
 

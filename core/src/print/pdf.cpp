@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fault.hpp"
@@ -68,16 +69,17 @@ std::string ten_digits(std::size_t offset) {
 }  // namespace
 
 void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
+  // The worst-case buffer is left uninitialised, so only the part the compressor writes is
+  // touched; only the compressed bytes stay: a batch keeps every page until the document is
+  // written.
   uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
-  PdfPage compressed{page.width, page.height, std::vector<std::uint8_t>(length)};
-  if (compress2(compressed.data.data(), &length, page.pixels.data(),
+  const std::unique_ptr<Bytef[]> buffer(new Bytef[length]);
+  if (compress2(buffer.get(), &length, page.pixels.data(),
                 static_cast<uLong>(page.pixels.size()), 6) != Z_OK) {
     fault("in-memory write");
   }
-  // Only the compressed bytes stay: a batch keeps every page until the document is written.
-  compressed.data.resize(length);
-  compressed.data.shrink_to_fit();
-  pages.push_back(std::move(compressed));
+  pages.push_back(
+      PdfPage{page.width, page.height, std::vector<std::uint8_t>(buffer.get(), buffer.get() + length)});
 }
 
 std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
