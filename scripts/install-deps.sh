@@ -9,11 +9,16 @@ build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
   poppler-utils unzip ghostscript librsvg2-bin python3 g++-mingw-w64-x86-64
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
+# Only for scripts/bench-peers.sh: other QR encoders timed beside the program, and GNU time.
+peer_packages=(qrencode zint time)
 
 wanted=("${build_packages[@]}")
-if [ "${1:-}" = "--with-tests" ]; then
-  wanted+=("${test_packages[@]}")
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-tests) wanted+=("${test_packages[@]}") ;;
+    --with-peers) wanted+=("${peer_packages[@]}") ;;
+  esac
+done
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -62,8 +62,8 @@ void write_logo(JsonWriter& out, const std::optional<std::vector<std::uint8_t>>&
                 LogoTextCache* logo_text = nullptr) {
   if (!logo_png) return;
   out.key("logo_png");
-  if (logo_text) out.string(logo_text->text_of(*logo_png));
-  else out.string(render::base64_encode(*logo_png));
+  if (logo_text) out.plain_string(logo_text->text_of(*logo_png));
+  else out.plain_string(render::base64_encode(*logo_png));
 }
 
 void write_design(JsonWriter& out, const Design& design, LogoTextCache* logo_text = nullptr) {
