@@ -30,13 +30,14 @@ EOF
 }
 
 echo "== program: batches"
-"$build/bench/desktop_batch_bench" --benchmark_format=json >"$work/batch.json" 2>/dev/null
+"$build/bench/desktop_batch_bench" --benchmark_filter='BM_BatchZip500|BM_BatchStickerPdf500/' \
+  --benchmark_format=json >"$work/batch.json" 2>/dev/null
 zip_s=$(median_of "$work/batch.json" BM_BatchZip500)
 pdf_s=$(median_of "$work/batch.json" BM_BatchStickerPdf500)
 
 echo "== program: peak memory of one PDF batch"
-/usr/bin/time -v "$build/bench/desktop_batch_bench" --benchmark_filter=BM_BatchStickerPdf500 \
-  --benchmark_repetitions=1 >/dev/null 2>"$work/time.txt"
+/usr/bin/time -v "$build/bench/desktop_batch_bench" \
+  --benchmark_filter=BM_BatchStickerPdf500PeakMemory >/dev/null 2>"$work/time.txt"
 peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 
 echo "== program: generate at 640 px with its check, and the two readers alone"

@@ -235,9 +235,10 @@ Bytes png_in_two_passes(const RgbaBitmap& image) {
   header.height = image.height;
   header.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
-  EXPECT_TRUE(png_image_write_to_memory(&header, nullptr, &size, 0, image.pixels.data(), 0, nullptr));
+  const void* pixels = image.pixels.data();
+  EXPECT_TRUE(png_image_write_to_memory(&header, nullptr, &size, 0, pixels, 0, nullptr));
   Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&header, out.data(), &size, 0, image.pixels.data(), 0, nullptr));
+  EXPECT_TRUE(png_image_write_to_memory(&header, out.data(), &size, 0, pixels, 0, nullptr));
   out.resize(size);
   return out;
 }

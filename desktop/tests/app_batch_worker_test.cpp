@@ -308,10 +308,12 @@ std::vector<RowJob> mixed_rows(std::size_t count) {
   std::vector<RowJob> rows;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string n = std::to_string(i + 1);
+    const std::string site = "https://example.com/";
+    const std::string filler(40 + 37 * (i % 20), static_cast<char>('a' + i % 26));
     switch (i % 4) {
-      case 0: rows.push_back({"Table " + n, Payload{Payload::Link{"https://example.com/t/" + n}}}); break;
-      case 1: rows.push_back({"Note " + n, Payload{Payload::Text{std::string(40 + 37 * (i % 20), 'a' + i % 26)}}}); break;
-      case 2: rows.push_back({"", Payload{Payload::Link{"https://example.com/long/" + std::string(200, 'q') + n}}}); break;
+      case 0: rows.push_back({"Table " + n, Payload{Payload::Link{site + "t/" + n}}}); break;
+      case 1: rows.push_back({"Note " + n, Payload{Payload::Text{filler}}}); break;
+      case 2: rows.push_back({"", Payload{Payload::Link{site + filler}}}); break;
       default: rows.push_back({"Café · " + n, Payload{Payload::Text{"Grüße " + n}}}); break;
     }
   }

@@ -4,15 +4,20 @@
 
 namespace quillfen::main {
 
-void FramePacing::drawn(double now, std::optional<double> repaint_after) {
+void FramePacing::drawn(double started, double now, std::optional<double> repaint_after,
+                        bool typing) {
   if (input_) {
     settle_frames_ = FRAMES_AFTER_INPUT;
     input_ = false;
   } else if (settle_frames_ > 0) {
     --settle_frames_;
   }
+  if (typing) {
+    repaint_after = std::min(repaint_after.value_or(CARET_BLINK_SECONDS), CARET_BLINK_SECONDS);
+  }
   repaint_at_.reset();
   if (repaint_after) repaint_at_ = now + std::max(0.0, *repaint_after);
+  if (now - started > LONG_FRAME_SECONDS) input_ = true;
 }
 
 bool FramePacing::frame_due(double now) const {

@@ -136,6 +136,7 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
         pacing.input();
       }
       if (!pacing.frame_due(glfwGetTime())) continue;
+      const double frame_started = glfwGetTime();
 
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplGlfw_NewFrame();
@@ -155,7 +156,7 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
       glClear(GL_COLOR_BUFFER_BIT);
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
-      pacing.drawn(glfwGetTime(), app->repaint_after);
+      pacing.drawn(frame_started, glfwGetTime(), app->repaint_after, io.WantTextInput);
       frame_log.drawn(glfwGetTime());
     }
     // The App's textures go while the GL context still exists.

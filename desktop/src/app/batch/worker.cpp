@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <mutex>
 #include <expected>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -74,13 +74,16 @@ std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) 
                 " did not pass the scan check");
     }
   }
-  if (failed < job.rows.size()) return std::unexpected(row_failure(job.rows[failed], *made[failed].error));
+  if (failed < job.rows.size()) {
+    return std::unexpected(row_failure(job.rows[failed], *made[failed].error));
+  }
 
   std::vector<ZipEntry> entries;
   entries.reserve(job.rows.size() * 2);
   for (std::size_t i = 0; i < job.rows.size(); ++i) {
-    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "png"), std::move(made[i].png)});
-    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "svg"), std::move(made[i].svg)});
+    const std::string& name = job.rows[i].name;
+    entries.push_back({quillfen::batch::file_name(i, name, "png"), std::move(made[i].png)});
+    entries.push_back({quillfen::batch::file_name(i, name, "svg"), std::move(made[i].svg)});
   }
   return quillfen::batch::write_zip(entries);
 }
@@ -129,7 +132,9 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
       item.code = &pictures[i - start];
       items.push_back(std::move(item));
     }
-    for (const RgbBitmap& page : print::paginate(options, items)) print::add_pdf_page(pages[k], page);
+    for (const RgbBitmap& page : print::paginate(options, items)) {
+      print::add_pdf_page(pages[k], page);
+    }
     job.progress->fetch_add(end - start);
     return true;
   });
