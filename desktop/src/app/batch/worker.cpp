@@ -201,8 +201,9 @@ std::size_t for_each_unit(std::size_t count, std::size_t threads,
       }
     }
   };
-  std::vector<std::thread> helpers;
   const std::size_t wanted = std::min(threads, count);
+  std::vector<std::thread> helpers;
+  helpers.reserve(wanted);  // no allocation while threads run unjoined
   for (std::size_t t = 1; t < wanted; ++t) {
     try {
       helpers.emplace_back(work);
