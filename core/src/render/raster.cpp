@@ -190,10 +190,11 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   const std::size_t area = static_cast<std::size_t>(px) * px;
   picture.pixels.resize(area * 4, 0);
   if (style.bg) {
-    for (std::size_t i = 0; i < area; ++i) {
-      std::uint8_t* p = &picture.pixels[i * 4];
-      p[0] = style.bg->r, p[1] = style.bg->g, p[2] = style.bg->b, p[3] = 255;
-    }
+    const std::uint8_t bg[4] = {style.bg->r, style.bg->g, style.bg->b, 255};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, bg, 4);
+    std::uint8_t* out = picture.pixels.data();
+    for (std::size_t i = 0; i < area; ++i) std::memcpy(out + i * 4, &pattern, 4);
   }
   const std::uint32_t n = matrix.width, q = style.quiet_zone;
   const std::uint64_t modules_across = static_cast<std::uint64_t>(n) + 2ull * q;
