@@ -50,6 +50,8 @@ void install_input_callbacks(GLFWwindow* window) {
   glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { state_of(w).input = true; });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { state_of(w).input = true; });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { state_of(w).input = true; });
+  // Uncovered or restored: the window's contents must be drawn again.
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { state_of(w).input = true; });
 }
 
 // For tests that count frames: with QUILLFEN_FRAME_LOG naming a file, the time of every drawn
