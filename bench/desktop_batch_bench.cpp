@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/batch/worker.hpp"
@@ -67,11 +68,23 @@ void BM_BatchStickerPdf500(benchmark::State& state) {
   run_export(state, true);
 }
 
+// One PDF batch alone in its process: the peak resident memory is that batch's own.
+void BM_BatchStickerPdf500PeakMemory(benchmark::State& state) {
+  run_export(state, true);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 BENCHMARK(BM_BatchZip500)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_BatchStickerPdf500PeakMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->UseRealTime();
 BENCHMARK(BM_BatchStickerPdf500)
     ->Unit(benchmark::kMillisecond)

@@ -21,7 +21,15 @@ void BM_DesignFingerprint(benchmark::State& state) {
   Design design = design_with_logo(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(design.to_json());
 }
-BENCHMARK(BM_DesignFingerprint)->Arg(0)->Arg(30000);
+BENCHMARK(BM_DesignFingerprint)->Arg(0)->Arg(30000)->Arg(1000000);
+
+// The fingerprint as the preview takes it each frame, the logo's text kept between frames.
+void BM_DesignFingerprintCachedLogo(benchmark::State& state) {
+  Design design = design_with_logo(static_cast<std::size_t>(state.range(0)));
+  LogoTextCache cache;
+  for (auto _ : state) benchmark::DoNotOptimize(design.to_json(cache));
+}
+BENCHMARK(BM_DesignFingerprintCachedLogo)->Arg(0)->Arg(30000)->Arg(1000000);
 
 void BM_LibraryRoundTrip(benchmark::State& state) {
   Library library;

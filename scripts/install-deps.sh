@@ -14,12 +14,17 @@ windows_packages=(cmake ninja-build pkg-config dpkg-dev ca-certificates g++-ming
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
   poppler-utils unzip ghostscript librsvg2-bin python3 locales
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev)
+# Only for scripts/bench-peers.sh: other QR encoders timed beside the program, and GNU time.
+peer_packages=(qrencode zint time)
 
 wanted=("${build_packages[@]}")
-case "${1:-}" in
-  --with-tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
-  --windows) wanted=("${windows_packages[@]}") ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --with-tests) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+    --with-peers) wanted+=("${peer_packages[@]}") ;;
+    --windows) wanted=("${windows_packages[@]}") ;;
+  esac
+done
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -17,6 +17,17 @@ inline constexpr std::size_t LANG_COUNT = 5;
 
 enum class ThemeChoice : std::uint8_t { System = 0, Light = 1, Dark = 2 };
 
+// The base64 text of the last logo it was given, encoded again only when the logo bytes change,
+// so that a fingerprint taken every frame does not encode the same logo each time.
+class LogoTextCache {
+ public:
+  const std::string& text_of(const std::vector<std::uint8_t>& png);
+
+ private:
+  std::optional<std::vector<std::uint8_t>> png_;
+  std::string text_;
+};
+
 // One code as the user made it; also the input of core::generate.
 struct Design {
   std::string name;
@@ -26,6 +37,8 @@ struct Design {
 
   // Compact JSON: the fingerprint that decides whether to render again.
   std::string to_json() const;
+  // The same text, with the logo's base64 text taken from the cache.
+  std::string to_json(LogoTextCache& logo_text) const;
   // An independent copy of every field, for moving a design between the Make tab and the
   // library.
   Design clone() const { return *this; }

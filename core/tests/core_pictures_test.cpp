@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include "core.hpp"
@@ -223,6 +224,46 @@ TEST(CorePictures, EncodePngRoundTripsAndIsReadByOtherTools) {
     auto info = testing::run_tool({"identify", "-format", "%w %h", (dir / "seven.png").string()});
     EXPECT_EQ(info.exit_code, 0) << info.err;
     EXPECT_EQ(info.out, "7 5");
+  }
+}
+
+// The encoder run twice, once to learn the size and once to write: the reference bytes.
+Bytes png_in_two_passes(const RgbaBitmap& image) {
+  png_image header{};
+  header.version = PNG_IMAGE_VERSION;
+  header.width = image.width;
+  header.height = image.height;
+  header.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  const void* pixels = image.pixels.data();
+  EXPECT_TRUE(png_image_write_to_memory(&header, nullptr, &size, 0, pixels, 0, nullptr));
+  Bytes out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&header, out.data(), &size, 0, pixels, 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+TEST(CorePictures, EncodePngGivesTheSameBytesAsSizingFirstThenWriting) {
+  auto noise = solid(333, 211, {0, 0, 0, 255});
+  std::uint32_t seed = 12345;
+  for (auto& byte : noise.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  Design design;
+  design.payload = Payload::Link{"https://example.com/menu?table=4"};
+  auto matrix = render::qr_matrix(*payload::encode(design.payload), false);
+  const RgbaBitmap pictures[] = {
+      solid(1, 1, {1, 2, 3, 4}),
+      solid(7, 5, {10, 200, 30, 128}),
+      noise,
+      render::render_image(*matrix, design.style, 640, nullptr),
+      render::render_image(*matrix, design.style, 1200, nullptr),
+  };
+  for (const RgbaBitmap& picture : pictures) {
+    const Bytes png = core::encode_png(picture);
+    EXPECT_TRUE(png == png_in_two_passes(picture)) << picture.width << "x" << picture.height;
+    EXPECT_EQ(png.capacity(), png.size()) << "only the written bytes are kept";
   }
 }
 

@@ -131,6 +131,40 @@ TEST(PrintPdf, PageDataIsAZlibStreamOfTheRgbRows) {
   EXPECT_EQ(inflated, page.pixels);
 }
 
+// A batch keeps every page until the document is written, so a page holds only its compressed
+// bytes, not the compressor's worst-case buffer.
+TEST(PrintPdf, APageKeepsOnlyItsCompressedBytes) {
+  std::vector<PdfPage> pages;
+  add_pdf_page(pages, blank_page(Paper::Letter));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_LT(pages[0].data.size(), 100'000u);
+  EXPECT_EQ(pages[0].data.capacity(), pages[0].data.size());
+}
+
+// The page's stream is that of zlib's one-call compression at level 6, byte for byte.
+TEST(PrintPdf, PageDataEqualsOneCallCompression) {
+  RgbBitmap noisy{1700, 1300, std::vector<std::uint8_t>(std::size_t{1700} * 1300 * 3)};
+  std::uint32_t seed = 99;
+  for (std::size_t i = 0; i < noisy.pixels.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noisy.pixels[i] = (i / 3000) % 3 == 0 ? static_cast<std::uint8_t>(seed >> 24) : 255;
+  }
+  const RgbBitmap pages_in[] = {blank_page(Paper::Letter), blank_page(Paper::A4), noisy,
+                                RgbBitmap{1, 1, {1, 2, 3}}};
+  for (const RgbBitmap& page : pages_in) {
+    std::vector<PdfPage> pages;
+    add_pdf_page(pages, page);
+    uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
+    std::vector<std::uint8_t> expected(length);
+    ASSERT_EQ(compress2(expected.data(), &length, page.pixels.data(),
+                        static_cast<uLong>(page.pixels.size()), 6),
+              Z_OK);
+    expected.resize(length);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].data == expected) << page.width << "x" << page.height;
+  }
+}
+
 // The grey picture pdftoppm makes of page 1, with the grey in all three channels.
 std::optional<RgbBitmap> rasterise(const std::filesystem::path& pdf, int dpi,
                                     const oracle::TempDir& dir) {

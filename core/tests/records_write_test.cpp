@@ -155,6 +155,23 @@ TEST(RecordsWrite, FingerprintsEqualExactlyWhenDesignsAre) {
   EXPECT_EQ(read->codes, designs);
 }
 
+TEST(RecordsWrite, CachedLogoTextGivesTheSameFingerprint) {
+  Design design;
+  design.payload = Payload::Link{"https://example.com"};
+  const std::vector<std::uint8_t> first{0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5};
+  std::vector<std::uint8_t> second = first;
+  second.back() = 6;  // same length, one byte differs
+  const std::optional<std::vector<std::uint8_t>> logos[] = {
+      std::nullopt, first, first, second, first, std::nullopt, second,
+      std::vector<std::uint8_t>{}, second,
+  };
+  LogoTextCache cache;
+  for (const auto& logo : logos) {
+    design.logo_png = logo;
+    EXPECT_EQ(design.to_json(cache), design.to_json()) << (logo ? logo->size() : 0);
+  }
+}
+
 TEST(RecordsWrite, InvalidUtf8) {
   Library library;
   library.last_dir = "C:\\\xff";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "oracles.hpp"
 #include "render.hpp"
@@ -199,6 +200,62 @@ TEST(RenderImage, EveryStyleScans) {
       }
     }
   }
+}
+
+// FNV-1a over the pixels: the pictures below must stay byte for byte what they are.
+std::uint64_t fingerprint(const RgbaBitmap& image) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint8_t byte : image.pixels) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+TEST(RenderImage, PicturesStayByteForByte) {
+  const auto plain = qr_matrix(scan_text, false);
+  const auto with_logo = qr_matrix(scan_text, true);
+  ASSERT_TRUE(plain && with_logo);
+  const auto logo = badge_logo(64);
+  const std::uint64_t expected[] = {
+      646466287479474076ull, 18155188859121457493ull, 5427394146602913861ull,
+      1129341511289349400ull, 18240122921878589134ull, 596403077305135942ull,
+      3499499932198798872ull, 14909114067109334747ull, 7400819852263811264ull,
+      2876526978000030793ull, 14279175372833806736ull, 6779895615715951045ull,
+      6954313273859101927ull, 632911861727850393ull, 14671824874509809499ull,
+      3943520099544646821ull, 13777301965195634781ull, 17661098598615209113ull,
+      9479607734709964589ull, 549549525388513725ull, 15025244505546802764ull,
+      916010097191423923ull, 1856596593416440705ull, 17811750145143259102ull,
+      1452197448130233745ull, 3254097324853927105ull, 17183752516196749928ull,
+      2502653351033760320ull, 1562924843122435485ull, 7417732163867104816ull,
+      1592527598131064822ull, 13395473498086405420ull, 12447908224721044433ull,
+      1840304219973751831ull, 16202470365945254608ull, 8401778680689029776ull,
+      1795563369529352099ull, 3666224505672089862ull, 11419934114800021920ull,
+      14145610628376049245ull, 16547349329948675613ull, 4766504460210090783ull,
+      7400157101409837933ull, 17329304152917629413ull, 16146200899444150398ull,
+      25350353161623745ull, 11864678638182107715ull, 10081924031783585747ull,
+  };
+  std::size_t k = 0;
+  std::string actual;
+  for (Dots dots : {Dots::Square, Dots::Rounded, Dots::Circle}) {
+    for (bool round : {false, true}) {
+      for (int variant = 0; variant < 4; ++variant) {  // cream, transparent, logo, faint
+        Style style{Rgb{30, 20, 90}, Rgb{255, 250, 240}, dots, round, 4};
+        if (variant == 1) style.bg.reset();
+        if (variant == 3) style = Style{Rgb{250, 250, 250}, Rgb{255, 255, 255}, dots, round, 1};
+        const bool has_logo = variant == 2;
+        for (std::uint32_t px : {333u, 640u}) {
+          const auto image =
+              render_image(has_logo ? *with_logo : *plain, style, px, has_logo ? &logo : nullptr);
+          const std::uint64_t hash = fingerprint(image);
+          actual += std::to_string(hash) + "ull, ";
+          if (k < std::size(expected)) {
+            EXPECT_EQ(hash, expected[k]) << "dots " << int(dots) << " round " << round
+                                         << " variant " << variant << " px " << px;
+          }
+          ++k;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(k, std::size(expected)) << actual;
 }
 
 TEST(RenderImage, NonAsciiTextScans) {

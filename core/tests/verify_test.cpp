@@ -67,6 +67,16 @@ TEST(VerifyGrey, CompositesOverWhiteAndWeighsChannels) {
     EXPECT_EQ(grey[0], c.grey) << int(c.rgba[0]) << "," << int(c.rgba[1]) << ","
                                << int(c.rgba[2]) << "," << int(c.rgba[3]);
   }
+  // Side by side, repeated and alternating, each pixel keeps its own value.
+  RgbaBitmap row{static_cast<std::uint32_t>(std::size(cases)) * 3, 1, {}};
+  std::vector<std::uint8_t> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    for (const Case* c : {&cases[i], &cases[i], &cases[(i + 1) % std::size(cases)]}) {
+      row.pixels.insert(row.pixels.end(), c->rgba.begin(), c->rgba.end());
+      expected.push_back(c->grey);
+    }
+  }
+  EXPECT_EQ(verify::to_grey(row), expected);
 }
 
 TEST(VerifyRetry, SidesAreFlooredAndRaisedTo64) {

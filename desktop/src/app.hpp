@@ -136,6 +136,7 @@ class App {
   Design design;
   std::optional<std::size_t> editing_index;
   std::optional<Preview> preview;
+  LogoTextCache preview_logo_text;  // keeps the per-frame fingerprint from encoding the logo
   std::string kit_name;
   std::optional<std::size_t> confirm_delete_kit;
 
@@ -191,6 +192,8 @@ class App {
 
   // ---- My codes tab (app/my_codes_tab.cpp) ----
   std::vector<std::optional<CachedTexture>> thumbnails;
+  // One per card; a card that moved only costs one more encoding of its logo.
+  std::vector<LogoTextCache> thumbnail_logo_texts;
   std::optional<std::size_t> confirm_delete_code;
 
   void save_to_my_codes(double now);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,9 @@
 #include <thread>
 
 #include "app/batch/worker.hpp"
+#include "app/print_tab.hpp"
+#include "batch.hpp"
+#include "core.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
@@ -137,7 +141,7 @@ TEST(BatchWorker, ZipHoldsAPngAndAnSvgPerRowThatReadBack) {
   }
 }
 
-TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
+TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressCountsFinishedPages) {
   if (!testing::require_tool("qpdf") || !testing::require_tool("pdftoppm") ||
       !testing::require_tool("zbarimg")) {
     return;
@@ -158,7 +162,10 @@ TEST(BatchWorker, TwentyOneStickersMakeTwoPagesAndProgressMovesPageByPage) {
   }
   worker.join();
   if (progress->load() != seen.back()) seen.push_back(progress->load());
-  EXPECT_EQ(seen, (std::vector<std::uint64_t>{0, 20, 21}));
+  // The two pages may be made at the same time; the count grows by a whole page when one is done.
+  const std::vector<std::vector<std::uint64_t>> page_by_page{{0, 20, 21}, {0, 1, 21}, {0, 21}};
+  EXPECT_NE(std::find(page_by_page.begin(), page_by_page.end(), seen), page_by_page.end())
+      << ::testing::PrintToString(seen);
 
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_EQ(testing::run_tool({"qpdf", "--check", pdf.string()}).exit_code, 0);
@@ -298,6 +305,145 @@ TEST(BatchWorker, RowsThatDoNotScanBackAreExportedWithAWarningInZipModeOnly) {
             : std::vector<std::string>{"batch row Table 1 did not pass the scan check",
                                        "batch row Table 2 did not pass the scan check"};
     EXPECT_EQ(log.at(log::Level::Warn), expected) << pdf;
+  }
+}
+
+// Rows of several kinds and lengths, so that rows take unequal times to make.
+std::vector<RowJob> mixed_rows(std::size_t count) {
+  std::vector<RowJob> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string site = "https://example.com/";
+    const std::string filler(40 + 37 * (i % 20), static_cast<char>('a' + i % 26));
+    switch (i % 4) {
+      case 0: rows.push_back({"Table " + n, Payload{Payload::Link{site + "t/" + n}}}); break;
+      case 1: rows.push_back({"Note " + n, Payload{Payload::Text{filler}}}); break;
+      case 2: rows.push_back({"", Payload{Payload::Link{site + filler}}}); break;
+      default: rows.push_back({"Café · " + n, Payload{Payload::Text{"Grüße " + n}}}); break;
+    }
+  }
+  return rows;
+}
+
+Design design_for(const Job& job, const RowJob& row) {
+  Design design;
+  design.payload = row.payload;
+  design.style = job.style;
+  design.logo_png = job.logo;
+  return design;
+}
+
+// The archive made by calling the core steps one row after another.
+std::vector<std::uint8_t> zip_in_order(const Job& job) {
+  std::vector<ZipEntry> entries;
+  std::optional<std::span<const std::uint8_t>> logo;
+  if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    const Generated made = *core::generate(design_for(job, job.rows[i]), 1200);
+    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "png"),
+                       core::encode_png(made.image)});
+    const std::string svg = render::write_svg(made.matrix, job.style, logo);
+    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "svg"),
+                       std::vector<std::uint8_t>(svg.begin(), svg.end())});
+  }
+  return quillfen::batch::write_zip(entries);
+}
+
+// The document made by calling the core steps one page after another.
+std::vector<std::uint8_t> pdf_in_order(const Job& job) {
+  const PrintOptions& options = job.sheet->options;
+  const std::uint32_t side = app::sheet_code_side(options.layout, options.paper);
+  std::vector<RgbaBitmap> pictures;
+  for (const RowJob& row : job.rows)
+    pictures.push_back(core::generate(design_for(job, row), side)->image);
+  std::vector<PrintItem> items;
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    PrintItem item;
+    if (job.sheet->print_names) item.headline = job.rows[i].name;
+    item.details = std::vector<std::string>{};
+    item.code = &pictures[i];
+    items.push_back(std::move(item));
+  }
+  std::vector<PdfPage> pages;
+  for (const RgbBitmap& page : print::paginate(options, items)) print::add_pdf_page(pages, page);
+  return print::write_pdf(pages, options.paper, "Quillfen batch");
+}
+
+TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
+  testing::TempDir folder;
+  RgbaBitmap mark{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0)};
+  for (std::size_t i = 0; i < mark.pixels.size(); i += 4) {
+    mark.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    mark.pixels[i + 3] = 255;
+  }
+  const std::vector<std::uint8_t> logo = core::encode_png(mark);
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::optional<PrintTemplate> layout;
+    bool with_logo;
+  };
+  const Case cases[] = {
+      {"zip", 13, std::nullopt, false},
+      {"zip with a logo", 6, std::nullopt, true},
+      {"stickers over three pages", 47, PrintTemplate::Stickers, false},
+      {"cards with a logo", 23, PrintTemplate::Cards, true},
+      {"one sign", 1, PrintTemplate::Sign, false},
+  };
+  for (const Case& c : cases) {
+    const auto target = folder / "out.file";
+    Job job = job_for(mixed_rows(c.rows), target);
+    if (c.with_logo) job.logo = logo;
+    if (c.layout) job.sheet = sheet_of(*c.layout);
+    const std::vector<std::uint8_t> expected = c.layout ? pdf_in_order(job) : zip_in_order(job);
+    const auto progress = job.progress;
+    const BatchMessage message = run(std::move(job));
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(message)) << error_of(message);
+    EXPECT_EQ(progress->load(), c.rows) << c.what;
+    EXPECT_TRUE(testing::read_bytes(target) == expected) << c.what;
+  }
+}
+
+TEST(BatchWorker, RowsOnEveryThreadStopAtTheFirstFailureInTableOrder) {
+  struct Case {
+    const char* what;
+    std::set<std::size_t> failing, faulting;
+    std::size_t first;  // the failure reported
+    bool fault;         // reported as a stopped worker
+  };
+  const Case cases[] = {
+      {"all made", {}, {}, 40, false},
+      {"one failure", {17}, {}, 17, false},
+      {"a later row fails first", {3, 31}, {}, 3, false},
+      {"a fault", {}, {9}, 9, true},
+      {"a failure before a fault", {5}, {29}, 5, false},
+      {"a fault before a failure", {22}, {6}, 6, true},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t threads : {1u, 3u, 16u}) {
+      std::vector<std::atomic<int>> made(40);
+      testing::RecordingLog log;
+      std::size_t first = 0;
+      const BatchMessage message = app::batch::guarded([&]() -> BatchMessage {
+        first = app::batch::for_each_unit(40, threads, [&](std::size_t k) {
+          // Early rows are slow, so later ones finish first on other threads.
+          if (k < 8) std::this_thread::sleep_for(std::chrono::milliseconds(8 - k));
+          ++made[k];
+          if (c.faulting.contains(k)) fault("row " + std::to_string(k));
+          return !c.failing.contains(k);
+        });
+        return std::string("done");
+      });
+      const std::string where = std::string(c.what) + ", threads " + std::to_string(threads);
+      EXPECT_EQ(error_of(message), c.fault ? "worker stopped unexpectedly" : "done") << where;
+      EXPECT_EQ(log.at(log::Level::Error).size(), c.fault ? 1u : 0u) << where;
+      if (!c.fault) EXPECT_EQ(first, c.first) << where;
+      // Every row before the reported one was made, each row at most once.
+      for (std::size_t k = 0; k < 40; ++k) {
+        if (k <= c.first) EXPECT_EQ(made[k].load(), 1) << where << ", row " << k;
+        else EXPECT_LE(made[k].load(), 1) << where << ", row " << k;
+      }
+    }
   }
 }
 

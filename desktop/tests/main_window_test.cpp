@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -121,6 +123,60 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   ASSERT_NE(started, std::string::npos) << log;
   ASSERT_NE(closed, std::string::npos) << log;
   EXPECT_LT(started, closed);
+}
+
+std::size_t line_count(const std::filesystem::path& path) {
+  const std::string text = std::filesystem::exists(path) ? testing::read_text(path) : "";
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const auto home = folder / "home";
+  const auto data = folder / "data";
+  const auto frames = folder / "frames.txt";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(data);
+  std::vector<std::string> environment = {
+      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
+      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8",
+      "QUILLFEN_FRAME_LOG=" + frames.string()};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const testing::ToolResult search =
+      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  ASSERT_EQ(search.exit_code, 0) << search.err;
+  unsigned long window = 0;
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
+      window = std::stoul(id);
+    }
+  }
+  ASSERT_NE(window, 0u) << search.out;
+
+  // Past the splash and the first sheet: nothing is pending any more.
+  std::this_thread::sleep_for(3s);
+  const std::size_t settled = line_count(frames);
+  EXPECT_GT(settled, 10u) << "the splash draws frame after frame";
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(line_count(frames), settled) << "frames drawn with nothing pending";
+  // Input draws at once.
+  testing::run_tool({"xdotool", "mousemove", "--window", std::to_string(window), "40", "40"});
+  std::this_thread::sleep_for(1s);
+  EXPECT_GT(line_count(frames), settled) << "no frame after input";
+
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
 }
 
 TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "core.hpp"
@@ -104,14 +105,14 @@ std::expected<std::vector<std::uint8_t>, std::string> write_png(const RgbaBitmap
   header.width = image.width;
   header.height = image.height;
   header.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&header, nullptr, &size, 0, image.pixels.data(), 0, nullptr))
+  // One compression pass into a buffer of the worst-case size (only the written part is ever
+  // touched), then a copy of exactly the written bytes.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(header);
+  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+  if (!png_image_write_to_memory(&header, buffer.get(), &size, 0, image.pixels.data(), 0,
+                                 nullptr))
     return std::unexpected(std::string(header.message));
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&header, out.data(), &size, 0, image.pixels.data(), 0, nullptr))
-    return std::unexpected(std::string(header.message));
-  out.resize(size);
-  return out;
+  return std::vector<std::uint8_t>(buffer.get(), buffer.get() + size);
 }
 
 }  // namespace

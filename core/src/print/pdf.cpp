@@ -68,14 +68,26 @@ std::string ten_digits(std::size_t offset) {
 }  // namespace
 
 void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
-  uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
-  PdfPage compressed{page.width, page.height, std::vector<std::uint8_t>(length)};
-  if (compress2(compressed.data.data(), &length, page.pixels.data(),
-                static_cast<uLong>(page.pixels.size()), 6) != Z_OK) {
-    fault("in-memory write");
+  // Compressed through a small window rather than into one worst-case buffer: a batch keeps
+  // every page until the document is written, and only the compressed bytes should stay. The
+  // stream is the same as that of one call with room for all of it.
+  z_stream stream{};
+  if (deflateInit(&stream, 6) != Z_OK) fault("in-memory write");
+  std::vector<std::uint8_t> data;
+  std::vector<Bytef> window(std::size_t{1} << 18);
+  stream.next_in = const_cast<Bytef*>(page.pixels.data());
+  stream.avail_in = static_cast<uInt>(page.pixels.size());
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = window.data();
+    stream.avail_out = static_cast<uInt>(window.size());
+    status = deflate(&stream, Z_FINISH);
+    data.insert(data.end(), window.data(), stream.next_out);
   }
-  compressed.data.resize(length);
-  pages.push_back(std::move(compressed));
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) fault("in-memory write");
+  data.shrink_to_fit();
+  pages.push_back(PdfPage{page.width, page.height, std::move(data)});
 }
 
 std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,

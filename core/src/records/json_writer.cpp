@@ -131,6 +131,13 @@ void JsonWriter::string(std::string_view text) {
   quoted(text);
 }
 
+void JsonWriter::plain_string(std::string_view text) {
+  before_value();
+  out_ += '"';
+  out_.append(text);
+  out_ += '"';
+}
+
 void JsonWriter::quoted(std::string_view text) {
   static const char HEX[] = "0123456789abcdef";
   out_ += '"';

@@ -31,6 +31,9 @@ class JsonWriter {
   void key(std::string_view name);
 
   void string(std::string_view text);
+  // A text known to hold only printable ASCII other than quotes and backslashes (base64),
+  // copied as it is.
+  void plain_string(std::string_view text);
   void number(std::uint64_t value);
   void boolean(bool value);
   void null();

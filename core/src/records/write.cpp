@@ -58,13 +58,15 @@ void write_style(JsonWriter& out, const Style& style) {
 }
 
 // The key is left out entirely when there is no logo.
-void write_logo(JsonWriter& out, const std::optional<std::vector<std::uint8_t>>& logo_png) {
+void write_logo(JsonWriter& out, const std::optional<std::vector<std::uint8_t>>& logo_png,
+                LogoTextCache* logo_text = nullptr) {
   if (!logo_png) return;
   out.key("logo_png");
-  out.string(render::base64_encode(*logo_png));
+  if (logo_text) out.plain_string(logo_text->text_of(*logo_png));
+  else out.plain_string(render::base64_encode(*logo_png));
 }
 
-void write_design(JsonWriter& out, const Design& design) {
+void write_design(JsonWriter& out, const Design& design, LogoTextCache* logo_text = nullptr) {
   out.begin_object();
   out.key("name");
   out.string(design.name);
@@ -72,7 +74,7 @@ void write_design(JsonWriter& out, const Design& design) {
   write_payload(out, design.payload);
   out.key("style");
   write_style(out, design.style);
-  write_logo(out, design.logo_png);
+  write_logo(out, design.logo_png, logo_text);
   out.end_object();
 }
 
@@ -93,6 +95,21 @@ std::string Design::to_json() const {
                  256 + (logo_png ? logo_png->size() * 4 / 3 : 0));
   write_design(out, *this);
   return out.take();
+}
+
+std::string Design::to_json(LogoTextCache& logo_text) const {
+  JsonWriter out(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep,
+                 256 + (logo_png ? logo_png->size() * 4 / 3 : 0));
+  write_design(out, *this, &logo_text);
+  return out.take();
+}
+
+const std::string& LogoTextCache::text_of(const std::vector<std::uint8_t>& png) {
+  if (png_ != png) {
+    text_ = render::base64_encode(png);
+    png_ = png;
+  }
+  return text_;
 }
 
 std::expected<std::string, std::string> Library::to_json_pretty() const {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "fault.hpp"
@@ -159,6 +160,19 @@ void draw_logo(RgbaBitmap& picture, const RgbaBitmap& logo, std::uint32_t quiet_
   }
 }
 
+// The foreground at coverage `alpha` over one pixel.
+void composite(std::uint8_t* pixel, float alpha, const float (&fg)[3]) {
+  const float m = pixel[3] / 255.0f;
+  const float out_a = alpha + (1.0f - alpha) * m;
+  if (out_a <= 0.0f) {
+    std::fill(pixel, pixel + 4, std::uint8_t{0});
+    return;
+  }
+  for (int c = 0; c < 3; ++c)
+    pixel[c] = to_channel((pixel[c] * m * (1.0f - alpha) + fg[c] * alpha) / out_a);
+  pixel[3] = to_channel(out_a * 255.0f);
+}
+
 }  // namespace
 
 void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
@@ -176,10 +190,11 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   const std::size_t area = static_cast<std::size_t>(px) * px;
   picture.pixels.resize(area * 4, 0);
   if (style.bg) {
-    for (std::size_t i = 0; i < area; ++i) {
-      std::uint8_t* p = &picture.pixels[i * 4];
-      p[0] = style.bg->r, p[1] = style.bg->g, p[2] = style.bg->b, p[3] = 255;
-    }
+    const std::uint8_t bg[4] = {style.bg->r, style.bg->g, style.bg->b, 255};
+    std::uint32_t pattern = 0;
+    std::memcpy(&pattern, bg, 4);
+    std::uint8_t* out = picture.pixels.data();
+    for (std::size_t i = 0; i < area; ++i) std::memcpy(out + i * 4, &pattern, 4);
   }
   const std::uint32_t n = matrix.width, q = style.quiet_zone;
   const std::uint64_t modules_across = static_cast<std::uint64_t>(n) + 2ull * q;
@@ -204,19 +219,24 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   if (n >= 7) draw_finders(coverage, px, matrix, p, q, style.round_corners);
 
   const float fg[3] = {float(style.fg.r), float(style.fg.g), float(style.fg.b)};
+  // Coverage comes in sixteenths over one background, so a pixel like the one before (same
+  // coverage, same pixel under it) takes that one's result.
+  float previous_alpha = -1.0f;
+  std::uint32_t previous_under = 0, previous_result = 0;
   for (std::size_t i = 0; i < area; ++i) {
     const float alpha = coverage[i];
     if (alpha <= 0.0f) continue;
     std::uint8_t* pixel = &picture.pixels[i * 4];
-    const float m = pixel[3] / 255.0f;
-    const float out_a = alpha + (1.0f - alpha) * m;
-    if (out_a <= 0.0f) {
-      std::fill(pixel, pixel + 4, std::uint8_t{0});
+    std::uint32_t under = 0;
+    std::memcpy(&under, pixel, 4);
+    if (alpha == previous_alpha && under == previous_under) {
+      std::memcpy(pixel, &previous_result, 4);
       continue;
     }
-    for (int c = 0; c < 3; ++c)
-      pixel[c] = to_channel((pixel[c] * m * (1.0f - alpha) + fg[c] * alpha) / out_a);
-    pixel[3] = to_channel(out_a * 255.0f);
+    previous_alpha = alpha;
+    previous_under = under;
+    composite(pixel, alpha, fg);
+    std::memcpy(&previous_result, pixel, 4);
   }
 
   if (logo) draw_logo(picture, *logo, q, style);

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
 #include <iterator>
 #include <limits>
+#include <system_error>
 
 #include "resample.hpp"
 #include "verify.hpp"
@@ -32,7 +35,17 @@ std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
   std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
   std::vector<std::uint8_t> grey(count);
   const std::uint8_t* pixel = picture.pixels.data();
+  // Codes are drawn in few colours: a pixel like the one before takes its grey value.
+  std::uint32_t previous = 0;
+  std::uint8_t previous_grey = 0;
+  bool have_previous = false;
   for (std::size_t i = 0; i < count; ++i, pixel += 4) {
+    std::uint32_t rgba = 0;
+    std::memcpy(&rgba, pixel, 4);
+    if (have_previous && rgba == previous) {
+      grey[i] = previous_grey;
+      continue;
+    }
     float alpha = static_cast<float>(pixel[3]) / 255.0f;
     float white = (1.0f - alpha) * 255.0f;
     float r = static_cast<float>(pixel[0]) * alpha + white;
@@ -40,6 +53,9 @@ std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
     float b = static_cast<float>(pixel[2]) * alpha + white;
     float value = std::clamp(0.299f * r + 0.587f * g + 0.114f * b, 0.0f, 255.0f);
     grey[i] = static_cast<std::uint8_t>(value);
+    previous = rgba;
+    previous_grey = grey[i];
+    have_previous = true;
   }
   return grey;
 }
@@ -74,9 +90,19 @@ bool is_utf8(std::string_view bytes) {
 
 std::vector<std::string> decode_all(const RgbaBitmap& picture) {
   std::vector<std::string> texts;
-  if (auto text = readers::read_single(to_grey(picture), picture.width, picture.height))
+  // One grey picture serves both readers; neither changes it, so they read it at the same time.
+  const std::vector<std::uint8_t> grey = to_grey(picture);
+  auto single = [&] { return readers::read_single(grey, picture.width, picture.height); };
+  std::future<std::optional<std::string>> single_text;
+  try {
+    single_text = std::async(std::launch::async, single);
+  } catch (const std::system_error&) {
+    // No thread to be had: the readers take turns.
+  }
+  std::vector<std::string> every = readers::read_every(grey, picture.width, picture.height);
+  if (auto text = single_text.valid() ? single_text.get() : single())
     texts.push_back(std::move(*text));
-  for (auto& text : readers::read_every(to_grey(picture), picture.width, picture.height))
+  for (auto& text : every)
     if (is_utf8(text)) texts.push_back(std::move(text));
   return texts;
 }

@@ -112,7 +112,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
 }  // namespace
 
 void App::refresh_preview(double now) {
-  std::string key = design.to_json();
+  std::string key = design.to_json(preview_logo_text);
   if (preview && preview->key == key) return;
 
   std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);

@@ -41,7 +41,8 @@ struct CardRequests {
 void refresh_thumbnail(App& app, std::size_t index) {
   const Design& code = app.library.codes[index];
   std::optional<CachedTexture>& entry = app.thumbnails[index];
-  std::string key = code.to_json();
+  if (app.thumbnail_logo_texts.size() <= index) app.thumbnail_logo_texts.resize(index + 1);
+  std::string key = code.to_json(app.thumbnail_logo_texts[index]);
   if (entry && entry->key == key) return;
   std::expected<Generated, RenderError> generated = core::generate(code, THUMBNAIL_PIXELS);
   if (!generated) return;

@@ -6,20 +6,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "app.hpp"
+#include "main/frame_pacing.hpp"
 #include "main/main.hpp"
 #include "storage.hpp"
 #include "theme.hpp"
 
 namespace quillfen::main {
 namespace {
-
-// Longest wait for input when nothing is pending; the GTK queue is pumped at least this often.
-constexpr double IDLE_WAIT_SECONDS = 0.25;
-// Frames drawn after input, so that ImGui settles (hover, focus, layout of the next frame).
-constexpr int FRAMES_AFTER_INPUT = 3;
 
 struct WindowState {
   std::vector<std::filesystem::path> dropped;
@@ -55,7 +53,25 @@ void install_input_callbacks(GLFWwindow* window) {
   glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int) { state_of(w).input = true; });
   glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int, int) { state_of(w).input = true; });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { state_of(w).input = true; });
+  // Uncovered or restored: the window's contents must be drawn again.
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { state_of(w).input = true; });
 }
+
+// For tests that count frames: with QUILLFEN_FRAME_LOG naming a file, the time of every drawn
+// frame is appended to it.
+class FrameLog {
+ public:
+  FrameLog() {
+    if (const char* path = std::getenv("QUILLFEN_FRAME_LOG"); path != nullptr && *path != 0)
+      out_.open(path, std::ios::app);
+  }
+  void drawn(double now) {
+    if (out_.is_open()) out_ << now << '\n' << std::flush;
+  }
+
+ private:
+  std::ofstream out_;
+};
 
 }  // namespace
 
@@ -107,19 +123,25 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
     std::unique_ptr<Textures> textures = make_gl_textures();
     std::unique_ptr<App> app = App::create(platform, *textures, storage::data_dir());
     glfwShowWindow(window);
-    int settle_frames = FRAMES_AFTER_INPUT;
+    FramePacing pacing;
+    FrameLog frame_log;
+    std::optional<bool> system_dark = platform.system_dark();
     while (!glfwWindowShouldClose(window)) {
       platform.pump_events();
-      double wait = std::min(app->repaint_after.value_or(IDLE_WAIT_SECONDS), IDLE_WAIT_SECONDS);
-      if (settle_frames > 0) wait = 0;
+      const double wait = pacing.wait(glfwGetTime());
       if (wait <= 0) glfwPollEvents();
       else glfwWaitEventsTimeout(wait);
       if (state.input) {
-        settle_frames = FRAMES_AFTER_INPUT;
+        pacing.input();
         state.input = false;
-      } else if (settle_frames > 0) {
-        --settle_frames;
       }
+      // The theme may follow the system's, which can change without any input.
+      if (const std::optional<bool> dark = platform.system_dark(); dark != system_dark) {
+        system_dark = dark;
+        pacing.input();
+      }
+      if (!pacing.frame_due(glfwGetTime())) continue;
+      const double frame_started = glfwGetTime();
 
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplGlfw_NewFrame();
@@ -139,6 +161,8 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
       glClear(GL_COLOR_BUFFER_BIT);
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
+      pacing.drawn(frame_started, glfwGetTime(), app->repaint_after, io.WantTextInput);
+      frame_log.drawn(glfwGetTime());
     }
     // The App's textures go while the GL context still exists.
     app.reset();

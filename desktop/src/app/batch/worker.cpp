@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <expected>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/print_tab.hpp"
@@ -35,45 +37,90 @@ Design design_of(const Job& job, const RowJob& row) {
   return design;
 }
 
+// Pages being drawn at once in PDF mode are held to about this many bytes of pictures and page
+// pixels; a sheet page alone is some 25 MB.
+constexpr std::size_t PDF_PAGES_IN_FLIGHT_BYTES = 96u << 20;
+
+// The threads a batch runs on: every core, at least one.
+std::size_t core_count() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) {
-  std::vector<ZipEntry> entries;
-  entries.reserve(job.rows.size() * 2);
+  struct Made {
+    std::vector<std::uint8_t> png, svg;
+    bool matched = true;
+    std::optional<RenderError> error;
+  };
+  std::vector<Made> made(job.rows.size());
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
-  for (std::size_t i = 0; i < job.rows.size(); ++i) {
-    const RowJob& row = job.rows[i];
+  const std::size_t failed = for_each_unit(job.rows.size(), core_count(), [&](std::size_t i) {
     std::expected<Generated, RenderError> generated =
-        core::generate(design_of(job, row), ZIP_PICTURE_PX);
-    if (!generated) return std::unexpected(row_failure(row, generated.error()));
-    if (!generated->check.matched()) {
-      log::warn("batch row " + log::mask_secrets(row.name) + " did not pass the scan check");
+        core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
+    if (!generated) {
+      made[i].error = generated.error();
+      return false;
     }
-    entries.push_back(
-        {quillfen::batch::file_name(i, row.name, "png"), core::encode_png(generated->image)});
+    made[i].matched = generated->check.matched();
+    made[i].png = core::encode_png(generated->image);
     const std::string svg = render::write_svg(generated->matrix, job.style, logo);
-    entries.push_back({quillfen::batch::file_name(i, row.name, "svg"),
-                       std::vector<std::uint8_t>(svg.begin(), svg.end())});
-    job.progress->store(i + 1);
+    made[i].svg.assign(svg.begin(), svg.end());
+    job.progress->fetch_add(1);
+    return true;
+  });
+  // Warnings in table order, for the rows that were made before any failure.
+  for (std::size_t i = 0; i < failed; ++i) {
+    if (!made[i].matched) {
+      log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
+                " did not pass the scan check");
+    }
+  }
+  if (failed < job.rows.size()) {
+    return std::unexpected(row_failure(job.rows[failed], *made[failed].error));
+  }
+
+  std::vector<ZipEntry> entries;
+  entries.reserve(job.rows.size() * 2);
+  for (std::size_t i = 0; i < job.rows.size(); ++i) {
+    const std::string& name = job.rows[i].name;
+    entries.push_back({quillfen::batch::file_name(i, name, "png"), std::move(made[i].png)});
+    entries.push_back({quillfen::batch::file_name(i, name, "svg"), std::move(made[i].svg)});
   }
   return quillfen::batch::write_zip(entries);
 }
 
-// One page per run of cells, rendered and compressed before the next run starts, so that at
-// most one page's pictures are alive at a time.
+// One page per run of cells, each drawn and compressed by one thread before it takes the next,
+// so that at most one page's pictures per thread are alive and only compressed pages stay.
 std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
                                                                 const SheetSnapshot& sheet) {
   const PrintOptions& options = sheet.options;
   const std::uint32_t side = sheet_code_side(options.layout, options.paper);
   const std::size_t per_page = print::cells_per_page(options.layout);
-  std::vector<PdfPage> pages;
-  for (std::size_t start = 0; start < job.rows.size(); start += per_page) {
+  const std::size_t page_count = (job.rows.size() + per_page - 1) / per_page;
+  const print::PageSize paper = print::page_size(options.paper);
+  const std::size_t page_bytes = static_cast<std::size_t>(paper.width) *
+                                     static_cast<std::size_t>(paper.height) * 3 +
+                                 per_page * std::size_t{side} * side * 4;
+  const std::size_t threads =
+      std::clamp<std::size_t>(PDF_PAGES_IN_FLIGHT_BYTES / page_bytes, 1, core_count());
+
+  struct Failure {
+    std::size_t row = 0;
+    RenderError error;
+  };
+  std::vector<std::vector<PdfPage>> pages(page_count);
+  std::vector<std::optional<Failure>> failures(page_count);
+  const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
+    const std::size_t start = k * per_page;
     const std::size_t end = std::min(start + per_page, job.rows.size());
     std::vector<RgbaBitmap> pictures;
     pictures.reserve(end - start);
     for (std::size_t i = start; i < end; ++i) {
       std::expected<Generated, RenderError> generated =
           core::generate(design_of(job, job.rows[i]), side);
-      if (!generated) return std::unexpected(row_failure(job.rows[i], generated.error()));
+      if (!generated) {
+        failures[k] = Failure{i, generated.error()};
+        return false;
+      }
       pictures.push_back(std::move(generated->image));
     }
     std::vector<PrintItem> items;
@@ -85,12 +132,23 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
       item.code = &pictures[i - start];
       items.push_back(std::move(item));
     }
-    for (const RgbBitmap& page : print::paginate(options, items)) print::add_pdf_page(pages, page);
-    job.progress->store(end);
+    for (const RgbBitmap& page : print::paginate(options, items)) {
+      print::add_pdf_page(pages[k], page);
+    }
+    job.progress->fetch_add(end - start);
+    return true;
+  });
+  if (failed < page_count) {
+    const Failure& failure = *failures[failed];
+    return std::unexpected(row_failure(job.rows[failure.row], failure.error));
   }
-  return print::write_pdf(pages, options.paper, PDF_TITLE);
-}
 
+  std::vector<PdfPage> document;
+  document.reserve(page_count);
+  for (std::vector<PdfPage>& run : pages)
+    for (PdfPage& page : run) document.push_back(std::move(page));
+  return print::write_pdf(document, options.paper, PDF_TITLE);
+}
 
 BatchMessage run(const Job& job) {
   std::expected<std::vector<std::uint8_t>, std::string> bytes =
@@ -112,6 +170,53 @@ void log_panic(std::string_view file, unsigned line, std::string_view message) {
 }
 
 }  // namespace
+
+std::size_t for_each_unit(std::size_t count, std::size_t threads,
+                          const std::function<bool(std::size_t)>& make) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> first_failure{count};
+  std::mutex fault_lock;
+  std::size_t fault_unit = count;
+  std::exception_ptr fault;
+  auto fail = [&](std::size_t k) {
+    std::size_t seen = first_failure.load();
+    while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
+    }
+  };
+  auto work = [&] {
+    for (;;) {
+      const std::size_t k = next.fetch_add(1);
+      if (k >= count || k > first_failure.load()) return;
+      try {
+        if (!make(k)) fail(k);
+      } catch (...) {
+        {
+          const std::lock_guard<std::mutex> hold(fault_lock);
+          if (k < fault_unit) {
+            fault_unit = k;
+            fault = std::current_exception();
+          }
+        }
+        fail(k);
+      }
+    }
+  };
+  const std::size_t wanted = std::min(threads, count);
+  std::vector<std::thread> helpers;
+  helpers.reserve(wanted);  // no allocation while threads run unjoined
+  for (std::size_t t = 1; t < wanted; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads; this one still does its share
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  const std::size_t failed = first_failure.load();
+  if (fault && fault_unit == failed) std::rethrow_exception(fault);
+  return failed;
+}
 
 BatchMessage guarded(const std::function<BatchMessage()>& body) {
   try {

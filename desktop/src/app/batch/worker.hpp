@@ -46,6 +46,14 @@ struct Job {
 // "worker stopped unexpectedly".
 void run_batch(Job job);
 
+// Runs make(k) for units 0..count-1 on up to `threads` threads (this one among them); units are
+// taken in order. make(k) returns false when unit k failed; units after the first failure are not
+// started, so every unit before it has been made. Gives the first failed unit, or count. A fault
+// or exception in a unit counts as its failure and is thrown again on the calling thread when it
+// is the first failure in order, so that it is reported once, as with one thread.
+std::size_t for_each_unit(std::size_t count, std::size_t threads,
+                          const std::function<bool(std::size_t)>& make);
+
 // The body's message; a fault or any other exception thrown inside is logged at Error as a
 // panic and becomes "worker stopped unexpectedly".
 BatchMessage guarded(const std::function<BatchMessage()>& body);

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Measures the program's batch, memory, check and idle figures and, in the same run, the peer
+# encoders doing the same work, then prints them side by side with the ratio and the goal.
+# Usage: scripts/bench-peers.sh [rows]   (default 500; the build goes to build-bench/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh --with-tests --with-peers
+rows=${1:-500}
+build=build-bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_TESTS=OFF >/dev/null
+cmake --build "$build" -j 8 --target desktop_batch_bench core_bench verify_bench quillfen >/dev/null
+
+# Median real time in seconds of one benchmark from a JSON report.
+median_of() {
+  python3 - "$1" "$2" <<'EOF'
+import json, sys
+report = json.load(open(sys.argv[1]))
+name = sys.argv[2]
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+for b in report["benchmarks"]:
+    if b["name"].startswith(name) and b.get("aggregate_name") == "median":
+        print(b["real_time"] * scale[b["time_unit"]])
+        break
+else:
+    sys.exit("no median for " + name)
+EOF
+}
+
+echo "== program: batches"
+"$build/bench/desktop_batch_bench" --benchmark_filter='BM_BatchZip500|BM_BatchStickerPdf500/' \
+  --benchmark_format=json >"$work/batch.json" 2>/dev/null
+zip_s=$(median_of "$work/batch.json" BM_BatchZip500)
+pdf_s=$(median_of "$work/batch.json" BM_BatchStickerPdf500)
+
+echo "== program: peak memory of one PDF batch"
+/usr/bin/time -v "$build/bench/desktop_batch_bench" \
+  --benchmark_filter=BM_BatchStickerPdf500PeakMemory >/dev/null 2>"$work/time.txt"
+peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
+
+echo "== program: generate at 640 px with its check, and the two readers alone"
+"$build/bench/core_bench" --benchmark_filter='^generate/design:0/px:640$' \
+  --benchmark_repetitions=5 --benchmark_format=json >"$work/generate.json" 2>/dev/null
+"$build/bench/verify_bench" --benchmark_filter='^two_readers/px:640$' \
+  --benchmark_repetitions=5 --benchmark_format=json >"$work/readers.json" 2>/dev/null
+generate_s=$(median_of "$work/generate.json" generate/design:0/px:640)
+readers_s=$(median_of "$work/readers.json" two_readers/px:640)
+
+# The same rows as the batch benchmark: a PNG of about 1200 px (qrencode scales by whole modules:
+# 33 modules of 36 px) and an SVG per row.
+peer_loop() {
+  local out=$1
+  mkdir -p "$out"
+  for ((i = 1; i <= rows; i++)); do
+    qrencode -s 36 -m 4 -o "$out/$i.png" "https://example.com/t/$i"
+    qrencode -t SVG -o "$out/$i.svg" "https://example.com/t/$i"
+  done
+}
+echo "== peer: qrencode loop, three runs"
+peer_times=()
+for run in 1 2 3; do
+  start=$(date +%s.%N)
+  peer_loop "$work/qrencode-$run"
+  end=$(date +%s.%N)
+  peer_times+=("$(awk "BEGIN { print $end - $start }")")
+done
+qrencode_s=$(printf '%s\n' "${peer_times[@]}" | sort -g | sed -n 2p)
+
+echo "== peer: zint --batch (for reference)"
+for ((i = 1; i <= rows; i++)); do echo "https://example.com/t/$i"; done >"$work/rows.txt"
+mkdir -p "$work/zint"
+start=$(date +%s.%N)
+(cd "$work/zint" && zint --barcode=58 --batch --filetype=png --scale=18 -i "$work/rows.txt" >/dev/null)
+end=$(date +%s.%N)
+zint_s=$(awk "BEGIN { print $end - $start }")
+
+echo "== program: idle window, 10 s with nothing pending"
+idle_frames="n/a"
+if command -v Xvfb >/dev/null; then
+  display=":$((80 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  mkdir -p "$work/home" "$work/data"
+  DISPLAY=$display HOME="$work/home" XDG_DATA_HOME="$work/data" GSETTINGS_BACKEND=memory \
+    NO_AT_BRIDGE=1 QUILLFEN_FRAME_LOG="$work/frames.txt" "$build/quillfen" >/dev/null 2>&1 &
+  program_pid=$!
+  sleep 3  # past the splash and the first sheet
+  before=$(wc -l <"$work/frames.txt" 2>/dev/null || echo 0)
+  sleep 10
+  after=$(wc -l <"$work/frames.txt" 2>/dev/null || echo 0)
+  idle_frames=$((after - before))
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+fi
+
+echo
+echo "cores (nproc): $(nproc); rows: $rows"
+python3 - "$zip_s" "$pdf_s" "$qrencode_s" "$zint_s" "$peak_kb" "$generate_s" "$readers_s" \
+  "$idle_frames" <<'EOF'
+import sys
+zip_s, pdf_s, qr_s, zint_s, peak_kb, gen_s, readers_s = map(float, sys.argv[1:8])
+idle = sys.argv[8]
+rows = [
+    ("ZIP batch (PNG+SVG per row)", f"{zip_s:.2f} s", f"qrencode loop {qr_s:.2f} s",
+     f"{zip_s / qr_s:.2f}x", "<= 3x"),
+    ("sticker PDF batch", f"{pdf_s:.2f} s", f"qrencode loop {qr_s:.2f} s",
+     f"{pdf_s / qr_s:.2f}x", "<= 1x"),
+    ("peak memory, PDF batch", f"{peak_kb / 1024:.0f} MB", "-", "-", "<= 150 MB"),
+    ("generate 640 px with check", f"{gen_s * 1000:.1f} ms",
+     f"two readers {readers_s * 1000:.1f} ms", f"{gen_s / readers_s:.2f}x", "<= 1.3x"),
+    ("idle window, 10 s", f"{idle} frames", "-", "-", "0 frames"),
+    ("(zint --batch, PNG only)", "-", f"{zint_s:.2f} s", "-", "-"),
+]
+head = ("figure", "program", "peer (same run)", "ratio", "goal")
+widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
+for r in [head] + rows:
+    print("  ".join(c.ljust(w) for c, w in zip(r, widths)))
+EOF
