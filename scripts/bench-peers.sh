@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --with-tests --with-peers
+./scripts/build-deps.sh
 rows=${1:-500}
 build=build-bench
 work=$(mktemp -d)
