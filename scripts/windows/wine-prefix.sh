@@ -9,6 +9,10 @@ temp=$PWD/build-windows/wine-temp
 log=$PWD/build-windows/wine-prefix.log
 mkdir -p "$temp"
 [ -f "$WINEPREFIX/.quillfen-ready" ] && exit 0
+# Several tests may ask for the prefix at once: one makes it, the others wait for it.
+exec 9>"$PWD/build-windows/wine-prefix.lock"
+flock 9
+[ -f "$WINEPREFIX/.quillfen-ready" ] && exit 0
 rm -rf "$WINEPREFIX"
 # No display for the set-up: Wine would try to open one for its first-run dialogs. wineboot
 # may report optional parts it could not set up; the prefix is usable once its registry exists.
