@@ -1,6 +1,13 @@
 # Each module is its own static library: sources are <dir>/<name>.cpp and <dir>/<name>/*.cpp
 # (recursively), so a module grows by adding files, and a test builds only what it needs.
-set(QUILLFEN_WARNINGS -Wall -Wextra)
+# Our own code builds without warnings (library headers are system includes, so theirs do not
+# count). -Wshadow in full: App's methods are spread over many files, and a local named like one
+# of its members is easy to misread.
+# GCC 12 at -O3 (Release, also the Windows build) reports -Wrestrict, -Wstringop-overflow and
+# -Wmaybe-uninitialized inside libstdc++'s string and vector code inlined into ours (for
+# "text" + std::move(s), vector::insert, arrays of strings); they stay warnings there.
+set(QUILLFEN_WARNINGS -Wall -Wextra -Wshadow -Werror
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>:-Wno-error=restrict;-Wno-error=stringop-overflow;-Wno-error=maybe-uninitialized>)
 
 # EXCLUDE is a regular expression of source paths left out (other platforms' code).
 function(quillfen_module target dir name)

@@ -84,7 +84,7 @@ TEST_P(PipelineKinds, EveryStyleScansWithOurAndAnIndependentReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, PipelineKinds, ::testing::Range<std::size_t>(0, PAYLOAD_KIND_COUNT),
-                         [](const auto& info) { return std::string(sample(info.param).name); });
+                         [](const auto& kind) { return std::string(sample(kind.param).name); });
 
 TEST(CorePipeline, TransparentBackgroundAndLargeSideStillScan) {
   Design design;

@@ -60,7 +60,7 @@ class App {
   // the header icon. Never fails.
   static std::unique_ptr<App> create(Platform& platform, Textures& textures,
                                      std::filesystem::path data_dir);
-  App(Platform& platform, Textures& textures) : platform(platform), textures(textures) {}
+  App(Platform& os, Textures& gpu) : platform(os), textures(gpu) {}
   static double steady_seconds();
   App(const App&) = delete;
   App& operator=(const App&) = delete;

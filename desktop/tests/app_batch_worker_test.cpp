@@ -437,7 +437,9 @@ TEST(BatchWorker, RowsOnEveryThreadStopAtTheFirstFailureInTableOrder) {
       const std::string where = std::string(c.what) + ", threads " + std::to_string(threads);
       EXPECT_EQ(error_of(message), c.fault ? "worker stopped unexpectedly" : "done") << where;
       EXPECT_EQ(log.at(log::Level::Error).size(), c.fault ? 1u : 0u) << where;
-      if (!c.fault) EXPECT_EQ(first, c.first) << where;
+      if (!c.fault) {
+        EXPECT_EQ(first, c.first) << where;
+      }
       // Every row before the reported one was made, each row at most once.
       for (std::size_t k = 0; k < 40; ++k) {
         if (k <= c.first) EXPECT_EQ(made[k].load(), 1) << where << ", row " << k;

@@ -59,7 +59,9 @@ TEST(FramePacing, ARequestedRepaintIsDrawnWhenItFallsDueAndNotBefore) {
     draw_while_due(pacing, 0, std::nullopt);
     pacing.drawn(0.99, 1.0, c.after, false);
     EXPECT_NEAR(pacing.wait(1.0), c.wait, 1e-9) << c.what;
-    if (c.after > 0) EXPECT_FALSE(pacing.frame_due(1.0 + c.after * 0.9)) << c.what;
+    if (c.after > 0) {
+      EXPECT_FALSE(pacing.frame_due(1.0 + c.after * 0.9)) << c.what;
+    }
     EXPECT_TRUE(pacing.frame_due(1.0 + c.after)) << c.what;
     // Drawn once it is due; a frame that asks for nothing more ends the repaints.
     pacing.drawn(1.0 + c.after, 1.0 + c.after, std::nullopt, false);

@@ -135,7 +135,7 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
 INSTANTIATE_TEST_SUITE_P(UserFolders, WineWindow,
                          ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",
                                            "\xE5\xBC\xA0\xE4\xBC\x9F"),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& folder) { return std::to_string(folder.index); });
 
 }  // namespace
 }  // namespace quillfen

@@ -11,11 +11,13 @@
 namespace quillfen::testing {
 namespace {
 
+#ifndef _WIN32
 // One folder of compiled locales for the whole test process, removed at its end.
 const TempDir& compiled_locales() {
   static const TempDir folder;
   return folder;
 }
+#endif
 
 #ifdef _WIN32
 // The older English names, for C libraries that do not know language tags.

@@ -73,6 +73,7 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::PopStyleColor();
 }
 
+#ifndef _WIN32
 // The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD (file names need not be
 // valid UTF-8 on Linux).
 std::string lossy_utf8(std::string_view bytes) {
@@ -95,6 +96,7 @@ std::string lossy_utf8(std::string_view bytes) {
   }
   return text;
 }
+#endif
 
 std::string path_text(const std::filesystem::path& path) {
 #ifdef _WIN32

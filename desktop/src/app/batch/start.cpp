@@ -84,16 +84,16 @@ void App::start_batch(bool pdf, double /*now*/) {
   job.style = design.style;
   job.logo = design.logo_png;
   if (pdf) {
-    app::batch::SheetSnapshot sheet;
-    sheet.options.layout = batch_template;
-    sheet.options.paper = print_options.paper;
-    sheet.options.headline = print_options.headline;
-    sheet.options.details = print_options.details;
-    sheet.options.footer = print_options.footer;
-    sheet.options.accent = print_options.accent;
-    sheet.options.guides = print_options.guides;
-    sheet.print_names = batch_print_names;
-    job.sheet = std::move(sheet);
+    app::batch::SheetSnapshot snapshot;
+    snapshot.options.layout = batch_template;
+    snapshot.options.paper = print_options.paper;
+    snapshot.options.headline = print_options.headline;
+    snapshot.options.details = print_options.details;
+    snapshot.options.footer = print_options.footer;
+    snapshot.options.accent = print_options.accent;
+    snapshot.options.guides = print_options.guides;
+    snapshot.print_names = batch_print_names;
+    job.sheet = std::move(snapshot);
   }
   BatchJob running;
   running.total = rows.size();

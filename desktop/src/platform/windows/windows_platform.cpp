@@ -277,11 +277,11 @@ class WindowsPlatform final : public Platform {
                                                          const std::string& default_name,
                                                          const std::vector<FileFilter>& filters) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // Both dialogs offer IFileDialog, which is all that is used: asking for it keeps the pointer
+    // the type it is stored as.
     IFileDialog* dialog = nullptr;
-    HRESULT result = saving ? CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                               IID_PPV_ARGS(reinterpret_cast<IFileSaveDialog**>(&dialog)))
-                            : CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                               IID_PPV_ARGS(reinterpret_cast<IFileOpenDialog**>(&dialog)));
+    HRESULT result = CoCreateInstance(saving ? CLSID_FileSaveDialog : CLSID_FileOpenDialog, nullptr,
+                                      CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
     std::optional<std::filesystem::path> chosen;
     if (SUCCEEDED(result) && dialog != nullptr) {
       dialog->SetTitle(widen(title).c_str());
