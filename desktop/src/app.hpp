@@ -186,6 +186,8 @@ class App {
   void open_picture(double now);
   void paste_picture(double now);
   void show_scan_results(RgbaBitmap picture, double now);
+  // The same with the texts already read from the picture.
+  void show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double now);
   // The two actions of a result card; an index past the results does nothing.
   void copy_scan_text(std::size_t index, double now);
   void make_copy_of_scan(std::size_t index);
