@@ -26,6 +26,9 @@
 #include "textures.hpp"
 
 namespace quillfen {
+namespace app {
+class TestProbe;
+}
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
 
@@ -112,6 +115,8 @@ class App {
   std::function<double()> clock = steady_seconds;
   // Seconds spent in blocking dialogs since the current frame began (reset by ui()).
   double dialog_seconds = 0;
+  // What a test watches from inside (app/test_probe.hpp); null in the program.
+  app::TestProbe* probe = nullptr;
   // Widths of the tabs' side panels as the user dragged them; 0 until first drawn.
   std::array<float, 5> side_widths{};
 

@@ -14,17 +14,37 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app.hpp"
+#include "app/test_probe.hpp"
 #include "oracles.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "textures.hpp"
 
 namespace quillfen::testing {
+
+// Where the frames drew each chip, box and button, by label, as the App's test probe reports it.
+class ItemRecorder : public app::TestProbe {
+ public:
+  void forget_items() override { items_.clear(); }
+  void item_drawn(std::string_view label, const app::ItemRect& rect) override {
+    items_.insert_or_assign(std::string(label), rect);
+  }
+  std::optional<app::ItemRect> find(std::string_view label) const {
+    const auto found = items_.find(label);
+    if (found == items_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, app::ItemRect, std::less<>> items_;
+};
 
 class AppHarness {
  public:
@@ -74,6 +94,7 @@ class AppHarness {
     if (prepare) prepare(data_dir_, platform);
     app_ = App::create(platform, textures, data_dir_);
     app_->clock = [this] { return platform.clock; };
+    app_->probe = &items_;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -91,6 +112,9 @@ class AppHarness {
   // A scratch folder beside the data folder, for files a test drops or saves.
   std::filesystem::path scratch(const std::string& name) const { return folder_.path() / name; }
   double now() const { return ImGui::GetCurrentContext()->Time; }
+  // The screen rectangle of the item drawn under this label (English in tests): in the Make
+  // tab's side panel, as drawn in the last frame; elsewhere as last drawn.
+  std::optional<app::ItemRect> item_rect(std::string_view label) const { return items_.find(label); }
 
   // One frame that advances the clock by dt seconds first.
   void frame(double dt = 1.0 / 60.0) {
@@ -219,6 +243,7 @@ class AppHarness {
  private:
   TempDir folder_;
   std::filesystem::path data_dir_;
+  ItemRecorder items_;
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<App> app_;
 };
