@@ -119,8 +119,6 @@ bool take_shortcut(int key, Held held) {
   return true;
 }
 
-bool take_ctrl(int key) { return take_shortcut(key, Held::Command); }
-
 std::string print_key_text(const PrintOptions& options) {
   static const char* const TEMPLATES[] = {"Sign", "TableTent", "Flyer", "MiniSign", "Cards",
                                           "Stickers"};
@@ -417,21 +415,21 @@ void App::handle_shortcuts(double now) {
   static constexpr Tab NUMBERED_TABS[] = {Tab::Make, Tab::Print, Tab::Batch, Tab::Scan,
                                           Tab::MyCodes};
   for (int i = 0; i < 5; ++i) {
-    if (take_ctrl(app::key::Num1 + i)) tab = NUMBERED_TABS[i];
+    if (take_shortcut(app::key::Num1 + i, Held::Command)) tab = NUMBERED_TABS[i];
   }
   const ImGuiIO& io = ImGui::GetIO();
   if (take_shortcut(app::key::F1, Held::Nothing)) {
     show_shortcuts = !show_shortcuts;
   }
   const bool can_export = exportable();
-  if (take_ctrl(app::key::S) && can_export) {
+  if (take_shortcut(app::key::S, Held::Command) && can_export) {
     if (tab == Tab::Print) export_sheet(true, now);
     else save_png(now);
   }
-  if (io.KeyShift && take_ctrl(app::key::C) && can_export) copy_image(now);
-  if (take_ctrl(app::key::D) && can_export) save_to_my_codes(now);
-  if (take_ctrl(app::key::P)) tab = Tab::Print;
-  if (take_ctrl(app::key::O)) {
+  if (io.KeyShift && take_shortcut(app::key::C, Held::Command) && can_export) copy_image(now);
+  if (take_shortcut(app::key::D, Held::Command) && can_export) save_to_my_codes(now);
+  if (take_shortcut(app::key::P, Held::Command)) tab = Tab::Print;
+  if (take_shortcut(app::key::O, Held::Command)) {
     if (tab == Tab::Batch) open_csv(now);
     else if (tab == Tab::Scan) open_picture(now);
     else import_logo(now);
