@@ -1,7 +1,8 @@
 #pragma once
 // Drives App::ui through frames without a window: an ImGui context with no renderer, the fake
 // platform, fake textures and a temporary data folder. Time advances only when a test says so
-// (ImGui::GetTime() is the sum of the frames' DeltaTime).
+// (ImGui::GetTime() is the sum of the frames' DeltaTime). Every test frame is made here, and
+// the App's test probe records where items were drawn, so that a test can click them.
 //
 //   AppHarness h;            // App::create on an empty data folder
 //   h.skip_splash();         // frames until the splash (0.7 s) is over
@@ -120,9 +121,7 @@ class AppHarness {
   void frame(double dt = 1.0 / 60.0) {
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(dt > 0 ? dt : 1e-6);
-    ImGui::NewFrame();
-    app_->ui();
-    ImGui::Render();
+    bare_frame([this] { app_->ui(); });
   }
   // Frames of dt each until the clock has moved by `seconds`.
   void run_for(double seconds, double dt = 1.0 / 30.0) {
@@ -132,6 +131,32 @@ class AppHarness {
   void skip_splash() {
     frame();
     run_for(0.75);
+  }
+  // One frame that runs only `body` (a panel, a step of the frame) instead of App::ui.
+  void bare_frame(const std::function<void()>& body) {
+    ImGui::NewFrame();
+    body();
+    ImGui::Render();
+  }
+  // One frame of 1/60 s that draws only `body` in a window of its own; with `logged`, gives
+  // every text drawn there as ImGui's text log writes it (one line per row of items).
+  std::string panel_frame(const char* window_name, ImVec2 position, ImVec2 size,
+                          ImGuiWindowFlags flags, bool logged, const std::function<void()>& body) {
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    std::string text;
+    bare_frame([&] {
+      ImGui::SetNextWindowPos(position);
+      ImGui::SetNextWindowSize(size);
+      ImGui::Begin(window_name, nullptr, flags);
+      if (logged) ImGui::LogToBuffer();
+      body();
+      if (logged) {
+        text = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+      }
+      ImGui::End();
+    });
+    return text;
   }
 
   // A key held with its modifiers for one frame, then released in the next.
