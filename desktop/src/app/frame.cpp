@@ -123,6 +123,7 @@ std::string print_key_text(const PrintOptions& options) {
   static const char* const TEMPLATES[] = {"Sign", "TableTent", "Flyer", "MiniSign", "Cards",
                                           "Stickers"};
   using records::JsonWriter;
+  // Texts go in as typed, invalid UTF-8 too, so that different settings never share a key.
   JsonWriter key(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep, 256);
   key.begin_object();
   key.key("template");

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/test_probe.hpp"
 #include "i18n.hpp"
 #include "payload.hpp"
 #include "render.hpp"
-#include "app/test_probe.hpp"
 
 namespace quillfen {
 class App;
