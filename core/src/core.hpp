@@ -49,6 +49,8 @@ std::expected<RgbaBitmap, RenderError> decode_image(std::span<const std::uint8_t
 // A logo at most 512 px, centred on a transparent square, as PNG bytes.
 std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
     std::span<const std::uint8_t> bytes);
+// The same from a picture already decoded: the same bytes as from its file.
+std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(RgbaBitmap image);
 std::vector<std::uint8_t> encode_png(const RgbaBitmap& image);
 
 std::vector<StyleWarning> style_warnings(const Style& style);

@@ -315,5 +315,20 @@ TEST(CorePictures, NormalizeLogoShrinksAndCentresOnASquare) {
   EXPECT_EQ(bad.error(), RenderError::bad_logo());
 }
 
+// A dropped picture is decoded once and made a logo from the decoded pixels: the logo must be
+// the one its file gives.
+TEST(CorePictures, NormalizeLogoOfADecodedPictureMatchesTheFiles) {
+  for (const auto& [width, height] : {std::pair{1024u, 512u}, {33u, 10u}, {600u, 600u}}) {
+    RgbaBitmap picture = solid(width, height, {200, 0, 0, 255});
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 7) picture.pixels[i] = static_cast<std::uint8_t>(i);
+    const Bytes file = core::encode_png(picture);
+    auto from_file = core::normalize_logo(file);
+    auto from_pixels = core::normalize_logo(*core::decode_image(file));
+    ASSERT_TRUE(from_file.has_value());
+    ASSERT_TRUE(from_pixels.has_value());
+    EXPECT_EQ(*from_pixels, *from_file) << width << "x" << height;
+  }
+}
+
 }  // namespace
 }  // namespace quillfen

@@ -26,6 +26,9 @@
 #include "textures.hpp"
 
 namespace quillfen {
+namespace app {
+class TestProbe;
+}
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
 
@@ -112,6 +115,8 @@ class App {
   std::function<double()> clock = steady_seconds;
   // Seconds spent in blocking dialogs since the current frame began (reset by ui()).
   double dialog_seconds = 0;
+  // What a test watches from inside (app/test_probe.hpp); null in the program.
+  app::TestProbe* probe = nullptr;
   // Widths of the tabs' side panels as the user dragged them; 0 until first drawn.
   std::array<float, 5> side_widths{};
 
@@ -186,6 +191,8 @@ class App {
   void open_picture(double now);
   void paste_picture(double now);
   void show_scan_results(RgbaBitmap picture, double now);
+  // The same with the texts already read from the picture.
+  void show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double now);
   // The two actions of a result card; an index past the results does nothing.
   void copy_scan_text(std::size_t index, double now);
   void make_copy_of_scan(std::size_t index);

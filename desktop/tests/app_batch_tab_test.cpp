@@ -59,21 +59,13 @@ constexpr const char* PROBE = "##batch-probe";
 // items).
 std::string draw_output(AppHarness& h, bool captured = false) {
   App& app = h.app();
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(1180, 16000);
-  io.DeltaTime = 1.0f / 60.0f;
-  ImGui::NewFrame();
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(ImVec2(900, 16000));
-  ImGui::Begin(PROBE, nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-  if (captured) ImGui::LogToBuffer();
-  const std::size_t ready = ready_rows(app);
-  app::batch_tab_output(app, ready, app.batch_rows.size() - ready, h.now());
-  std::string text = captured ? GImGui->LogBuffer.c_str() : "";
-  if (captured) ImGui::LogFinish();
-  ImGui::End();
-  ImGui::Render();
-  return text;
+  ImGui::GetIO().DisplaySize = ImVec2(1180, 16000);
+  return h.panel_frame(PROBE, ImVec2(0, 0), ImVec2(900, 16000),
+                       ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings, captured,
+                       [&] {
+                         const std::size_t ready = ready_rows(app);
+                         app::batch_tab_output(app, ready, app.batch_rows.size() - ready, h.now());
+                       });
 }
 
 std::string output_text(AppHarness& h) {

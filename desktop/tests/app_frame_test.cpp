@@ -390,12 +390,12 @@ TEST(AppFrame, ShortcutsAreTakenFromTheFrameSoNoWidgetSeesThem) {
   io.KeysDown[app::key::Num1 + 3] = true;
   io.KeysDown[app::key::S] = true;
   io.KeyCtrl = true;
-  ImGui::NewFrame();
-  h.app().handle_shortcuts(h.now());
-  EXPECT_EQ(h.app().tab, Tab::Scan);
-  EXPECT_FALSE(ImGui::IsKeyPressed(app::key::Num1 + 3, false));
-  EXPECT_FALSE(ImGui::IsKeyPressed(app::key::S, false));
-  ImGui::Render();
+  h.bare_frame([&] {
+    h.app().handle_shortcuts(h.now());
+    EXPECT_EQ(h.app().tab, Tab::Scan);
+    EXPECT_FALSE(ImGui::IsKeyPressed(app::key::Num1 + 3, false));
+    EXPECT_FALSE(ImGui::IsKeyPressed(app::key::S, false));
+  });
   io.KeysDown[app::key::Num1 + 3] = io.KeysDown[app::key::S] = false;
   io.KeyCtrl = false;
   h.frame();

@@ -1,7 +1,8 @@
 #pragma once
 // Drives App::ui through frames without a window: an ImGui context with no renderer, the fake
 // platform, fake textures and a temporary data folder. Time advances only when a test says so
-// (ImGui::GetTime() is the sum of the frames' DeltaTime).
+// (ImGui::GetTime() is the sum of the frames' DeltaTime). Every test frame is made here, and
+// the App's test probe records where items were drawn, so that a test can click them.
 //
 //   AppHarness h;            // App::create on an empty data folder
 //   h.skip_splash();         // frames until the splash (0.7 s) is over
@@ -14,17 +15,37 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app.hpp"
+#include "app/test_probe.hpp"
 #include "oracles.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "textures.hpp"
 
 namespace quillfen::testing {
+
+// Where the frames drew each chip, box and button, by label, as the App's test probe reports it.
+class ItemRecorder : public app::TestProbe {
+ public:
+  void forget_items() override { items_.clear(); }
+  void item_drawn(std::string_view label, const app::ItemRect& rect) override {
+    items_.insert_or_assign(std::string(label), rect);
+  }
+  std::optional<app::ItemRect> find(std::string_view label) const {
+    const auto found = items_.find(label);
+    if (found == items_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, app::ItemRect, std::less<>> items_;
+};
 
 class AppHarness {
  public:
@@ -74,6 +95,7 @@ class AppHarness {
     if (prepare) prepare(data_dir_, platform);
     app_ = App::create(platform, textures, data_dir_);
     app_->clock = [this] { return platform.clock; };
+    app_->probe = &items_;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -91,14 +113,15 @@ class AppHarness {
   // A scratch folder beside the data folder, for files a test drops or saves.
   std::filesystem::path scratch(const std::string& name) const { return folder_.path() / name; }
   double now() const { return ImGui::GetCurrentContext()->Time; }
+  // The screen rectangle of the item drawn under this label (English in tests): in the Make
+  // tab's side panel, as drawn in the last frame; elsewhere as last drawn.
+  std::optional<app::ItemRect> item_rect(std::string_view label) const { return items_.find(label); }
 
   // One frame that advances the clock by dt seconds first.
   void frame(double dt = 1.0 / 60.0) {
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = static_cast<float>(dt > 0 ? dt : 1e-6);
-    ImGui::NewFrame();
-    app_->ui();
-    ImGui::Render();
+    bare_frame([this] { app_->ui(); });
   }
   // Frames of dt each until the clock has moved by `seconds`.
   void run_for(double seconds, double dt = 1.0 / 30.0) {
@@ -108,6 +131,32 @@ class AppHarness {
   void skip_splash() {
     frame();
     run_for(0.75);
+  }
+  // One frame that runs only `body` (a panel, a step of the frame) instead of App::ui.
+  void bare_frame(const std::function<void()>& body) {
+    ImGui::NewFrame();
+    body();
+    ImGui::Render();
+  }
+  // One frame of 1/60 s that draws only `body` in a window of its own; with `logged`, gives
+  // every text drawn there as ImGui's text log writes it (one line per row of items).
+  std::string panel_frame(const char* window_name, ImVec2 position, ImVec2 size,
+                          ImGuiWindowFlags flags, bool logged, const std::function<void()>& body) {
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    std::string text;
+    bare_frame([&] {
+      ImGui::SetNextWindowPos(position);
+      ImGui::SetNextWindowSize(size);
+      ImGui::Begin(window_name, nullptr, flags);
+      if (logged) ImGui::LogToBuffer();
+      body();
+      if (logged) {
+        text = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+      }
+      ImGui::End();
+    });
+    return text;
   }
 
   // A key held with its modifiers for one frame, then released in the next.
@@ -219,6 +268,7 @@ class AppHarness {
  private:
   TempDir folder_;
   std::filesystem::path data_dir_;
+  ItemRecorder items_;
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<App> app_;
 };

@@ -321,14 +321,14 @@ TEST(MakeExport, ExportRowIsDisabledWithoutAReadableCode) {
   AppHarness h;
   h.skip_splash();
   // Empty link: the row is drawn but its buttons do nothing.
-  h.click(ImVec2(app::make_item_rect("Save PNG")->centre_x(), app::make_item_rect("Save PNG")->centre_y()));
+  h.click(ImVec2(h.item_rect("Save PNG")->centre_x(), h.item_rect("Save PNG")->centre_y()));
   EXPECT_TRUE(h.platform.dialogs.empty());
   make_link(h);
   h.platform.save_answers.push_back(std::nullopt);
-  const app::ItemRect save = *app::make_item_rect("Save PNG");
+  const app::ItemRect save = *h.item_rect("Save PNG");
   h.click(ImVec2(save.centre_x(), save.centre_y()));
   EXPECT_EQ(h.platform.dialogs.size(), 1u);
-  const app::ItemRect print = *app::make_item_rect("Print it\xE2\x80\xA6");
+  const app::ItemRect print = *h.item_rect("Print it\xE2\x80\xA6");
   h.click(ImVec2(print.centre_x(), print.centre_y()));
   EXPECT_EQ(h.app().tab, Tab::Print);
 }

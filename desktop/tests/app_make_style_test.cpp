@@ -15,15 +15,15 @@ struct AppHarness : testing::AppHarness {
 
 std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
 
-ImVec2 centre_of(const std::string& label) {
-  const std::optional<app::ItemRect> rect = app::make_item_rect(label);
+ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
+  const std::optional<app::ItemRect> rect = h.item_rect(label);
   EXPECT_TRUE(rect.has_value()) << "not drawn: " << label;
   if (!rect) return ImVec2(-100, -100);
   return ImVec2(rect->centre_x(), rect->centre_y());
 }
 
 void click(AppHarness& h, const std::string& label) {
-  h.click(centre_of(label));
+  h.click(centre_of(h, label));
   h.frame();
 }
 
@@ -77,11 +77,11 @@ TEST(MakeStyle, MarginStaysBetweenOneAndEight) {
   h.frame();
   h.frame();
   EXPECT_EQ(h.app().design.style.quiet_zone, 0u);
-  EXPECT_TRUE(app::make_item_rect("style warning 2").has_value());
+  EXPECT_TRUE(h.item_rect("style warning 2").has_value());
 
   // Dragging far to the right and far to the left stops at 8 and at 1.
   ImGuiIO& io = ImGui::GetIO();
-  const ImVec2 start = centre_of("margin");
+  const ImVec2 start = centre_of(h, "margin");
   for (const float distance : {-2000.0f, 4000.0f}) {
     io.MousePos = start;
     h.frame();
@@ -96,7 +96,7 @@ TEST(MakeStyle, MarginStaysBetweenOneAndEight) {
     EXPECT_EQ(h.app().design.style.quiet_zone, distance > 0 ? 8u : 1u);
     h.frame();
     // Margins below 2 modules are warned about.
-    EXPECT_EQ(app::make_item_rect("style warning 2").has_value(), distance < 0);
+    EXPECT_EQ(h.item_rect("style warning 2").has_value(), distance < 0);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
   // The same name replaces that kit in place; Enter in the box saves as the button does.
   h.app().design.logo_png = std::vector<std::uint8_t>{9};
   h.app().design.style.fg = Rgb{4, 5, 6};
-  h.click(centre_of("kit name"));
+  h.click(centre_of(h, "kit name"));
   h.type("Shop");
   h.press(ImGui::GetIO().KeyMap[ImGuiKey_Enter]);
   ASSERT_EQ(h.app().library.kits.size(), 3u);
@@ -140,7 +140,7 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
 // Right-clicks a kit chip and picks Delete in its menu.
 void ask_to_delete(AppHarness& h, const std::string& kit) {
   ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = centre_of("kit " + kit);
+  io.MousePos = centre_of(h, "kit " + kit);
   h.frame();
   io.MouseDown[1] = true;
   h.frame();

@@ -65,6 +65,41 @@ void focus(AppHarness& h, Box box) {
   ASSERT_EQ(ImGui::GetCurrentContext()->ActiveId, id);
 }
 
+// The sheet key decides whether the sheet is drawn again, so its bytes must not drift: every
+// escape JSON needs, other bytes (invalid UTF-8 too) kept as they are.
+TEST(AppPrintFrame, TheSheetKeyIsTheCompactJsonOfThePrintSettings) {
+  PrintOptions escaped;
+  escaped.layout = PrintTemplate::Stickers;
+  escaped.paper = Paper::A4;
+  escaped.headline = "Say \"hi\"\\ now\n\t\r\b\f\x01\x1f\x7f";
+  escaped.details = {"Caf\xC3\xA9", "", "bad \xFF\xC3 bytes"};
+  escaped.footer = "\xE2\x80\xA6";
+  escaped.accent = Rgb{0, 255, 7};
+  escaped.guides = false;
+  PrintOptions unknown_template;
+  unknown_template.layout = static_cast<PrintTemplate>(9);
+  unknown_template.details = {"one"};
+  const std::pair<PrintOptions, std::string> cases[] = {
+      {PrintOptions{},
+       R"({"template":"Sign","paper":"Letter","headline":"","details":[],"footer":"",)"
+       R"("accent":[217,130,26],"guides":true})"},
+      {escaped,
+       R"({"template":"Stickers","paper":"A4","headline":"Say \"hi\"\\ now\n\t\r\b\f\u0001\u001f)"
+       "\x7f"
+       R"(","details":["Caf)"
+       "\xC3\xA9"
+       R"(","","bad )"
+       "\xFF\xC3"
+       R"( bytes"],"footer":")"
+       "\xE2\x80\xA6"
+       R"(","accent":[0,255,7],"guides":false})"},
+      {unknown_template,
+       R"({"template":"Stickers","paper":"Letter","headline":"","details":["one"],"footer":"",)"
+       R"("accent":[217,130,26],"guides":true})"},
+  };
+  for (const auto& [options, key] : cases) EXPECT_EQ(app::sheet_key(options, std::nullopt), key);
+}
+
 TEST(AppPrintFrame, TypingInHeadlineOrDetailsMarksTheTextsEditedButTheFooterDoesNot) {
   struct Case {
     Box box;

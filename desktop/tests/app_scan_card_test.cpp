@@ -16,19 +16,11 @@ std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, k
 // One frame drawing a panel of the tab in a window of the central panel's size, returning
 // every text it drew (ImGui's log of rendered text, which stops at the end of a window).
 std::string panel_texts(AppHarness& h, bool results = true) {
-  ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-  ImGui::NewFrame();
-  ImGui::SetNextWindowPos(ImVec2(400, 60));
-  ImGui::SetNextWindowSize(ImVec2(780, 660));
-  ImGui::Begin("scan-panel", nullptr, ImGuiWindowFlags_NoDecoration);
-  ImGui::LogToBuffer();
-  if (results) app::scan::scan_tab_results(h.app(), h.now());
-  else app::scan::scan_tab_input(h.app());
-  std::string texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
-  ImGui::LogFinish();
-  ImGui::End();
-  ImGui::Render();
-  return texts;
+  return h.panel_frame("scan-panel", ImVec2(400, 60), ImVec2(780, 660),
+                       ImGuiWindowFlags_NoDecoration, true, [&] {
+                         if (results) app::scan::scan_tab_results(h.app(), h.now());
+                         else app::scan::scan_tab_input(h.app());
+                       });
 }
 
 bool shows(const std::string& texts, const std::string& wanted) {

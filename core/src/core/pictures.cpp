@@ -130,13 +130,17 @@ std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
     std::span<const std::uint8_t> bytes) {
   auto image = decode_image(bytes);
   if (!image) return std::unexpected(image.error());
-  std::uint32_t longer = std::max(image->width, image->height);
+  return normalize_logo(std::move(*image));
+}
+
+std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(RgbaBitmap image) {
+  std::uint32_t longer = std::max(image.width, image.height);
   if (longer > MAX_LOGO_SIDE) {
     double scale = double(MAX_LOGO_SIDE) / longer;
-    *image = resample::resize(*image, scaled_side(image->width, scale),
-                              scaled_side(image->height, scale), resample::Filter::Lanczos3);
+    image = resample::resize(image, scaled_side(image.width, scale),
+                             scaled_side(image.height, scale), resample::Filter::Lanczos3);
   }
-  auto png = write_png(centred_on_square(*image));
+  auto png = write_png(centred_on_square(image));
   if (!png) return std::unexpected(RenderError::bad_logo());
   return std::move(*png);
 }

@@ -168,7 +168,7 @@ std::string row_result_text(Lang lang, const BatchRow& row) {
 void batch_tab_input(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   ImGui::BeginChild("##batch-input", ImVec2(0, 0), false);
-  begin_card("batch-input-card");
+  const OpenCard card = begin_card("batch-input-card");
   sized_text(i18n::text_string(app.ui_lang, TextKey::Batch), 19, colours.text, true);
   wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
   vertical_space(4);
@@ -191,7 +191,7 @@ void batch_tab_input(App& app, double now) {
   ImGui::PopFont();
 
   wrapped_text(i18n::text_string(app.ui_lang, TextKey::UsesMakeStyle), 15, colours.text);
-  end_card();
+  end_card(card);
   ImGui::EndChild();
 }
 
@@ -202,7 +202,7 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
     wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
     return;
   }
-  begin_card("batch-output-card");
+  const OpenCard card = begin_card("batch-output-card");
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
   if (fix > 0)
     wrapped_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
@@ -214,7 +214,7 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
     progress_bar(app);
   else
     export_buttons(app, ready, now);
-  end_card();
+  end_card(card);
 
   vertical_space(8);
   ImGui::BeginChild("##batch-grid", ImVec2(0, 0), false);

@@ -4,13 +4,12 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <system_error>
 
 #include "app.hpp"
 #include "app/batch_tab.hpp"
 #include "app/chrome.hpp"
+#include "app/dropped_files.hpp"
 #include "app/make_tab.hpp"
 #include "app/my_codes_tab.hpp"
 #include "app/print_tab.hpp"
@@ -19,8 +18,8 @@
 #include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
+#include "records/json_writer.hpp"
 #include "resample.hpp"
-#include "text/ascii.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
 
@@ -30,8 +29,6 @@ namespace {
 constexpr double SPLASH_SECONDS = 0.7;
 constexpr double SHEET_DEBOUNCE_SECONDS = 0.25;
 constexpr double SHEET_REPAINT_SECONDS = 0.26;
-constexpr std::uintmax_t MAX_DROPPED_BYTES = 20'971'520;
-constexpr std::size_t MAX_TABLE_BYTES = 5'242'880;
 
 constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -108,94 +105,50 @@ std::string path_text(const std::filesystem::path& path) {
 
 std::string file_name_text(const std::filesystem::path& path) { return path_text(path.filename()); }
 
-// The extension is what follows the last ".", or the whole name when it has none.
-std::string extension_of(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  return text::ascii_lower(dot == std::string::npos ? name : name.substr(dot + 1));
-}
+enum class Held : std::uint8_t { Nothing, Command };
 
-bool is_picture_extension(const std::string& extension) {
-  static const char* const PICTURES[] = {"png", "jpg", "jpeg", "gif", "bmp", "webp"};
-  return std::any_of(std::begin(PICTURES), std::end(PICTURES),
-                     [&](const char* known) { return extension == known; });
-}
-
-// The file's bytes, or none when it is larger than the limit or cannot be read.
-std::optional<std::vector<std::uint8_t>> read_dropped(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > MAX_DROPPED_BYTES) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof(buffer));
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    // A file that grew past the limit while being read is refused too.
-    if (bytes.size() > MAX_DROPPED_BYTES) return std::nullopt;
-  }
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
-
-// Consumes a key press so that no widget of this frame sees it: the key then counts as held
-// from an earlier frame.
-bool take_key_press(int key) {
-  if (!ImGui::IsKeyPressed(key, false)) return false;
-  ImGui::GetIO().KeysDownDuration[key] = ImGui::GetIO().DeltaTime + 1e-4f;
+// True for a shortcut's key pressed in this frame with the modifiers it needs: none at all, or
+// the command modifier (Ctrl; Cmd on macOS), beside which Shift or Alt may be held. A match is
+// taken from the frame: the key then counts as held since an earlier frame, so no widget drawn
+// later (a text box with the keyboard focus) sees the press too.
+bool take_shortcut(int key, Held held) {
+  ImGuiIO& io = ImGui::GetIO();
+  const bool modifiers = held == Held::Command
+                             ? (io.ConfigMacOSXBehaviors ? io.KeySuper : io.KeyCtrl)
+                             : !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper;
+  if (!modifiers || !ImGui::IsKeyPressed(key, false)) return false;
+  io.KeysDownDuration[key] = io.DeltaTime + 1e-4f;
   return true;
-}
-
-// Ctrl (the command modifier) with a key; extra Shift or Alt do not prevent a match.
-bool take_ctrl(int key) {
-  const ImGuiIO& io = ImGui::GetIO();
-  const bool command = io.ConfigMacOSXBehaviors ? io.KeySuper : io.KeyCtrl;
-  return command && take_key_press(key);
 }
 
 std::string print_key_text(const PrintOptions& options) {
   static const char* const TEMPLATES[] = {"Sign", "TableTent", "Flyer", "MiniSign", "Cards",
                                           "Stickers"};
-  auto quoted = [](const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-          if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
-            out += escaped;
-          } else {
-            out.push_back(static_cast<char>(c));
-          }
-      }
-    }
-    return out + "\"";
-  };
-  std::string key = "{\"template\":\"";
-  key += TEMPLATES[std::min<std::size_t>(static_cast<std::size_t>(options.layout), 5)];
-  key += "\",\"paper\":\"";
-  key += options.paper == Paper::Letter ? "Letter" : "A4";
-  key += "\",\"headline\":" + quoted(options.headline) + ",\"details\":[";
-  for (std::size_t i = 0; i < options.details.size(); ++i) {
-    if (i > 0) key += ',';
-    key += quoted(options.details[i]);
-  }
-  key += "],\"footer\":" + quoted(options.footer) + ",\"accent\":[";
-  key += std::to_string(options.accent.r) + "," + std::to_string(options.accent.g) + "," +
-         std::to_string(options.accent.b);
-  key += "],\"guides\":";
-  key += options.guides ? "true" : "false";
-  return key + "}";
+  using records::JsonWriter;
+  // Texts go in as typed, invalid UTF-8 too, so that different settings never share a key.
+  JsonWriter key(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep, 256);
+  key.begin_object();
+  key.key("template");
+  key.string(TEMPLATES[std::min<std::size_t>(static_cast<std::size_t>(options.layout), 5)]);
+  key.key("paper");
+  key.string(options.paper == Paper::Letter ? "Letter" : "A4");
+  key.key("headline");
+  key.string(options.headline);
+  key.key("details");
+  key.begin_array();
+  for (const std::string& detail : options.details) key.string(detail);
+  key.end_array();
+  key.key("footer");
+  key.string(options.footer);
+  key.key("accent");
+  key.begin_array();
+  for (const std::uint8_t channel : {options.accent.r, options.accent.g, options.accent.b})
+    key.number(channel);
+  key.end_array();
+  key.key("guides");
+  key.boolean(options.guides);
+  key.end_object();
+  return key.take();
 }
 
 }  // namespace
@@ -410,25 +363,28 @@ void App::refresh_sheet(double now) {
 
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   const std::string name = file_name_text(path);
-  const std::string extension = extension_of(name);
-  const std::optional<std::vector<std::uint8_t>> content = read_dropped(path);
+  const app::DroppedKind kind = app::dropped_kind(name);
+  const std::optional<std::vector<std::uint8_t>> content = app::read_dropped(path);
   log::info("dropped " + name);
   const std::string cant_use = i18n::text_string(ui_lang, TextKey::CantUseFile);
   if (!content) {
     set_toast(cant_use, false, now);
     return;
   }
-  if (extension == "csv" || extension == "tsv" || extension == "txt") {
-    if (content->size() <= MAX_TABLE_BYTES) set_batch_text(*content);
+  if (kind == app::DroppedKind::Table) {
+    if (content->size() <= app::MAX_TABLE_BYTES) set_batch_text(*content);
     else set_toast(cant_use, false, now);
     return;
   }
-  if (!is_picture_extension(extension)) {
+  if (kind != app::DroppedKind::Picture) {
     set_toast(cant_use, false, now);
     return;
   }
+  // Decoded once: the logo and the scan both start from these pixels.
+  std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
   auto make_logo = [&] {
-    std::expected<std::vector<std::uint8_t>, RenderError> logo = core::normalize_logo(*content);
+    std::expected<std::vector<std::uint8_t>, RenderError> logo =
+        picture ? core::normalize_logo(std::move(*picture)) : std::unexpected(picture.error());
     if (!logo) {
       set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
       return;
@@ -441,22 +397,18 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
     case Tab::Make:
       make_logo();
       break;
-    case Tab::Scan: {
-      std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
+    case Tab::Scan:
       if (picture) show_scan_results(std::move(*picture), now);
       else set_toast(cant_use, false, now);
       break;
-    }
     case Tab::Print:
     case Tab::Batch:
     case Tab::MyCodes: {
-      std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
-      if (!picture || app::scan::decode_picture(*picture).empty()) {
-        make_logo();
-        break;
-      }
-      // Decoded afresh: the scan takes the picture over.
-      if (auto again = core::decode_image(*content)) show_scan_results(std::move(*again), now);
+      // A picture with a code in it is scanned; any other becomes the logo.
+      std::vector<std::string> texts;
+      if (picture) texts = app::scan::decode_picture(*picture);
+      if (texts.empty()) make_logo();
+      else show_scan_results(std::move(*picture), std::move(texts), now);
       break;
     }
   }
@@ -466,21 +418,21 @@ void App::handle_shortcuts(double now) {
   static constexpr Tab NUMBERED_TABS[] = {Tab::Make, Tab::Print, Tab::Batch, Tab::Scan,
                                           Tab::MyCodes};
   for (int i = 0; i < 5; ++i) {
-    if (take_ctrl(app::key::Num1 + i)) tab = NUMBERED_TABS[i];
+    if (take_shortcut(app::key::Num1 + i, Held::Command)) tab = NUMBERED_TABS[i];
   }
   const ImGuiIO& io = ImGui::GetIO();
-  if (!io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper && take_key_press(app::key::F1)) {
+  if (take_shortcut(app::key::F1, Held::Nothing)) {
     show_shortcuts = !show_shortcuts;
   }
   const bool can_export = exportable();
-  if (take_ctrl(app::key::S) && can_export) {
+  if (take_shortcut(app::key::S, Held::Command) && can_export) {
     if (tab == Tab::Print) export_sheet(true, now);
     else save_png(now);
   }
-  if (io.KeyShift && take_ctrl(app::key::C) && can_export) copy_image(now);
-  if (take_ctrl(app::key::D) && can_export) save_to_my_codes(now);
-  if (take_ctrl(app::key::P)) tab = Tab::Print;
-  if (take_ctrl(app::key::O)) {
+  if (io.KeyShift && take_shortcut(app::key::C, Held::Command) && can_export) copy_image(now);
+  if (take_shortcut(app::key::D, Held::Command) && can_export) save_to_my_codes(now);
+  if (take_shortcut(app::key::P, Held::Command)) tab = Tab::Print;
+  if (take_shortcut(app::key::O, Held::Command)) {
     if (tab == Tab::Batch) open_csv(now);
     else if (tab == Tab::Scan) open_picture(now);
     else import_logo(now);

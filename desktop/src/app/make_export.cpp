@@ -135,11 +135,11 @@ void export_row(App& app, bool enabled) {
   ImGui::BeginDisabled(!enabled);
   const double now = app.now();
   if (flow_button(save_png, true, true)) app.save_png(now);
-  remember_item(save_png);
+  remember_item(app.probe, save_png);
   for (const auto& [key, action] : BUTTONS) {
     const std::string label = i18n::text_string(lang, key);
     if (flow_button(label, false)) action(app, now);
-    remember_item(label);
+    remember_item(app.probe, label);
   }
   ImGui::EndDisabled();
 }

@@ -30,7 +30,7 @@ constexpr TextKey PAYLOAD_ERROR_MESSAGES[13] = {
 constexpr std::uint8_t TOO_LONG_CODE = 13;
 constexpr std::uint8_t BAD_LOGO_CODE = 14;
 
-bool chip(const std::string& label, bool selected, bool first) {
+bool chip(TestProbe* probe, const std::string& label, bool selected, bool first) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float width = ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2;
   flow_item(width, first);
@@ -45,19 +45,19 @@ bool chip(const std::string& label, bool selected, bool first) {
   const bool clicked = ImGui::Button(label.c_str());
   ImGui::PopStyleColor(4);
   ImGui::PopStyleVar();
-  remember_item("chip " + label);
+  remember_item(probe, "chip ", label);
   return clicked;
 }
 
 // A themed single-line box, recorded for tests under its caption.
-void field(const std::string& label, std::string& text, const char* hint = "") {
+void field(TestProbe* probe, const std::string& label, std::string& text, const char* hint = "") {
   text_field(label.c_str(), text, hint);
-  remember_item(label);
+  remember_item(probe, label);
 }
 
-void area(const std::string& label, std::string& text) {
+void area(TestProbe* probe, const std::string& label, std::string& text) {
   text_area(label.c_str(), text);
-  remember_item(label);
+  remember_item(probe, label);
 }
 
 void caption(const std::string& text) { sized_text(text, 15, theme::palette().text); }
@@ -70,69 +70,69 @@ void note(const std::string& text) {
 
 // One of a row of radio buttons that wraps when the panel is too narrow for the next one.
 template <class Value>
-void radio(const std::string& label, Value& current, Value value, bool first) {
+void radio(TestProbe* probe, const std::string& label, Value& current, Value value, bool first) {
   const ImGuiStyle& style = ImGui::GetStyle();
   flow_item(ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label.c_str()).x,
             first);
   if (ImGui::RadioButton(label.c_str(), current == value) && current != value) current = value;
-  remember_item(label);
+  remember_item(probe, label);
 }
 
-void wifi_fields(Lang lang, Payload::Wifi& wifi) {
-  field(i18n::text_string(lang, TextKey::NetworkName), wifi.ssid, "Cafe Guest");
+void wifi_fields(Lang lang, TestProbe* probe, Payload::Wifi& wifi) {
+  field(probe, i18n::text_string(lang, TextKey::NetworkName), wifi.ssid, "Cafe Guest");
   // The password stays in the payload while hidden; open networks ignore it.
-  if (wifi.security != WifiSecurity::Open) field(i18n::text_string(lang, TextKey::Password), wifi.password);
+  if (wifi.security != WifiSecurity::Open) field(probe, i18n::text_string(lang, TextKey::Password), wifi.password);
   caption(i18n::text_string(lang, TextKey::Security));
-  radio("WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa, true);
-  radio("WEP", wifi.security, WifiSecurity::Wep, false);
-  radio(i18n::text_string(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
+  radio(probe, "WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa, true);
+  radio(probe, "WEP", wifi.security, WifiSecurity::Wep, false);
+  radio(probe, i18n::text_string(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
   const std::string hidden = i18n::text_string(lang, TextKey::HiddenNetwork);
   ImGui::Checkbox(hidden.c_str(), &wifi.hidden);
-  remember_item(hidden);
+  remember_item(probe, hidden);
 }
 
-void contact_fields(Lang lang, Payload::Contact& contact) {
+void contact_fields(Lang lang, TestProbe* probe, Payload::Contact& contact) {
   const std::pair<TextKey, std::string*> FIELDS[] = {
       {TextKey::Name, &contact.name},        {TextKey::Business, &contact.org},
       {TextKey::JobTitle, &contact.title},   {TextKey::PhoneLabel, &contact.phone},
       {TextKey::EmailLabel, &contact.email}, {TextKey::Website, &contact.website},
       {TextKey::Address, &contact.address},  {TextKey::Note, &contact.note},
   };
-  for (const auto& [key, text] : FIELDS) field(i18n::text_string(lang, key), *text);
+  for (const auto& [key, text] : FIELDS) field(probe, i18n::text_string(lang, key), *text);
 }
 
-void event_fields(Lang lang, Payload::Event& event) {
-  field(i18n::text_string(lang, TextKey::EventName), event.title, "Grand opening");
-  field(i18n::text_string(lang, TextKey::StartDate), event.start_date, "2026-12-20");
-  field(i18n::text_string(lang, TextKey::StartTime), event.start_time, "7:30 pm");
-  field(i18n::text_string(lang, TextKey::EndDate), event.end_date);
-  field(i18n::text_string(lang, TextKey::EndTime), event.end_time, "8:30 pm");
-  field(i18n::text_string(lang, TextKey::Place), event.location);
-  area(i18n::text_string(lang, TextKey::Note), event.note);
+void event_fields(Lang lang, TestProbe* probe, Payload::Event& event) {
+  field(probe, i18n::text_string(lang, TextKey::EventName), event.title, "Grand opening");
+  field(probe, i18n::text_string(lang, TextKey::StartDate), event.start_date, "2026-12-20");
+  field(probe, i18n::text_string(lang, TextKey::StartTime), event.start_time, "7:30 pm");
+  field(probe, i18n::text_string(lang, TextKey::EndDate), event.end_date);
+  field(probe, i18n::text_string(lang, TextKey::EndTime), event.end_time, "8:30 pm");
+  field(probe, i18n::text_string(lang, TextKey::Place), event.location);
+  area(probe, i18n::text_string(lang, TextKey::Note), event.note);
 }
 
 // A caption above a box of the given width.
-void narrow_field(const std::string& label, const char* id, std::string& text, const char* hint,
-                  float width) {
+void narrow_field(TestProbe* probe, const std::string& label, const char* id, std::string& text,
+                  const char* hint, float width) {
   ImGui::BeginGroup();
   caption(label);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   ImGui::SetNextItemWidth(width);
   ImGui::InputTextWithHint(id, hint, &text);
   ImGui::PopStyleVar();
-  remember_item(label);
+  remember_item(probe, label);
   ImGui::EndGroup();
 }
 
-void location_fields(Lang lang, Payload::Location& location) {
-  field(i18n::text_string(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
+void location_fields(Lang lang, TestProbe* probe, Payload::Location& location) {
+  field(probe, i18n::text_string(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
   note(i18n::text_string(lang, TextKey::OrUseLatLng));
   // Placed by position, not SameLine, so both captions sit on one line.
   const ImVec2 row = ImGui::GetCursorScreenPos();
-  narrow_field(i18n::text_string(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
+  narrow_field(probe, i18n::text_string(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
   const ImVec2 below = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(row.x + 150 + ImGui::GetStyle().ItemSpacing.x, row.y));
-  narrow_field(i18n::text_string(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
+  narrow_field(probe, i18n::text_string(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
   ImGui::SetCursorScreenPos(below);
 }
 
@@ -145,7 +145,7 @@ const char* handle_hint(PaymentApp payment_app) {
   return "";
 }
 
-void payment_fields(Lang lang, Payload::Payment& payment) {
+void payment_fields(Lang lang, TestProbe* probe, Payload::Payment& payment) {
   caption(i18n::text_string(lang, TextKey::App));
   static constexpr PaymentApp APPS[] = {PaymentApp::PayPal, PaymentApp::Venmo,
                                         PaymentApp::CashApp};
@@ -157,46 +157,46 @@ void payment_fields(Lang lang, Payload::Payment& payment) {
         payment.app != APPS[i]) {
       payment.app = APPS[i];
     }
-    remember_item(name);
+    remember_item(probe, name);
   }
-  field(i18n::text_string(lang, TextKey::YourUsername), payment.handle, handle_hint(payment.app));
+  field(probe, i18n::text_string(lang, TextKey::YourUsername), payment.handle, handle_hint(payment.app));
   // Venmo pages take no amount; a typed amount stays for when another app is chosen.
   if (payment.app != PaymentApp::Venmo) {
-    field(i18n::text_string(lang, TextKey::Amount), payment.amount, "12.50");
+    field(probe, i18n::text_string(lang, TextKey::Amount), payment.amount, "12.50");
   }
   note(i18n::text_string(lang, TextKey::OpensPaymentPage));
 }
 
-void kind_fields(Lang lang, Payload& payload) {
+void kind_fields(Lang lang, TestProbe* probe, Payload& payload) {
   std::visit(
       [&](auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, Payload::Link>) {
-          field(i18n::text_string(lang, TextKey::WebAddress), kind.url, "https://yourshop.example/menu");
+          field(probe, i18n::text_string(lang, TextKey::WebAddress), kind.url, "https://yourshop.example/menu");
         } else if constexpr (std::is_same_v<Kind, Payload::Review>) {
-          field(i18n::text_string(lang, TextKey::YourReviewLink), kind.url,
+          field(probe, i18n::text_string(lang, TextKey::YourReviewLink), kind.url,
                 "https://g.page/r/\xE2\x80\xA6/review");
         } else if constexpr (std::is_same_v<Kind, Payload::Wifi>) {
-          wifi_fields(lang, kind);
+          wifi_fields(lang, probe, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Contact>) {
-          contact_fields(lang, kind);
+          contact_fields(lang, probe, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Email>) {
-          field(i18n::text_string(lang, TextKey::SendTo), kind.to);
-          field(i18n::text_string(lang, TextKey::Subject), kind.subject);
-          area(i18n::text_string(lang, TextKey::Message), kind.body);
+          field(probe, i18n::text_string(lang, TextKey::SendTo), kind.to);
+          field(probe, i18n::text_string(lang, TextKey::Subject), kind.subject);
+          area(probe, i18n::text_string(lang, TextKey::Message), kind.body);
         } else if constexpr (std::is_same_v<Kind, Payload::Phone>) {
-          field(i18n::text_string(lang, TextKey::PhoneLabel), kind.number, "+1 205 555 0100");
+          field(probe, i18n::text_string(lang, TextKey::PhoneLabel), kind.number, "+1 205 555 0100");
         } else if constexpr (std::is_same_v<Kind, Payload::Sms>) {
-          field(i18n::text_string(lang, TextKey::PhoneLabel), kind.number);
-          area(i18n::text_string(lang, TextKey::Message), kind.message);
+          field(probe, i18n::text_string(lang, TextKey::PhoneLabel), kind.number);
+          area(probe, i18n::text_string(lang, TextKey::Message), kind.message);
         } else if constexpr (std::is_same_v<Kind, Payload::Text>) {
-          area(i18n::text_string(lang, TextKey::Text), kind.text);
+          area(probe, i18n::text_string(lang, TextKey::Text), kind.text);
         } else if constexpr (std::is_same_v<Kind, Payload::Event>) {
-          event_fields(lang, kind);
+          event_fields(lang, probe, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Location>) {
-          location_fields(lang, kind);
+          location_fields(lang, probe, kind);
         } else if constexpr (std::is_same_v<Kind, Payload::Payment>) {
-          payment_fields(lang, kind);
+          payment_fields(lang, probe, kind);
         }
       },
       payload.value);
@@ -236,7 +236,7 @@ void kind_picker(App& app) {
   const PayloadKind current = app.design.payload.kind();
   for (std::size_t i = 0; i < PAYLOAD_KIND_COUNT; ++i) {
     const auto kind = static_cast<PayloadKind>(i);
-    if (chip(i18n::text_string(app.ui_lang, KIND_NAMES[i]), kind == current, i == 0)) {
+    if (chip(app.probe, i18n::text_string(app.ui_lang, KIND_NAMES[i]), kind == current, i == 0)) {
       choose_kind(app, kind);
     }
   }
@@ -245,13 +245,13 @@ void kind_picker(App& app) {
 void payload_form(App& app) {
   kind_picker(app);
   vertical_space(6);
-  kind_fields(app.ui_lang, app.design.payload);
+  kind_fields(app.ui_lang, app.probe, app.design.payload);
   const std::optional<std::uint8_t> error = app.preview ? app.preview->error() : std::nullopt;
   if (const std::optional<std::string> message = validation_message(app.ui_lang, error)) {
     ImGui::PushTextWrapPos(0);
     sized_text(*message, 15, theme::palette().warning_text);
     ImGui::PopTextWrapPos();
-    remember_item("validation message");
+    remember_item(app.probe, "validation message");
   }
 }
 

@@ -45,18 +45,19 @@ void centred_label(const std::string& text, std::uint32_t rgb) {
 }
 
 // The rounded square behind the preview, centred; returns its top-left corner.
-ImVec2 preview_square(float side) {
+ImVec2 preview_square(app::TestProbe* probe, float side) {
   centre_next(side);
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(side, side));
-  app::remember_item("preview square");
+  app::remember_item(probe, "preview square");
   ImGui::GetWindowDrawList()->AddRectFilled(corner, ImVec2(corner.x + side, corner.y + side),
                                             theme::packed(square_fill()), app::scaled(18));
   return corner;
 }
 
-void failed_square(Lang lang, std::uint8_t code, float side) {
-  const ImVec2 corner = preview_square(side);
+void failed_square(const App& app, std::uint8_t code, float side) {
+  const Lang lang = app.ui_lang;
+  const ImVec2 corner = preview_square(app.probe, side);
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const std::string message = app::failed_preview_text(lang, code);
   ImFont* font = app::font(16);
@@ -74,7 +75,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   const Lang lang = app.ui_lang;
   const theme::Palette& colours = theme::palette();
   const float inset = app::scaled(14);
-  const ImVec2 corner = preview_square(side + 2 * inset);
+  const ImVec2 corner = preview_square(app.probe, side + 2 * inset);
   ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(), ImVec2(corner.x + inset, corner.y + inset),
                  ImVec2(corner.x + inset + side, corner.y + inset + side));
   app::vertical_space(8);
@@ -86,13 +87,13 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   ImGui::BeginGroup();
   app::status_badge(check_colour, check, !matched);
   ImGui::EndGroup();
-  app::remember_item(matched ? "check matched" : "check failed");
+  app::remember_item(app.probe, matched ? "check matched" : "check failed");
 
   for (StyleWarning warning : rendered.generated.warnings) {
     const auto index = static_cast<std::size_t>(warning);
     if (index < std::size(STYLE_WARNING_TEXTS)) {
       centred_label(i18n::text_string(lang, STYLE_WARNING_TEXTS[index]), colours.warning_text);
-      app::remember_item("style warning " + std::to_string(index));
+      app::remember_item(app.probe, "style warning ", index);
     }
   }
 
@@ -103,7 +104,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
       centred_label(i18n::text_string(lang, TextKey::HeadsUp), colours.warning_text);
       for (const LinkWarning& warning : warnings) {
         centred_label(app::scan::warning_text(lang, warning), colours.warning_text);
-        app::remember_item("link warning " + std::to_string(warning.ordinal()));
+        app::remember_item(app.probe, "link warning ", warning.ordinal());
       }
     }
   }
@@ -172,7 +173,7 @@ void make_tab_preview(App& app) {
       rendered_preview(app, *rendered, side);
       enabled = rendered->generated.check.matched();
     } else {
-      failed_square(app.ui_lang, preview->error().value_or(0), side);
+      failed_square(app, preview->error().value_or(0), side);
     }
   }
   vertical_space(10);

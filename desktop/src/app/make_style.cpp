@@ -48,7 +48,7 @@ void style_grid(App& app) {
 
   grid_caption(lang, TextKey::CodeColor);
   colour_button("##code-colour", style.fg);
-  remember_item("code colour");
+  remember_item(app.probe, "code colour");
 
   grid_caption(lang, TextKey::Background);
   if (style.bg) {
@@ -58,7 +58,7 @@ void style_grid(App& app) {
   bool transparent = !style.bg;
   const std::string transparent_label = i18n::text_string(lang, TextKey::Transparent);
   if (ImGui::Checkbox(transparent_label.c_str(), &transparent)) set_transparent(style, transparent);
-  remember_item(transparent_label);
+  remember_item(app.probe, transparent_label);
 
   grid_caption(lang, TextKey::Dots);
   const std::pair<TextKey, Dots> SHAPES[] = {
@@ -70,7 +70,7 @@ void style_grid(App& app) {
     if (ImGui::Selectable(label.c_str(), style.dots == SHAPES[i].second, 0, size)) {
       style.dots = SHAPES[i].second;
     }
-    remember_item(label);
+    remember_item(app.probe, label);
   }
 
   const std::string eyes = i18n::text_string(lang, TextKey::RoundedCornerSquares);
@@ -83,7 +83,7 @@ void style_grid(App& app) {
   }
   const std::string eyes_label = flow_label(eyes, true, tick_box_extra());
   ImGui::Checkbox(eyes_label.c_str(), &style.round_corners);
-  remember_item(eyes);
+  remember_item(app.probe, eyes);
 
   grid_caption(lang, TextKey::Margin);
   int margin = static_cast<int>(std::min<std::uint32_t>(style.quiet_zone, 1'000'000));
@@ -95,7 +95,7 @@ void style_grid(App& app) {
   if (changed || (ImGui::IsItemActive() && clamp_margin(margin) != style.quiet_zone)) {
     style.quiet_zone = clamp_margin(margin);
   }
-  remember_item("margin");
+  remember_item(app.probe, "margin");
 }
 
 void preset_row(App& app) {
@@ -107,7 +107,7 @@ void preset_row(App& app) {
     const float s = scaled(1);
     if (ImGui::InvisibleButton("##preset", ImVec2(26 * s, 26 * s))) apply_preset(app.design.style, i);
     ImGui::PopID();
-    remember_item("preset " + std::to_string(i + 1));
+    remember_item(app.probe, "preset ", i + 1);
     const ImVec2 centre(corner.x + 13 * s, corner.y + 13 * s);
     draw->AddCircleFilled(centre, 13 * s, theme::packed(rgb_value(COLOUR_PRESETS[i].bg)), 32);
     draw->AddCircleFilled(centre, 7 * s, theme::packed(rgb_value(COLOUR_PRESETS[i].fg)), 24);
@@ -121,11 +121,11 @@ void logo_row(App& app) {
   sized_text(i18n::text_string(lang, TextKey::LogoInTheMiddle), 15, theme::palette().text);
   const std::string add = i18n::text_string(lang, TextKey::AddLogo);
   if (flow_button(add, false)) app.import_logo(app.now());
-  remember_item(add);
+  remember_item(app.probe, add);
   if (app.design.logo_png) {
     const std::string remove = i18n::text_string(lang, TextKey::Remove);
     if (flow_button(remove, false)) app.design.logo_png.reset();
-    remember_item(remove);
+    remember_item(app.probe, remove);
   }
 }
 
@@ -151,13 +151,13 @@ void kit_chips(App& app) {
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, corner.y));
     if (ImGui::Button(kit.name.empty() ? "##kit" : kit.name.c_str())) apply = i;
-    remember_item("kit " + kit.name);
+    remember_item(app.probe, "kit ", kit.name);
     if (ImGui::BeginPopupContextItem("##kit-menu")) {
       if (ImGui::MenuItem(i18n::text_string(app.ui_lang, TextKey::Delete).c_str())) {
         app.confirm_delete_kit = i;
         ImGui::CloseCurrentPopup();
       }
-      remember_item("kit menu delete");
+      remember_item(app.probe, "kit menu delete");
       ImGui::EndPopup();
     }
     ImGui::PopID();
@@ -176,10 +176,10 @@ void kit_save_row(App& app) {
   const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
                                                 ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
-  remember_item("kit name");
+  remember_item(app.probe, "kit name");
   ImGui::SameLine();
   const bool clicked = ImGui::Button(save.c_str());
-  remember_item(save);
+  remember_item(app.probe, save);
   if (entered || clicked) app.save_as_kit(app.now());
 }
 
@@ -238,11 +238,11 @@ void confirm_delete_kit_window(App& app, bool& done) {
     if (in_range) app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
     done = true;
   }
-  remember_item("confirm " + remove);
+  remember_item(app.probe, "confirm ", remove);
   ImGui::SameLine();
   const std::string cancel = i18n::text_string(lang, TextKey::Cancel);
   if (ImGui::Button(cancel.c_str())) done = true;
-  remember_item("confirm " + cancel);
+  remember_item(app.probe, "confirm ", cancel);
 }
 
 }  // namespace quillfen::app

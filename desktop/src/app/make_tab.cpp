@@ -1,39 +1,16 @@
-// The Make tab's side panel (payload form and style card in one scrolling column) and the
-// record of item rectangles that frame-driven tests click.
+// The Make tab's side panel (payload form and style card in one scrolling column).
 #include "app/make_tab.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <map>
-
 #include "app.hpp"
 #include "app/widgets.hpp"
 
 namespace quillfen::app {
-namespace {
-
-std::map<std::string, ItemRect, std::less<>>& item_rects() {
-  static std::map<std::string, ItemRect, std::less<>> rects;
-  return rects;
-}
-
-}  // namespace
-
-void remember_item(std::string_view label) {
+ItemRect last_item_rect() {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  auto& rects = item_rects();
-  const auto found = rects.find(label);
-  const ItemRect rect{min.x, min.y, max.x, max.y};
-  if (found != rects.end()) found->second = rect;
-  else rects.emplace(std::string(label), rect);
-}
-
-std::optional<ItemRect> make_item_rect(std::string_view label) {
-  const auto& rects = item_rects();
-  const auto found = rects.find(label);
-  if (found == rects.end()) return std::nullopt;
-  return found->second;
+  return ItemRect{min.x, min.y, max.x, max.y};
 }
 
 void flow_item(float width, bool first) {
@@ -97,16 +74,15 @@ void vertical_space(float points) {
 }
 
 void make_tab_inputs(App& app) {
-  // Items not drawn this frame (a hidden password box) must not stay clickable for tests.
-  item_rects().clear();
+  if (app.probe != nullptr) app.probe->forget_items();
   ImGui::BeginChild("##make-inputs", ImVec2(0, 0), false);
-  begin_card("payload-card");
+  const OpenCard payload_card = begin_card("payload-card");
   payload_form(app);
-  end_card();
+  end_card(payload_card);
   vertical_space(10);
-  begin_card("style-card");
+  const OpenCard style_card = begin_card("style-card");
   style_section(app);
-  end_card();
+  end_card(style_card);
   ImGui::EndChild();
 }
 

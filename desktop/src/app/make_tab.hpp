@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/test_probe.hpp"
 #include "i18n.hpp"
 #include "payload.hpp"
 #include "render.hpp"
@@ -76,14 +77,6 @@ std::string slug_of(const Payload& payload);
 // The export row under the preview; disabled unless `enabled`.
 void export_row(App& app, bool enabled);
 
-// Screen rectangles of the Make tab's chips, boxes and buttons as drawn in the last frame, by
-// their label (English in tests), so that frame-driven tests can click them.
-struct ItemRect {
-  float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-  float centre_x() const { return (min_x + max_x) / 2; }
-  float centre_y() const { return (min_y + max_y) / 2; }
-};
-std::optional<ItemRect> make_item_rect(std::string_view label);
 // In a wrapping row: starts a new line unless an item of this width still fits after the
 // previous one.
 void flow_item(float width, bool first);
@@ -99,8 +92,6 @@ float tick_box_extra();
 bool flow_button(const std::string& label, bool first, bool accent = false);
 // Exactly this many points between the last item and the next one.
 void vertical_space(float points);
-// Records the last ImGui item under the label.
-void remember_item(std::string_view label);
 
 }  // namespace app
 }  // namespace quillfen

@@ -65,8 +65,7 @@ float button_width(const std::string& label) {
 ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   const theme::Palette& colours = theme::palette();
   ImGui::PushID(static_cast<int>(index));
-  // Recorded for frame-driven tests as "card <i> <item>".
-  const std::string label = "card " + std::to_string(index) + " ";
+  // Items are recorded for tests as "card <i> <item>".
   ImDrawList* draw = ImGui::GetWindowDrawList();
   // The card's content goes on the front channel; its fill goes behind once its height is known.
   draw->ChannelsSplit(2);
@@ -91,17 +90,17 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   centre_in_card(column_left, app::scaled(NAME_BOX_WIDTH));
   ImGui::SetNextItemWidth(app::scaled(NAME_BOX_WIDTH));
   if (ImGui::InputTextWithHint("##name", hint.c_str(), &code.name)) requests.save = true;
-  app::remember_item(label + "name");
+  app::remember_item(app.probe, "card ", index, " name");
 
   const std::string open = i18n::text_string(app.ui_lang, TextKey::Open);
   const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
   centre_in_card(column_left,
                  button_width(open) + ImGui::GetStyle().ItemSpacing.x + button_width(remove));
   if (app::accent_button(open.c_str())) requests.open = index;
-  app::remember_item(label + open);
+  app::remember_item(app.probe, "card ", index, " ", open);
   ImGui::SameLine();
   if (ImGui::Button(remove.c_str())) requests.remove = index;
-  app::remember_item(label + remove);
+  app::remember_item(app.probe, "card ", index, " ", remove);
   ImGui::EndGroup();
 
   const ImVec2 end(start.x + app::scaled(CARD_OUTER_WIDTH), ImGui::GetItemRectMax().y + app::scaled(CARD_MARGIN));
@@ -111,7 +110,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   draw->ChannelsMerge();
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
-  app::remember_item(label + "card");
+  app::remember_item(app.probe, "card ", index, " card");
   ImGui::PopID();
   return end;
 }
@@ -190,10 +189,10 @@ void confirm_delete_code_window(App& app, bool& done) {
   const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
   const std::string cancel = i18n::text_string(app.ui_lang, TextKey::Cancel);
   const bool delete_clicked = accent_button(remove.c_str());
-  remember_item("confirm " + remove);
+  remember_item(app.probe, "confirm ", remove);
   ImGui::SameLine();
   const bool cancel_clicked = ImGui::Button(cancel.c_str());
-  remember_item("confirm " + cancel);
+  remember_item(app.probe, "confirm ", cancel);
   // An index that no longer names a code leaves the window open; Cancel still closes it.
   if (delete_clicked && app.confirm_delete_code && app.delete_saved_code(*app.confirm_delete_code)) {
     done = true;

@@ -129,7 +129,7 @@ void print_tab_form(App& app, bool& changed) {
   PrintOptions& options = app.print_options;
   const Lang lang = app.ui_lang;
   ImGui::BeginChild("##print_form", ImVec2(0, 0), false);
-  begin_card("print_card");
+  const OpenCard card = begin_card("print_card");
 
   label(lang, TextKey::Layout);
   for (const Choice& choice : LAYOUTS) {
@@ -174,7 +174,7 @@ void print_tab_form(App& app, bool& changed) {
     changed = true;
   }
 
-  end_card();
+  end_card(card);
   // The Batch tab edits the shared paper without marking the sheet: a sheet drawn for other
   // settings is redrawn once this tab shows it. A missing sheet is not retried here, so a
   // design that cannot render is not drawn again every quarter second.

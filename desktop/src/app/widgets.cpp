@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "fonts.hpp"
 #include "theme.hpp"
@@ -148,48 +147,41 @@ void status_badge(std::uint32_t rgb, const std::string& text, bool warning) {
 
 // ImGui 1.86 cannot auto-size a child window, so a card is a group drawn on a foreground
 // channel, with its fill put behind it on the background channel once its size is known.
-namespace {
-struct OpenCard {
-  ImVec2 start;
-  float saved_work_max = 0, saved_content_max = 0;
-};
-std::vector<OpenCard> open_cards;
-}  // namespace
-
-void begin_card(const char* id) {
+OpenCard begin_card(const char* id) {
   ImGui::PushID(id);
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   window->DrawList->ChannelsSplit(2);
   window->DrawList->ChannelsSetCurrent(1);
   OpenCard card;
-  card.start = ImGui::GetCursorScreenPos();
+  const ImVec2 start = ImGui::GetCursorScreenPos();
+  card.start_x = start.x;
+  card.start_y = start.y;
   card.saved_work_max = window->WorkRect.Max.x;
   card.saved_content_max = window->ContentRegionRect.Max.x;
   // Widgets sized to "all the available width" stop 16 points before the card's right edge.
   const float margin = scaled(16);
   window->WorkRect.Max.x -= margin;
   window->ContentRegionRect.Max.x -= margin;
-  open_cards.push_back(card);
-  ImGui::SetCursorScreenPos(ImVec2(card.start.x + margin, card.start.y + margin));
+  ImGui::SetCursorScreenPos(ImVec2(start.x + margin, start.y + margin));
   ImGui::BeginGroup();
+  return card;
 }
 
-void end_card() {
+void end_card(const OpenCard& card) {
   ImGui::EndGroup();
   ImGuiWindow* window = ImGui::GetCurrentWindow();
-  const OpenCard card = open_cards.back();
-  open_cards.pop_back();
+  const ImVec2 start(card.start_x, card.start_y);
   window->WorkRect.Max.x = card.saved_work_max;
   window->ContentRegionRect.Max.x = card.saved_content_max;
   const ImVec2 group_end = ImGui::GetItemRectMax();
   const ImVec2 end(card.saved_work_max, group_end.y + scaled(16));
   window->DrawList->ChannelsSetCurrent(0);
   const theme::Palette& colours = theme::palette();
-  window->DrawList->AddRectFilled(card.start, end, theme::packed(colours.raised_surface), scaled(16));
-  window->DrawList->AddRect(card.start, end, theme::packed(colours.card_border), scaled(16), 0, scaled(1));
+  window->DrawList->AddRectFilled(start, end, theme::packed(colours.raised_surface), scaled(16));
+  window->DrawList->AddRect(start, end, theme::packed(colours.card_border), scaled(16), 0, scaled(1));
   window->DrawList->ChannelsMerge();
-  ImGui::SetCursorScreenPos(card.start);
-  ImGui::Dummy(ImVec2(end.x - card.start.x, end.y - card.start.y));
+  ImGui::SetCursorScreenPos(start);
+  ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
   ImGui::PopID();
 }
 

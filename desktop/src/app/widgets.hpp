@@ -39,9 +39,14 @@ void tick_badge(std::uint32_t rgb, const std::string& text);
 // The same circle with a tick, or an exclamation mark for a warning.
 void status_badge(std::uint32_t rgb, const std::string& text, bool warning);
 
-// A card: fill raised surface, 1-point border, corner radius 16, inner margin 16. Pair with
-// end_card; id must be unique in the window.
-void begin_card(const char* id);
-void end_card();
+// A card: fill raised surface, 1-point border, corner radius 16, inner margin 16. id must be
+// unique in the window. begin_card gives what end_card needs to close the card: where it
+// began and the window's widths it narrowed for its margin.
+struct OpenCard {
+  float start_x = 0, start_y = 0;
+  float saved_work_max = 0, saved_content_max = 0;
+};
+[[nodiscard]] OpenCard begin_card(const char* id);
+void end_card(const OpenCard& card);
 
 }  // namespace quillfen::app

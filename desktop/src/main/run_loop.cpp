@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app.hpp"
+#include "app/test_probe.hpp"
 #include "main/frame_pacing.hpp"
 #include "main/main.hpp"
 #include "storage.hpp"
@@ -57,16 +58,20 @@ void install_input_callbacks(GLFWwindow* window) {
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { state_of(w).input = true; });
 }
 
-// For tests that count frames: with QUILLFEN_FRAME_LOG naming a file, the time of every drawn
-// frame is appended to it.
-class FrameLog {
+// For tests that count the program's frames: with QUILLFEN_FRAME_LOG naming a file, the App's
+// test probe appends the time of every frame shown to it.
+class FrameLog : public app::TestProbe {
  public:
-  FrameLog() {
-    if (const char* path = std::getenv("QUILLFEN_FRAME_LOG"); path != nullptr && *path != 0)
-      out_.open(path, std::ios::app);
+  // The log, or none (no probe) when the variable names no file.
+  static std::unique_ptr<FrameLog> from_environment() {
+    const char* path = std::getenv("QUILLFEN_FRAME_LOG");
+    if (path == nullptr || *path == 0) return nullptr;
+    auto log = std::make_unique<FrameLog>();
+    log->out_.open(path, std::ios::app);
+    return log;
   }
-  void drawn(double now) {
-    if (out_.is_open()) out_ << now << '\n' << std::flush;
+  void frame_shown(double seconds) override {
+    if (out_.is_open()) out_ << seconds << '\n' << std::flush;
   }
 
  private:
@@ -124,7 +129,8 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
     std::unique_ptr<App> app = App::create(platform, *textures, storage::data_dir());
     glfwShowWindow(window);
     FramePacing pacing;
-    FrameLog frame_log;
+    const std::unique_ptr<FrameLog> frame_log = FrameLog::from_environment();
+    app->probe = frame_log.get();
     std::optional<bool> system_dark = platform.system_dark();
     while (!glfwWindowShouldClose(window)) {
       platform.pump_events();
@@ -162,7 +168,7 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
       pacing.drawn(frame_started, glfwGetTime(), app->repaint_after, io.WantTextInput);
-      frame_log.drawn(glfwGetTime());
+      if (app->probe != nullptr) app->probe->frame_shown(glfwGetTime());
     }
     // The App's textures go while the GL context still exists.
     app.reset();

@@ -68,8 +68,12 @@ void App::paste_picture(double now) {
   show_scan_results(std::move(*picture), now);
 }
 
-void App::show_scan_results(RgbaBitmap picture, double /*now*/) {
-  const std::vector<std::string> texts = app::scan::decode_picture(picture);
+void App::show_scan_results(RgbaBitmap picture, double now) {
+  std::vector<std::string> texts = app::scan::decode_picture(picture);
+  show_scan_results(std::move(picture), std::move(texts), now);
+}
+
+void App::show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double /*now*/) {
   log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
 
   const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);

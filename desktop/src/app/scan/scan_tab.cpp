@@ -78,7 +78,7 @@ bool offers_copy(const Inspection& result) {
 void scan_tab_input(App& app) {
   const theme::Palette& colours = theme::palette();
   const Lang lang = app.ui_lang;
-  begin_card("scan-input");
+  const OpenCard card = begin_card("scan-input");
   sized_text(std::string(i18n::text(lang, TextKey::Scan)), 19, colours.text, true);
   wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), colours.text);
   ImGui::Dummy(ImVec2(0, scaled(6)));
@@ -99,7 +99,7 @@ void scan_tab_input(App& app) {
     ImGui::Dummy(ImVec2(0, scaled(8)));
     ImGui::Image(picture.id(), ImVec2(width * scale, height * scale));
   }
-  end_card();
+  end_card(card);
 }
 
 void result_card(const Inspection& result, std::size_t index, Lang lang, Requests& requests) {
@@ -160,9 +160,9 @@ void scan_tab_results(App& app, double now) {
     ImGui::BeginChild("##scan-results", ImVec2(0, 0), false);
     for (std::size_t i = 0; i < app.scan_results.size(); ++i) {
       const std::string id = "result-" + std::to_string(i);
-      begin_card(id.c_str());
+      const OpenCard card = begin_card(id.c_str());
       result_card(app.scan_results[i], i, lang, requests);
-      end_card();
+      end_card(card);
       ImGui::Dummy(ImVec2(0, scaled(8)));
     }
     ImGui::EndChild();
