@@ -1,5 +1,5 @@
 #include "batch.hpp"
-#include "inspect/unicode.hpp"
+#include "text.hpp"
 
 namespace quillfen::batch {
 namespace {
@@ -20,14 +20,14 @@ std::string utf16_to_utf8(std::string_view bytes, bool big_endian) {
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
       const char32_t low = unit_at(i + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        unicode::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        text::append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
         continue;
       }
     }
-    unicode::append_utf8(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
+    text::append_utf8(out, unit >= 0xD800 && unit <= 0xDFFF ? char32_t{0xFFFD} : unit);
   }
-  if (i < bytes.size()) unicode::append_utf8(out, 0xFFFD);
+  if (i < bytes.size()) text::append_utf8(out, 0xFFFD);
   return out;
 }
 
@@ -37,7 +37,7 @@ std::string table_text(std::string_view bytes) {
   // The mark itself is kept, as U+FEFF, like the mark of a UTF-8 file: the reader skips it.
   if (bytes.starts_with("\xFF\xFE")) return utf16_to_utf8(bytes, false);
   if (bytes.starts_with("\xFE\xFF")) return utf16_to_utf8(bytes, true);
-  return unicode::lossy_utf8(bytes);
+  return text::lossy_utf8(bytes, text::Repair::EachLeadAndTail);
 }
 
 }  // namespace quillfen::batch
