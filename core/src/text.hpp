@@ -27,6 +27,8 @@ char32_t next_scalar(std::string_view text, std::size_t& position);
 // Every scalar value of the text, read as next_scalar reads them.
 std::u32string decode_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t character);
+// UTF-16 as UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string utf16_to_utf8(std::u16string_view units);
 
 bool is_valid_utf8(std::string_view text);
 

@@ -42,6 +42,12 @@ TEST(TextUtf8, MalformedBytesReadAsOneReplacementEach) {
   EXPECT_EQ(written, "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
+TEST(TextUtf8, Utf16PairsJoinAndLoneSurrogatesAreReplaced) {
+  EXPECT_EQ(text::utf16_to_utf8(u"a\u00E9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
+  const char16_t lone[] = {0xD83D, u'x', 0xDE00, 0xD83D};
+  EXPECT_EQ(text::utf16_to_utf8({lone, 4}), "\xEF\xBF\xBD" "x\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(TextUtf8, RepairRules) {
   struct Case {
     std::string_view bytes;
