@@ -3,7 +3,6 @@
 #include <random>
 
 #include "text.hpp"
-#include "payload.hpp"
 
 namespace quillfen {
 namespace {
