@@ -37,6 +37,10 @@ std::string to_lower(std::string_view text) {
   out.reserve(text.size());
   std::size_t position = 0;
   while (position < text.size()) {
+    if (static_cast<unsigned char>(text[position]) < 0x80) {
+      out += ascii_lower(text[position++]);
+      continue;
+    }
     const std::size_t length = sequence_length(text.substr(position));
     if (length == 0) {
       out += text[position++];

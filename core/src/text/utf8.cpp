@@ -30,6 +30,11 @@ std::size_t sequence_length(std::string_view text) {
 }
 
 char32_t next_scalar(std::string_view text, std::size_t& position) {
+  // ASCII, most of every text, without the sequence checks.
+  if (const auto lead = static_cast<unsigned char>(text[position]); lead < 0x80) {
+    ++position;
+    return lead;
+  }
   const std::size_t length = sequence_length(text.substr(position));
   if (length == 0) {
     ++position;
