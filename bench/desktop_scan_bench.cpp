@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/scan/scan_tab.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "resample.hpp"
 #include "verify.hpp"
 

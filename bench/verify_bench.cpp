@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "core.hpp"
+#include "pictures.hpp"
+#include "records.hpp"
+#include "render.hpp"
 #include "verify.hpp"
 #include "verify/readers.hpp"
 

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_TESTS=OFF >/dev/null
-cmake --build "$build" -j 8 --target desktop_batch_bench core_bench verify_bench quillfen >/dev/null
+cmake --build "$build" -j 8 --target desktop_batch_bench pipeline_bench verify_bench quillfen >/dev/null
 
 # Median real time in seconds of one benchmark from a JSON report.
 median_of() {
@@ -42,7 +42,7 @@ echo "== program: peak memory of one PDF batch"
 peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 
 echo "== program: generate at 640 px with its check, and the two readers alone"
-"$build/bench/core_bench" --benchmark_filter='^generate/design:0/px:640$' \
+"$build/bench/pipeline_bench" --benchmark_filter='^generate/design:0/px:640$' \
   --benchmark_repetitions=5 --benchmark_format=json >"$work/generate.json" 2>/dev/null
 "$build/bench/verify_bench" --benchmark_filter='^two_readers/px:640$' \
   --benchmark_repetitions=5 --benchmark_format=json >"$work/readers.json" 2>/dev/null

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "text.hpp"
+
 namespace quillfen {
 
 enum class WifiSecurity : std::uint8_t { Wpa = 0, Wep = 1, Open = 2 };
@@ -135,10 +137,10 @@ struct Time {
   auto operator<=>(const Time&) const = default;
 };
 
-// Text without leading and trailing Unicode White_Space characters.
-std::string_view trim(std::string_view text);
-// True for the characters trim removes.
-bool is_white_space(char32_t character);
+// Text without leading and trailing Unicode White_Space characters, and the characters it
+// removes: the field rules trim every field.
+using text::is_white_space;
+using text::trim;
 
 namespace payload {
 

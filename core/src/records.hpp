@@ -8,14 +8,9 @@
 
 #include "payload.hpp"
 #include "render.hpp"
+#include "settings.hpp"
 
 namespace quillfen {
-
-// UI language; index 0-4 in this order.
-enum class Lang : std::uint8_t { En = 0, Es = 1, Fr = 2, Pt = 3, De = 4 };
-inline constexpr std::size_t LANG_COUNT = 5;
-
-enum class ThemeChoice : std::uint8_t { System = 0, Light = 1, Dark = 2 };
 
 // The base64 text of the last logo it was given, encoded again only when the logo bytes change,
 // so that a fingerprint taken every frame does not encode the same logo each time.

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "render.hpp"
+#include "types.hpp"
 
 namespace quillfen::resample {
 

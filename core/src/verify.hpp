@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "render.hpp"
+#include "types.hpp"
 
 namespace quillfen {
 

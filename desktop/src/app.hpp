@@ -17,7 +17,7 @@
 
 #include "app/batch_job.hpp"
 #include "batch.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "i18n.hpp"
 #include "inspect.hpp"
 #include "platform/platform.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.hpp"
-#include "records.hpp"
+#include "settings.hpp"
 
 namespace quillfen {
 

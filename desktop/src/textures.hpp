@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render.hpp"
+#include "types.hpp"
 
 namespace quillfen {
 

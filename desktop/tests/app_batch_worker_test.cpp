@@ -13,7 +13,7 @@
 #include "app/batch/worker.hpp"
 #include "app/print_tab.hpp"
 #include "batch.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"

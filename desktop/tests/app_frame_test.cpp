@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app_harness.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "locale.hpp"
 #include "theme.hpp"
 

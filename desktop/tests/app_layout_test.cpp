@@ -4,7 +4,7 @@
 
 #include "app/widgets.hpp"
 #include "app_harness.hpp"
-#include "core.hpp"
+#include "pictures.hpp"
 
 namespace quillfen {
 namespace {

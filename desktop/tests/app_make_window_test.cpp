@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "oracles.hpp"
 #include "xvfb_support.hpp"
 

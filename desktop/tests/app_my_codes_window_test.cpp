@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "oracles.hpp"
 #include "payload.hpp"
 #include "records.hpp"

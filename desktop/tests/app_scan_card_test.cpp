@@ -4,7 +4,7 @@
 
 #include "app/scan/scan_tab.hpp"
 #include "app_harness.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 
 namespace quillfen {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/scan/scan_tab.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "verify.hpp"
 
 namespace quillfen {

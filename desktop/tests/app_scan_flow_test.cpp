@@ -6,7 +6,7 @@
 
 #include "app/scan/scan_tab.hpp"
 #include "app_harness.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "log.hpp"
 #include "recording_log.hpp"
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "oracles.hpp"
 #include "xvfb_support.hpp"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "oracles.hpp"
 #include "platform/platform.hpp"
 #include "xvfb_support.hpp"

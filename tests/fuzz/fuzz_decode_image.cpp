@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "fuzz_support.hpp"
 
 using namespace quillfen;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core.hpp"
+#include "pictures.hpp"
 #include "fuzz_support.hpp"
 #include "verify.hpp"
 

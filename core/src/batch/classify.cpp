@@ -2,15 +2,14 @@
 
 #include "batch.hpp"
 #include "inspect.hpp"
-#include "inspect/unicode.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::batch {
 
 std::optional<std::size_t> find_code_text(std::string_view text) {
-  using payload::detail::starts_with_ignoring_case;
+  using text::starts_with_ignoring_case;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = payload::detail::ascii_lower(text[i]);
+    const char c = text::ascii_lower(text[i]);
     if ((c == 'w' && starts_with_ignoring_case(text.substr(i), "wifi:")) ||
         (c == 'b' && starts_with_ignoring_case(text.substr(i), "begin:"))) {
       return i;
@@ -20,12 +19,12 @@ std::optional<std::size_t> find_code_text(std::string_view text) {
 }
 
 bool letters_only(std::string_view text) {
-  return text.size() >= 2 && std::all_of(text.begin(), text.end(), payload::detail::is_ascii_letter);
+  return text.size() >= 2 && std::all_of(text.begin(), text.end(), text::is_ascii_letter);
 }
 
 Payload classify_cell(std::string_view cell) {
-  using payload::detail::starts_with_ignoring_case;
-  const std::string_view t = unicode::trim(cell);
+  using text::starts_with_ignoring_case;
+  const std::string_view t = text::trim(cell);
   const std::string text(t);
 
   // A whole symbol text is taken only when encoding it again gives the very same text, so a
@@ -54,9 +53,9 @@ Payload classify_cell(std::string_view cell) {
     if (letters_only(last_piece)) return Payload::Link{text};
   }
 
-  const std::size_t digits = std::count_if(t.begin(), t.end(), payload::detail::is_ascii_digit);
+  const std::size_t digits = std::count_if(t.begin(), t.end(), text::is_ascii_digit);
   const bool phone_characters = std::all_of(t.begin(), t.end(), [](char c) {
-    return payload::detail::is_ascii_digit(c) || std::string_view(" +-().").find(c) != std::string_view::npos;
+    return text::is_ascii_digit(c) || std::string_view(" +-().").find(c) != std::string_view::npos;
   });
   if (digits >= 7 && phone_characters) return Payload::Phone{text};
 

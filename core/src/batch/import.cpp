@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "batch.hpp"
-#include "inspect/unicode.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::batch {
 namespace {
@@ -45,7 +44,7 @@ class CellScanner {
       const bool inside = state_ == State::Inside;
       const std::size_t stop = inside ? text.find('"', i) : text.find_first_of(stops_, i);
       const std::string_view piece = text.substr(i, std::min(stop, text.size()) - i);
-      if (blank_ && !unicode::trim(piece).empty()) blank_ = false;
+      if (blank_ && !text::trim(piece).empty()) blank_ = false;
       on_text(piece);
       if (stop == std::string_view::npos) return;
       i = stop + 1;
@@ -133,7 +132,7 @@ char choose_separator(const std::vector<Record>& sample) {
     const std::string_view text = record.text;
     // Semicolons and commas inside a Wi-Fi or vCard text say nothing about the table.
     const std::string_view piece = text.substr(0, find_code_text(text).value_or(text.size()));
-    if (!first_record && !unicode::trim(text).empty()) first_record = piece;
+    if (!first_record && !text::trim(text).empty()) first_record = piece;
     joined += piece;
     joined += '\n';
   }
@@ -150,8 +149,8 @@ char choose_separator(const std::vector<Record>& sample) {
 }
 
 bool starts_with_code_text(std::string_view text) {
-  return payload::detail::starts_with_ignoring_case(text, "WIFI:") ||
-         payload::detail::starts_with_ignoring_case(text, "BEGIN:");
+  return text::starts_with_ignoring_case(text, "WIFI:") ||
+         text::starts_with_ignoring_case(text, "BEGIN:");
 }
 
 std::vector<std::string> split_cells(std::string_view record, char separator) {
@@ -161,11 +160,11 @@ std::vector<std::string> split_cells(std::string_view record, char separator) {
   scanner.read(
       record, [&](std::string_view piece) { cell += piece; },
       [&] {
-        cells.emplace_back(unicode::trim(cell));
+        cells.emplace_back(text::trim(cell));
         cell.clear();
       },
       [&] { cell.clear(); });
-  cells.emplace_back(unicode::trim(cell));
+  cells.emplace_back(text::trim(cell));
 
   if (separator == ';') {
     // A Wi-Fi text was cut at its own semicolons: make it one cell again.
@@ -224,7 +223,7 @@ std::string_view strip_non_alphanumeric(std::string_view text) {
   std::size_t begin = text.size(), end = 0;
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
-    if (unicode::is_alphanumeric(payload::detail::next_scalar(text, position))) {
+    if (text::is_alphanumeric(text::next_scalar(text, position))) {
       begin = std::min(begin, start);
       end = position;
     }
@@ -236,18 +235,18 @@ std::string_view strip_non_alphanumeric(std::string_view text) {
 std::string header_word(std::string_view cell) {
   // No column word is anywhere near this long, so a long data cell is not lower-cased whole.
   constexpr std::size_t longest = 64;
-  const std::string_view text = unicode::trim(cell);
+  const std::string_view text = text::trim(cell);
   std::size_t begin = text.size(), end = 0;
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
-    if (unicode::is_alphanumeric(payload::detail::next_scalar(text, position))) {
+    if (text::is_alphanumeric(text::next_scalar(text, position))) {
       begin = std::min(begin, start);
       end = position;
       if (end - begin > longest) return {};
     }
   }
   if (begin >= end) return {};
-  return std::string(strip_non_alphanumeric(unicode::to_lower(text.substr(begin, end - begin))));
+  return std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
 }
 
 ColumnRole role_of(std::string_view cell) {
@@ -314,7 +313,7 @@ std::optional<PayloadKind> stated_kind(std::string_view type_cell) {
       {"tel", PayloadKind::Phone},  {"phone", PayloadKind::Phone},  {"sms", PayloadKind::Sms},
       {"text message", PayloadKind::Sms}, {"text", PayloadKind::Text},
   };
-  const std::string word = unicode::to_lower(unicode::trim(type_cell));
+  const std::string word = text::to_lower(text::trim(type_cell));
   for (const auto& [type_word, kind] : type_words) {
     if (word == type_word) return kind;
   }
@@ -322,7 +321,7 @@ std::optional<PayloadKind> stated_kind(std::string_view type_cell) {
 }
 
 WifiSecurity security_of(std::string_view cell, std::string_view password) {
-  const std::string lower = unicode::to_lower(cell);
+  const std::string lower = text::to_lower(cell);
   const auto holds = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
   if (holds("wep")) return WifiSecurity::Wep;
   if (password.empty()) return WifiSecurity::Open;
@@ -405,13 +404,13 @@ std::optional<Content> row_without_header(const std::vector<std::string>& cells,
       name = a, content = std::move(b);
     }
   }
-  if (unicode::trim(content).empty()) return std::nullopt;
+  if (text::trim(content).empty()) return std::nullopt;
   return Content{std::move(name), classify_cell(content)};
 }
 
 BatchRow build_row(Content content, unsigned line) {
   BatchRow row;
-  row.name = unicode::trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
+  row.name = text::trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
   const auto encoded = payload::encode(content.payload);
   if (encoded) {
     row.result = std::move(content.payload);
@@ -443,7 +442,7 @@ std::vector<BatchRow> parse_rows(std::string_view text) {
   while (true) {
     std::optional<Record> record = reader.next();
     if (!record) break;
-    if (unicode::trim(record->text).empty()) continue;
+    if (text::trim(record->text).empty()) continue;
     const std::vector<std::string> cells = split_cells(record->text, separator);
     if (!header && rows.empty()) {
       if ((header = read_header(cells))) continue;

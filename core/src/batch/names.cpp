@@ -1,8 +1,7 @@
 #include <string>
 
 #include "batch.hpp"
-#include "inspect/unicode.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::batch {
 
@@ -13,7 +12,7 @@ std::string file_name(std::size_t index, std::string_view name, std::string_view
   bool pending_dash = false;
   for (std::size_t position = 0; position < name.size() && characters < 40;) {
     const std::size_t start = position;
-    if (!unicode::is_alphanumeric(payload::detail::next_scalar(name, position))) {
+    if (!text::is_alphanumeric(text::next_scalar(name, position))) {
       pending_dash = true;
       continue;
     }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "payload/dates.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::inspect::detail {
 namespace {
@@ -43,7 +43,7 @@ std::optional<std::int64_t> digits_value(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
-    if (!payload::detail::is_ascii_digit(c)) return std::nullopt;
+    if (!text::is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return value;
@@ -124,7 +124,7 @@ std::optional<std::int64_t> read_duration(std::string_view value) {
     auto unit = units.begin();
     while (!part.empty()) {
       std::size_t digits = 0;
-      while (digits < part.size() && payload::detail::is_ascii_digit(part[digits])) ++digits;
+      while (digits < part.size() && text::is_ascii_digit(part[digits])) ++digits;
       // Nine digits at most keep the sum far from overflowing.
       if (digits == 0 || digits > 9 || digits == part.size()) return false;
       while (unit != units.end() && unit->first != part[digits]) ++unit;

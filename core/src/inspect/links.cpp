@@ -6,13 +6,12 @@
 #include "fault.hpp"
 #include "inspect.hpp"
 #include "inspect/hosts.hpp"
-#include "inspect/unicode.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::inspect {
 namespace {
 
-using payload::detail::is_ascii_digit;
+using text::is_ascii_digit;
 
 bool is_hex_digit(char c) {
   return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -119,7 +118,7 @@ bool has_look_alike_letters(std::string_view host) {
 std::string_view brand_mentioned(std::string_view host) {
   std::string squeezed;
   for (char c : host) {
-    if (payload::detail::is_ascii_letter(c) || is_ascii_digit(c) || c == '.') squeezed += c;
+    if (text::is_ascii_letter(c) || is_ascii_digit(c) || c == '.') squeezed += c;
   }
   const auto labels = split_any(squeezed, ".");
   const auto host_parts = split_any(host, "-.");
@@ -142,7 +141,7 @@ std::string_view brand_mentioned(std::string_view host) {
 }
 
 bool is_download(std::string_view path) {
-  const std::string file = unicode::ascii_lower(path.substr(0, std::min(path.find_first_of("?#"), path.size())));
+  const std::string file = text::ascii_lower(path.substr(0, std::min(path.find_first_of("?#"), path.size())));
   return std::any_of(hosts::download_extensions.begin(), hosts::download_extensions.end(),
                      [&](std::string_view extension) { return file.ends_with(extension); });
 }
@@ -153,7 +152,7 @@ std::optional<UrlParts> split_url(std::string_view link) {
   const std::size_t separator = link.find("://");
   if (separator == std::string_view::npos) return std::nullopt;
   UrlParts parts;
-  parts.scheme = unicode::ascii_lower(link.substr(0, separator));
+  parts.scheme = text::ascii_lower(link.substr(0, separator));
   const std::string_view after = link.substr(separator + 3);
   const std::size_t authority_end = std::min(after.find_first_of("/?#"), after.size());
   const std::string_view authority = after.substr(0, authority_end);
@@ -168,15 +167,15 @@ std::optional<UrlParts> split_url(std::string_view link) {
     host = host.substr(0, std::min(host.find(':'), host.size()));
   }
   while (host.ends_with('.')) host.remove_suffix(1);
-  parts.host = unicode::to_lower(host);
+  parts.host = text::to_lower(host);
   return parts;
 }
 
 std::vector<LinkWarning> check_link(std::string_view link) {
   using Kind = LinkWarning::Kind;
-  const std::string_view t = unicode::skip_invisible_prefix(trim(link));
+  const std::string_view t = text::skip_invisible_prefix(trim(link));
   if (t.empty()) return {};
-  const std::string lower = unicode::ascii_lower(t);
+  const std::string lower = text::ascii_lower(t);
   if (!lower.starts_with("http://") && !lower.starts_with("https://")) {
     if (lower.find(':') == std::string::npos) return {};
     if (lower.find("://") == std::string::npos || lower.starts_with("file://")) {
@@ -195,7 +194,7 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   const bool ip_address = is_ip_address(host);
   if (ip_address) push(Kind::IpAddress);
   // Invisible characters before or inside a link can make it look like another one.
-  if (has_look_alike_letters(host) || unicode::has_invisible_format(link))
+  if (has_look_alike_letters(host) || text::has_invisible_format(link))
     push(Kind::LookAlikeLetters);
   if (in_table(host, hosts::link_shorteners)) push(Kind::ShortLink);
   if (in_table(host, hosts::dynamic_qr_services)) push(Kind::DynamicService);
@@ -221,7 +220,7 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          unicode::ascii_lower(unicode::skip_invisible_prefix(trimmed))
+          text::ascii_lower(text::skip_invisible_prefix(trimmed))
               .starts_with("javascript:")) {
         link = std::string(trimmed);
       }

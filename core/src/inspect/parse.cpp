@@ -7,15 +7,13 @@
 #include "inspect.hpp"
 #include "inspect/event_times.hpp"
 #include "inspect/quoted_printable.hpp"
-#include "inspect/unicode.hpp"
+#include "text.hpp"
 #include "payload/hosts.hpp"
-#include "payload/utf8.hpp"
-#include "text/ascii.hpp"
 
 namespace quillfen::inspect {
 namespace {
 
-using payload::detail::ascii_lower;
+using text::ascii_lower;
 
 bool is_hex_digit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -42,7 +40,7 @@ std::string percent_decode(std::string_view text, bool plus_is_blank = true) {
       bytes += c;
     }
   }
-  return unicode::lossy_utf8(bytes);
+  return text::lossy_utf8(bytes, text::Repair::EachLeadAndTail);
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -72,7 +70,7 @@ Payload read_link(std::string_view t) {
   namespace hosts = payload::hosts;
   // Invisible characters in a payment page link are a disguise: read it as a link, which the
   // warnings then look at.
-  if (unicode::has_invisible_format(t)) return Payload::Link{std::string(t)};
+  if (text::has_invisible_format(t)) return Payload::Link{std::string(t)};
   const std::optional<UrlParts> parts = split_url(t);
   if (!parts) return Payload::Link{std::string(t)};
   const std::string_view p = strip_leading(parts->path, '/');
@@ -114,7 +112,7 @@ Payload read_wifi(std::string_view t) {
   for (const std::string& field : fields) {
     const std::size_t colon = field.find(':');
     if (colon == std::string::npos) continue;
-    const std::string key = unicode::ascii_lower(std::string_view(field).substr(0, colon));
+    const std::string key = text::ascii_lower(std::string_view(field).substr(0, colon));
     std::string value = field.substr(colon + 1);
     std::optional<std::string>* slot = key == "s"   ? &ssid
                                        : key == "t" ? &type
@@ -126,11 +124,11 @@ Payload read_wifi(std::string_view t) {
   Payload::Wifi wifi;
   wifi.ssid = ssid.value_or("");
   wifi.password = password.value_or("");
-  const std::string security = unicode::ascii_lower(type.value_or(""));
+  const std::string security = text::ascii_lower(type.value_or(""));
   wifi.security = security.empty() || security == "nopass" ? WifiSecurity::Open
                   : security == "wep"                      ? WifiSecurity::Wep
                                                            : WifiSecurity::Wpa;
-  wifi.hidden = unicode::ascii_lower(hidden.value_or("")) == "true";
+  wifi.hidden = text::ascii_lower(hidden.value_or("")) == "true";
   return wifi;
 }
 
@@ -145,7 +143,7 @@ Payload read_email(std::string_view t) {
     for (std::string_view piece : split(rest.substr(question + 1), '&')) {
       const std::size_t equals = piece.find('=');
       if (equals == std::string_view::npos) continue;
-      const std::string key = unicode::ascii_lower(piece.substr(0, equals));
+      const std::string key = text::ascii_lower(piece.substr(0, equals));
       if (key == "subject") email.subject = percent_decode(piece.substr(equals + 1));
       if (key == "body") email.body = percent_decode(piece.substr(equals + 1));
     }
@@ -341,7 +339,7 @@ Payload read_contact(std::string_view t) {
     // vCard 4.0 writes the number as a tel: link.
     const std::optional<std::string> type = parameter(tel->parameters, "VALUE");
     if (type && ascii_upper(*type) == "URI" &&
-        payload::detail::starts_with_ignoring_case(contact.phone, "tel:")) {
+        text::starts_with_ignoring_case(contact.phone, "tel:")) {
       contact.phone = std::string(trim(std::string_view(contact.phone).substr(4)));
     }
   }
@@ -361,7 +359,7 @@ std::vector<std::string_view> characters(std::string_view text) {
   std::vector<std::string_view> out;
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
-    payload::detail::next_scalar(text, position);
+    text::next_scalar(text, position);
     out.push_back(text.substr(start, position - start));
   }
   return out;
@@ -489,7 +487,7 @@ Payload read_geo(std::string_view t) {
   }
   for (std::string_view piece : split(t.substr(question + 1), '&')) {
     const std::size_t equals = piece.find('=');
-    if (equals == std::string_view::npos || unicode::ascii_lower(piece.substr(0, equals)) != "q")
+    if (equals == std::string_view::npos || text::ascii_lower(piece.substr(0, equals)) != "q")
       continue;
     std::string address = percent_decode(piece.substr(equals + 1));
     if (!trim(address).empty()) return Payload::Location{std::move(address), "", ""};
@@ -503,13 +501,13 @@ Payload read_geo(std::string_view t) {
 std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset) {
   const std::string_view t = trim(text);
   if (t.empty()) return std::nullopt;
-  const std::string lower = unicode::ascii_lower(t);
+  const std::string lower = text::ascii_lower(t);
   const auto starts = [&](std::string_view prefix) { return lower.starts_with(prefix); };
 
   if (starts("https://") || starts("http://")) return read_link(t);
   // Invisible characters in front of a link hide it on the screen, but not from the warnings.
-  if (const std::string_view shown = unicode::skip_invisible_prefix(t); shown.size() < t.size()) {
-    const std::string shown_lower = unicode::ascii_lower(shown.substr(0, 8));
+  if (const std::string_view shown = text::skip_invisible_prefix(t); shown.size() < t.size()) {
+    const std::string shown_lower = text::ascii_lower(shown.substr(0, 8));
     if (shown_lower.starts_with("https://") || shown_lower.starts_with("http://")) {
       return Payload::Link{std::string(t)};
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "inspect/unicode.hpp"
+#include "text.hpp"
 
 namespace quillfen::inspect::detail {
 namespace {
@@ -25,7 +25,7 @@ constexpr char16_t windows_1252_high[32] = {
 bool is_windows_1252(std::string_view charset) {
   static constexpr std::string_view names[] = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1",
                                                "latin-1", "windows-1252", "cp1252"};
-  const std::string name = unicode::ascii_lower(charset);
+  const std::string name = text::ascii_lower(charset);
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -43,12 +43,12 @@ std::string decode_quoted_printable(std::string_view value, std::string_view cha
       bytes += value[i];
     }
   }
-  if (!is_windows_1252(charset)) return unicode::lossy_utf8(bytes);
+  if (!is_windows_1252(charset)) return text::lossy_utf8(bytes, text::Repair::EachLeadAndTail);
   std::string text;
   text.reserve(bytes.size() * 2);
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    unicode::append_utf8(text, byte >= 0x80 && byte < 0xA0 ? windows_1252_high[byte - 0x80] : byte);
+    text::append_utf8(text, byte >= 0x80 && byte < 0xA0 ? windows_1252_high[byte - 0x80] : byte);
   }
   return text;
 }

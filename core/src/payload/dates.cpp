@@ -3,7 +3,7 @@
 
 #include "payload.hpp"
 #include "payload/dates.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::payload {
 using namespace detail;
@@ -17,7 +17,7 @@ std::optional<std::uint32_t> parse_number(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::uint32_t value = 0;
   for (const char c : text) {
-    if (!is_ascii_digit(c)) return std::nullopt;
+    if (!text::is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + static_cast<std::uint32_t>(c - '0');
     if (value > 1'000'000) return std::nullopt;
   }
@@ -64,8 +64,7 @@ std::optional<Date> parse_date(std::string_view text) {
 }
 
 std::optional<Time> parse_time(std::string_view text) {
-  std::string lowered(trim(text));
-  for (char& c : lowered) c = ascii_lower(c);
+  const std::string lowered = text::ascii_lower(trim(text));
   std::string_view rest = lowered;
   enum class Half { None, Am, Pm } half = Half::None;
   if (rest.size() >= 2 && (rest.ends_with("pm") || rest.ends_with("am"))) {

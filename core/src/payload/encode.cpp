@@ -7,7 +7,7 @@
 #include "payload.hpp"
 #include "payload/dates.hpp"
 #include "payload/hosts.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::payload {
 using namespace detail;
@@ -32,7 +32,7 @@ Encoded encode_wifi(const Payload::Wifi& wifi) {
   if (wifi.security == WifiSecurity::Wpa) {
     type = "WPA";
     // WPA passphrases are counted in characters, WEP keys in bytes.
-    if (count_scalars(wifi.password) < 8) return std::unexpected(PayloadError::WifiPasswordTooShort);
+    if (text::count_scalars(wifi.password) < 8) return std::unexpected(PayloadError::WifiPasswordTooShort);
   } else if (wifi.security == WifiSecurity::Wep) {
     type = "WEP";
     const std::size_t bytes = wifi.password.size();
@@ -163,7 +163,7 @@ bool coordinate_in_range(std::string_view text, double limit) {
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t begin = i;
-    while (i < text.size() && is_ascii_digit(text[i])) ++i;
+    while (i < text.size() && text::is_ascii_digit(text[i])) ++i;
     return i - begin;
   };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -181,7 +181,7 @@ bool coordinate_in_range(std::string_view text, double limit) {
     const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t begin = i;
-    for (; i < text.size() && is_ascii_digit(text[i]); ++i) {
+    for (; i < text.size() && text::is_ascii_digit(text[i]); ++i) {
       exponent = std::min(exponent * 10 + (text[i] - '0'), 100'000L);
     }
     if (i == begin) return false;

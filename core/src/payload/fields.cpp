@@ -1,17 +1,10 @@
 // Checks and escapes of single text fields.
 #include "payload.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::payload {
-using namespace detail;
 
 namespace {
-
-std::string ascii_lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) c = ascii_lower(c);
-  return lowered;
-}
 
 // The host of an http(s) link: the authority after "scheme://", after its last "@", before
 // its first ":". Only "/" ends the authority.
@@ -36,8 +29,8 @@ bool is_plausible_host(std::string_view host) {
 std::expected<std::string, PayloadError> normalize_link(std::string_view text) {
   const std::string_view trimmed = trim(text);
   if (trimmed.empty()) return std::unexpected(PayloadError::Empty);
-  if (has_white_space(trimmed)) return std::unexpected(PayloadError::BadUrl);
-  const std::string lowered = ascii_lowered(trimmed);
+  if (text::has_white_space(trimmed)) return std::unexpected(PayloadError::BadUrl);
+  const std::string lowered = text::ascii_lower(trimmed);
   std::string link;
   if (lowered.starts_with("https://") || lowered.starts_with("http://")) {
     link = trimmed;
@@ -58,7 +51,7 @@ std::expected<std::string, PayloadError> clean_phone(std::string_view text) {
   std::size_t digits = 0;
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const char c = trimmed[i];
-    if (is_ascii_digit(c)) {
+    if (text::is_ascii_digit(c)) {
       cleaned += c;
       ++digits;
     } else if (c == '+' && i == 0) {
@@ -78,7 +71,7 @@ bool is_email(std::string_view text) {
   const std::string_view domain = trimmed.substr(at + 1);
   if (domain.find('.') == std::string_view::npos || domain.front() == '.') return false;
   if (trimmed.back() == '.') return false;
-  return !has_white_space(trimmed);
+  return !text::has_white_space(trimmed);
 }
 
 std::string escape_wifi(std::string_view text) {
@@ -118,7 +111,7 @@ std::string percent_encode(std::string_view text) {
   std::string encoded;
   encoded.reserve(text.size());
   for (const char c : text) {
-    if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+    if (text::is_ascii_letter(c) || text::is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       encoded += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);

@@ -1,6 +1,6 @@
 // Short labels for lists and file names.
 #include "payload.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::payload {
 namespace {
@@ -37,7 +37,7 @@ std::string label(const Payload& payload) {
     std::string operator()(const Payload::Phone& phone) const { return phone.number; }
     std::string operator()(const Payload::Sms& sms) const { return sms.number; }
     std::string operator()(const Payload::Text& text) const {
-      return std::string(detail::first_scalars(text.text, TEXT_LABEL_CHARACTERS));
+      return std::string(text::first_scalars(text.text, TEXT_LABEL_CHARACTERS));
     }
     std::string operator()(const Payload::Event& event) const {
       const std::string_view date = trim(event.start_date);

@@ -1,10 +1,9 @@
 // Payment-page handles and amounts.
 #include "payload.hpp"
 #include "payload/hosts.hpp"
-#include "payload/utf8.hpp"
+#include "text.hpp"
 
 namespace quillfen::payload {
-using namespace detail;
 
 std::optional<std::string> normalize_amount(std::string_view text) {
   std::string_view trimmed = trim(text);
@@ -15,7 +14,7 @@ std::optional<std::string> normalize_amount(std::string_view text) {
   }
   if (amount.empty()) return std::nullopt;
   for (const char c : amount) {
-    if (!is_ascii_digit(c) && c != '.') return std::nullopt;
+    if (!text::is_ascii_digit(c) && c != '.') return std::nullopt;
   }
   const std::size_t dot = amount.find('.');
   const std::string_view whole = std::string_view(amount).substr(0, dot);
@@ -54,14 +53,14 @@ std::optional<std::string> normalize_handle(PaymentApp app, std::string_view tex
   const std::string_view prefixes[] = {"https://", "http://",  "www.",   paypal_short, paypal_main,
                                        venmo_user, venmo, cash_app, venmo_account};
   for (const std::string_view prefix : prefixes) {
-    if (starts_with_ignoring_case(handle, prefix)) handle.remove_prefix(prefix.size());
+    if (text::starts_with_ignoring_case(handle, prefix)) handle.remove_prefix(prefix.size());
   }
   while (handle.starts_with('@') || handle.starts_with('$')) handle.remove_prefix(1);
   while (handle.ends_with('/')) handle.remove_suffix(1);
   const std::size_t limit = app == PaymentApp::Venmo ? 30 : 20;
   if (handle.empty() || handle.size() > limit) return std::nullopt;
   for (const char c : handle) {
-    if (!is_ascii_letter(c) && !is_ascii_digit(c) && c != '-' && c != '_') return std::nullopt;
+    if (!text::is_ascii_letter(c) && !text::is_ascii_digit(c) && c != '-' && c != '_') return std::nullopt;
   }
   return std::string(handle);
 }

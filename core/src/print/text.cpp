@@ -3,56 +3,14 @@
 #include <vector>
 
 #include "print.hpp"
+#include "text.hpp"
 
 namespace quillfen::print {
 
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// Decodes UTF-8; each malformed byte becomes U+FFFD, which the fonts draw as glyph 0.
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, value = lead & 0x07, minimum = 0x10000;
-    }
-    bool valid = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      value = (value << 6) | (next & 0x3F);
-    }
-    if (valid && value >= minimum && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-      out.push_back(value);
-      i += length;
-    } else {
-      out.push_back(REPLACEMENT);
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
+using text::decode_utf8;
+using text::is_white_space;
 
 float scale_for(const Face& face, float size) {
   return size / static_cast<float>(face.ascender() - face.descender());

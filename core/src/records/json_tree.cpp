@@ -1,6 +1,7 @@
 #include "records/json_tree.hpp"
 
 #include "records/json_writer.hpp"
+#include "text.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -54,7 +55,7 @@ std::string library_message(std::string_view text) {
     if (std::size_t colon = text.find(": "); colon != std::string_view::npos)
       text.remove_prefix(colon + 2);
   }
-  return lossy_utf8(text);
+  return quillfen::text::lossy_utf8(text, quillfen::text::Repair::EachByte);
 }
 
 // The parser hands over a number's literal with its "." replaced by the C locale's decimal

@@ -2,63 +2,9 @@
 
 #include <charconv>
 
+#include "text.hpp"
+
 namespace quillfen::records {
-namespace {
-
-// Length of the valid UTF-8 sequence at the start of text, or 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  return length;
-}
-
-}  // namespace
-
-bool is_valid_utf8(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t length = utf8_sequence_length(text);
-    if (length == 0) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
-std::string lossy_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    std::size_t length = utf8_sequence_length(text);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";
-      text.remove_prefix(1);
-    } else {
-      out.append(text.substr(0, length));
-      text.remove_prefix(length);
-    }
-  }
-  return out;
-}
-
 JsonWriter::JsonWriter(Layout layout, InvalidUtf8 invalid_utf8, std::size_t reserve)
     : layout_(layout), invalid_utf8_(invalid_utf8) {
   out_.reserve(reserve);
@@ -156,7 +102,7 @@ void JsonWriter::quoted(std::string_view text) {
     }
     unsigned char c = static_cast<unsigned char>(text.front());
     if (c >= 0x80) {
-      std::size_t length = utf8_sequence_length(text);
+      std::size_t length = quillfen::text::sequence_length(text);
       if (length == 0 && invalid_utf8_ == InvalidUtf8::Replace) {
         out_ += "\xEF\xBF\xBD";
         text.remove_prefix(1);

@@ -9,11 +9,6 @@
 
 namespace quillfen::records {
 
-// True for UTF-8 that the reader accepts (no overlong forms, surrogates or values past U+10FFFF).
-bool is_valid_utf8(std::string_view text);
-// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD.
-std::string lossy_utf8(std::string_view text);
-
 class JsonWriter {
  public:
   enum class Layout : std::uint8_t { Compact, Pretty };

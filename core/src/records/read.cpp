@@ -9,6 +9,7 @@
 #include "records.hpp"
 #include "records/fields.hpp"
 #include "records/json_tree.hpp"
+#include "text.hpp"
 
 namespace quillfen {
 namespace {
@@ -25,7 +26,7 @@ std::string quoted(std::string_view text) {
   bool cut = text.size() > SHOWN_STRING_BYTES;
   if (cut) {
     std::size_t end = SHOWN_STRING_BYTES;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && text::is_continuation_byte(text[end])) --end;
     text = text.substr(0, end);
   }
   std::string out = "\"";

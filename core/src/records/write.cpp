@@ -4,6 +4,7 @@
 #include "records.hpp"
 #include "records/fields.hpp"
 #include "records/json_writer.hpp"
+#include "text.hpp"
 
 namespace quillfen {
 namespace {
@@ -113,7 +114,7 @@ const std::string& LogoTextCache::text_of(const std::vector<std::uint8_t>& png) 
 }
 
 std::expected<std::string, std::string> Library::to_json_pretty() const {
-  if (last_dir && !records::is_valid_utf8(*last_dir))
+  if (last_dir && !text::is_valid_utf8(*last_dir))
     return std::unexpected(std::string("path contains invalid UTF-8 characters"));
   JsonWriter out(JsonWriter::Layout::Pretty, JsonWriter::InvalidUtf8::Replace, 128);
   out.begin_object();

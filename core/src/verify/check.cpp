@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "resample.hpp"
+#include "text.hpp"
 #include "verify.hpp"
 #include "verify/readers.hpp"
 
@@ -65,28 +66,7 @@ Size retry_size(std::uint32_t width, std::uint32_t height, float scale) {
           std::max(scaled_side(height, scale), RETRY_FLOOR)};
 }
 
-bool is_utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    char32_t value = 0, minimum = 0;
-    if (lead < 0x80) { ++i; continue; }
-    if ((lead & 0xE0) == 0xC0) { length = 2; value = lead & 0x1F; minimum = 0x80; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; value = lead & 0x0F; minimum = 0x800; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; value = lead & 0x07; minimum = 0x10000; }
-    else return false;
-    if (bytes.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
+bool is_utf8(std::string_view bytes) { return text::is_valid_utf8(bytes); }
 
 std::vector<std::string> decode_all(const RgbaBitmap& picture) {
   std::vector<std::string> texts;

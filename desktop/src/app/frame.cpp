@@ -74,24 +74,7 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
 // The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD (file names need not be
 // valid UTF-8 on Linux).
 std::string lossy_utf8(std::string_view bytes) {
-  std::string text;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF               ? 3
-                               : lead >= 0xF0 && lead <= 0xF4               ? 4
-                                                                            : 0;
-    if (length > 0 && i + length <= bytes.size() &&
-        verify::is_utf8(bytes.substr(i, length))) {
-      text.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      text.append("\xEF\xBF\xBD");
-      ++i;
-    }
-  }
-  return text;
+  return text::lossy_utf8(bytes, text::Repair::EachByte);
 }
 #endif
 

@@ -11,9 +11,8 @@
 #include "app/make_tab.hpp"
 #include "app/wide_text.hpp"
 #include "app/widgets.hpp"
-#include "inspect/unicode.hpp"
+#include "text.hpp"
 #include "log.hpp"
-#include "payload/utf8.hpp"
 #include "storage/durable_file.hpp"
 #include "verify.hpp"
 
@@ -64,7 +63,7 @@ std::string shown_text(const std::filesystem::path& path) {
 #ifdef _WIN32
   return app::lossy_utf8_of_wide(path.native());
 #else
-  return unicode::lossy_utf8(path.native());
+  return text::lossy_utf8(path.native(), text::Repair::EachLeadAndTail);
 #endif
 }
 
@@ -96,13 +95,13 @@ std::string slug_of(const Payload& payload) {
   std::vector<std::string> words(1);
   for (std::size_t position = 0; position < label.size();) {
     const std::size_t start = position;
-    const char32_t character = payload::detail::next_scalar(label, position);
+    const char32_t character = text::next_scalar(label, position);
     // Malformed bytes read as U+FFFD, which is no letter: they break words like punctuation.
-    if (!unicode::is_alphanumeric(character)) {
+    if (!text::is_alphanumeric(character)) {
       if (!words.back().empty()) words.emplace_back();
       continue;
     }
-    if (character < 0x80) words.back().push_back(payload::detail::ascii_lower(static_cast<char>(character)));
+    if (character < 0x80) words.back().push_back(text::ascii_lower(static_cast<char>(character)));
     else words.back().append(label, start, position - start);
   }
   std::string stem;

@@ -13,7 +13,7 @@
 #include "app.hpp"
 #include "app/make_tab.hpp"
 #include "app/widgets.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "theme.hpp"
 
 namespace quillfen {

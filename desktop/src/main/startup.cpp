@@ -8,7 +8,7 @@
 #include <GLFW/glfw3.h>
 
 #include "assets.hpp"
-#include "core.hpp"
+#include "pictures.hpp"
 #include "fault.hpp"
 #include "i18n.hpp"
 #include "log.hpp"

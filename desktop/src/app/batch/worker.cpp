@@ -12,7 +12,7 @@
 
 #include "app/print_tab.hpp"
 #include "batch.hpp"
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "records.hpp"

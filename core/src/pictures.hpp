@@ -1,5 +1,5 @@
 #pragma once
-// The one way every screen makes a code, and the picture functions shared by the program.
+// Picture files: the decoders behind logos and scans, the logo's normal form, and PNG writing.
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "payload.hpp"
-#include "records.hpp"
-#include "render.hpp"
-#include "verify.hpp"
+#include "types.hpp"
 
 namespace quillfen {
 
-// Why a code could not be made. Codes 0-12 are the PayloadError itself.
+// Why a code could not be made (a picture that cannot be read is a BadLogo). Codes 0-12 are
+// the PayloadError itself.
 struct RenderError {
   enum class Kind : std::uint8_t { Payload, TooLong, BadLogo };
   Kind kind = Kind::BadLogo;
@@ -30,19 +29,7 @@ struct RenderError {
   bool operator==(const RenderError&) const = default;
 };
 
-enum class StyleWarning : std::uint8_t { LightOnDark = 0, LowContrast = 1, SmallMargin = 2 };
-
-struct Generated {
-  std::string text;
-  QrMatrix matrix;
-  RgbaBitmap image;
-  ScanCheck check;
-  std::vector<StyleWarning> warnings;
-};
-
 namespace core {
-
-std::expected<Generated, RenderError> generate(const Design& design, std::uint32_t px);
 
 // Picture file bytes to RGBA, within 20 MiB, 8192 x 8192 and 300 MiB decoded; else BadLogo.
 std::expected<RgbaBitmap, RenderError> decode_image(std::span<const std::uint8_t> bytes);
@@ -52,8 +39,6 @@ std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
 // The same from a picture already decoded: the same bytes as from its file.
 std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(RgbaBitmap image);
 std::vector<std::uint8_t> encode_png(const RgbaBitmap& image);
-
-std::vector<StyleWarning> style_warnings(const Style& style);
 
 }  // namespace core
 }  // namespace quillfen

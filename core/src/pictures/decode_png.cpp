@@ -3,7 +3,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "core/decoders.hpp"
+#include "pictures/decoders.hpp"
 
 namespace quillfen::core::decoders {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core.hpp"
+#include "pictures.hpp"
 
 namespace quillfen {
 namespace {

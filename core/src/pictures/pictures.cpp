@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "core.hpp"
-#include "core/decoders.hpp"
+#include "pictures.hpp"
+#include "pictures/decoders.hpp"
 #include "fault.hpp"
 #include "resample.hpp"
 

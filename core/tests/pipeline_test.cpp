@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core.hpp"
+#include "pipeline.hpp"
 #include "oracles.hpp"
 
 namespace quillfen {

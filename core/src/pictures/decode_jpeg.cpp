@@ -4,7 +4,7 @@
 
 #include <csetjmp>
 
-#include "core/decoders.hpp"
+#include "pictures/decoders.hpp"
 
 namespace quillfen::core::decoders {
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core.hpp"
+#include "pipeline.hpp"
 
 namespace quillfen {
 namespace {

@@ -6,7 +6,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "core.hpp"
+#include "pictures.hpp"
+#include "records.hpp"
+#include "render.hpp"
 #include "fault.hpp"
 #include "oracles.hpp"
 

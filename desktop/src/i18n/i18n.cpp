@@ -5,7 +5,7 @@
 
 #include "fault.hpp"
 #include "i18n/table.hpp"
-#include "text/ascii.hpp"
+#include "text.hpp"
 
 namespace quillfen::i18n {
 namespace {
@@ -27,46 +27,6 @@ const LanguageTable& table_of(Lang lang) {
   return english_texts();
 }
 
-bool is_continuation_byte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-bool is_valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code_point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code_point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code_point = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto byte = static_cast<unsigned char>(text[i + k]);
-      if (!is_continuation_byte(byte)) return false;
-      code_point = (code_point << 6) | (byte & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> smallest_for_length{0, 0, 0x80, 0x800, 0x10000};
-    if (code_point < smallest_for_length[length] || code_point > 0x10FFFF ||
-        (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 std::optional<Lang> lang_of_code(char first, char second) {
   for (std::size_t i = 0; i < language_codes.size(); ++i) {
@@ -81,7 +41,7 @@ std::optional<Lang> lang_of_code(char first, char second) {
 std::optional<std::string> unicode_variable(const EnvironmentLookup& environment,
                                             std::string_view name) {
   auto value = environment(name);
-  if (value && !is_valid_utf8(*value)) return std::nullopt;
+  if (value && !text::is_valid_utf8(*value)) return std::nullopt;
   return value;
 }
 
@@ -105,7 +65,7 @@ std::optional<Lang> lang_from_locale(std::string_view locale) {
   // maps no other character to one of their letters, so ASCII lower-casing gives the same
   // answer; a third byte that continues a character means the first two were not letters.
   if (locale.size() < 2) return std::nullopt;
-  if (locale.size() > 2 && is_continuation_byte(static_cast<unsigned char>(locale[2]))) {
+  if (locale.size() > 2 && text::is_continuation_byte(locale[2])) {
     return std::nullopt;
   }
   return lang_of_code(text::ascii_lower(locale[0]), text::ascii_lower(locale[1]));

@@ -1,4 +1,4 @@
-#include "core.hpp"
+#include "pipeline.hpp"
 
 namespace quillfen {
 
@@ -9,24 +9,6 @@ constexpr double MIN_CONTRAST = 4.0;
 constexpr std::uint32_t MIN_QUIET_ZONE = 2;
 
 }  // namespace
-
-std::uint8_t RenderError::code() const {
-  switch (kind) {
-    case Kind::Payload: return static_cast<std::uint8_t>(payload);
-    case Kind::TooLong: return 13;
-    case Kind::BadLogo: return 14;
-  }
-  return 14;
-}
-
-std::string RenderError::debug_text() const {
-  switch (kind) {
-    case Kind::Payload: return "Payload(" + std::string(debug_name(payload)) + ")";
-    case Kind::TooLong: return "TooLong";
-    case Kind::BadLogo: return "BadLogo";
-  }
-  return "BadLogo";
-}
 
 namespace core {
 

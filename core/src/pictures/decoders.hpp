@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "render.hpp"
+#include "types.hpp"
 
 namespace quillfen::core::decoders {
 
