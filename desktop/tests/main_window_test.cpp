@@ -22,8 +22,8 @@
 #include "oracles.hpp"
 #include "xvfb_support.hpp"
 
-// Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
+// Last: it brings Xlib's macros.
+#include "close_request.hpp"
 
 extern char** environ;
 
@@ -35,21 +35,32 @@ using testing::spawn;
 using testing::wait_for;
 using testing::Xvfb;
 
-// What a window manager sends when the user clicks the close button.
-bool request_close(const std::string& display_name, unsigned long window) {
-  Display* display = XOpenDisplay(display_name.c_str());
-  if (display == nullptr) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-  XCloseDisplay(display);
-  return sent != 0;
+using testing::request_close;
+
+// The program's environment: its own display, home and data folder, and the tools' PATH.
+std::vector<std::string> program_environment(const Xvfb& xvfb, const std::filesystem::path& home,
+                                             const std::filesystem::path& data) {
+  std::vector<std::string> environment = {
+      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
+      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  return environment;
+}
+
+// The program's window on the display named by DISPLAY, or 0. xdotool matches names without
+// regard to case, and GTK's hidden leader window is called "quillfen": keep the window whose
+// title is exactly "Quillfen".
+unsigned long find_program_window() {
+  const testing::ToolResult search =
+      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  unsigned long window = 0;
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
+      window = std::stoul(id);
+    }
+  }
+  return window;
 }
 
 TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
@@ -64,27 +75,13 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(data);
 
-  std::vector<std::string> environment = {
-      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const std::vector<std::string> environment = program_environment(xvfb, home, data);
   const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  // xdotool matches names without regard to case, and GTK's hidden leader window is called
-  // "quillfen": keep the window whose title is exactly "Quillfen".
-  const testing::ToolResult search =
-      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  ASSERT_EQ(search.exit_code, 0) << search.err;
-  unsigned long window = 0;
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
-      window = std::stoul(id);
-    }
-  }
-  ASSERT_NE(window, 0u) << search.out;
+  const unsigned long window = find_program_window();
+  ASSERT_NE(window, 0u);
   // The application id is the window's class.
   const testing::ToolResult by_class =
       testing::run_tool({"xdotool", "search", "--classname", "^Tallowmer\\.Quillfen$"});
@@ -142,25 +139,13 @@ TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
   const auto frames = folder / "frames.txt";
   std::filesystem::create_directories(home);
   std::filesystem::create_directories(data);
-  std::vector<std::string> environment = {
-      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8",
-      "QUILLFEN_FRAME_LOG=" + frames.string()};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  std::vector<std::string> environment = program_environment(xvfb, home, data);
+  environment.push_back("QUILLFEN_FRAME_LOG=" + frames.string());
   const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  const testing::ToolResult search =
-      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  ASSERT_EQ(search.exit_code, 0) << search.err;
-  unsigned long window = 0;
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
-      window = std::stoul(id);
-    }
-  }
-  ASSERT_NE(window, 0u) << search.out;
+  const unsigned long window = find_program_window();
+  ASSERT_NE(window, 0u);
 
   // Past the splash and the first sheet: nothing is pending any more.
   std::this_thread::sleep_for(3s);

@@ -20,8 +20,8 @@
 #include "oracles.hpp"
 #include "xvfb_support.hpp"
 
-// Last: Xlib's macros (None, Bool, Status) would break the headers above.
-#include <X11/Xlib.h>
+// Last: it brings Xlib's macros.
+#include "close_request.hpp"
 
 namespace quillfen {
 namespace {
@@ -33,22 +33,7 @@ const std::string SOURCE_DIR = QUILLFEN_SOURCE_DIR;
 const fs::path PROGRAM = SOURCE_DIR + "/build-windows/quillfen.exe";
 const std::string WINE_RUN = SOURCE_DIR + "/scripts/windows/wine-run.sh";
 
-// What a window manager sends when the user clicks the close button.
-bool request_close(const std::string& display_name, unsigned long window) {
-  Display* display = XOpenDisplay(display_name.c_str());
-  if (display == nullptr) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-  XCloseDisplay(display);
-  return sent != 0;
-}
+using testing::request_close;
 
 // Z:\ is the Linux file system under Wine.
 std::string windows_path(const fs::path& path) {
