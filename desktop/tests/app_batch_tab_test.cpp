@@ -139,17 +139,20 @@ TEST(BatchTab, CountsReadyRowsAndRowsThatNeedAFix) {
   EXPECT_EQ(empty.find("Codes ready"), std::string::npos);
 }
 
+// The paste box is the one text box of the side panel: click down the panel until one is active.
+bool focus_paste_box(EnglishHarness& h) {
+  for (float y = 60; y < 700; y += 10) {
+    h.click(ImVec2(200, y));
+    if (GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID) return true;
+  }
+  return false;
+}
+
 TEST(BatchTab, TextTypedIntoThePasteBoxBecomesRows) {
   EnglishHarness h;
   h.app().tab = Tab::Batch;
   h.frame();
-  // The paste box is the one text box of the side panel: click down the panel until one is active.
-  bool focused = false;
-  for (float y = 60; y < 700 && !focused; y += 10) {
-    h.click(ImVec2(200, y));
-    focused = GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID;
-  }
-  ASSERT_TRUE(focused);
+  ASSERT_TRUE(focus_paste_box(h));
   h.type("url\nhttps://example.com/typed");
   h.frame();
   EXPECT_EQ(h.app().batch_text, "url\nhttps://example.com/typed");
@@ -164,12 +167,7 @@ TEST(BatchTab, ThePasteBoxKeepsPastedAndTypedTabs) {
   EnglishHarness h;
   h.app().tab = Tab::Batch;
   h.frame();
-  bool focused = false;
-  for (float y = 60; y < 700 && !focused; y += 10) {
-    h.click(ImVec2(200, y));
-    focused = GImGui->ActiveId != 0 && GImGui->ActiveId == GImGui->InputTextState.ID;
-  }
-  ASSERT_TRUE(focused);
+  ASSERT_TRUE(focus_paste_box(h));
   h.platform.clipboard_text = "Table 1\thttps://example.com/t/1";
   h.press_ctrl('V');
   h.frame();
