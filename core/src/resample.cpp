@@ -81,7 +81,27 @@ std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter f
 }
 
 std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+  // lround of the clamped value without the library call: for a float in (0, 255) the sum
+  // v + 0.5 is exact in double (or too small to reach 1), so truncating it rounds halves away
+  // from zero just as lround does. NaN gives 0, as lround's result cast to a byte does.
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
+}
+
+// One row of the horizontal pass with the channel count known, so the tap loop unrolls.
+template <std::uint32_t Channels>
+void horizontal_row(const std::uint8_t* in_row, float* mid_row, const std::vector<Taps>& columns) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    const Taps& t = columns[x];
+    float acc[Channels] = {};
+    const std::uint8_t* p = in_row + static_cast<std::size_t>(t.first) * Channels;
+    for (float w : t.weights) {
+      for (std::uint32_t c = 0; c < Channels; ++c) acc[c] += w * p[c];
+      p += Channels;
+    }
+    for (std::uint32_t c = 0; c < Channels; ++c) mid_row[x * Channels + c] = acc[c];
+  }
 }
 
 // Resizes interleaved 8-bit samples with `channels` channels per pixel.
@@ -95,26 +115,43 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   std::vector<std::uint8_t> out(out_size, 0);
   if (out_size == 0 || width == 0 || height == 0) return out;
 
-  // Horizontal pass into floats, kept unrounded for the vertical pass.
   const auto columns = make_taps(width, new_width, filter);
+  const auto rows = make_taps(height, new_height, filter);
+  const std::size_t in_stride = static_cast<std::size_t>(width) * channels;
   const std::size_t row_stride = static_cast<std::size_t>(new_width) * channels;
+
+  // A single tap of weight 1 passes each sample through both passes unchanged (1 * v and
+  // 0 + v are exact for bytes), so nearest sampling is a plain copy.
+  if (filter == Filter::Nearest) {
+    for (std::uint32_t y = 0; y < new_height; ++y) {
+      const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
+      std::uint8_t* out_row = out.data() + y * row_stride;
+      for (std::uint32_t x = 0; x < new_width; ++x) {
+        std::copy_n(in_row + static_cast<std::size_t>(columns[x].first) * channels, channels,
+                    out_row + static_cast<std::size_t>(x) * channels);
+      }
+    }
+    return out;
+  }
+
+  // Horizontal pass into floats, kept unrounded for the vertical pass. A source row equal to
+  // the one above gives the same floats, so they are copied (code pictures repeat each row
+  // for a whole module).
   std::vector<float> middle(row_stride * height);
   for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* in_row = source.data() + static_cast<std::size_t>(y) * width * channels;
+    const std::uint8_t* in_row = source.data() + y * in_stride;
     float* mid_row = middle.data() + y * row_stride;
-    for (std::uint32_t x = 0; x < new_width; ++x) {
-      const Taps& t = columns[x];
-      float acc[4] = {0, 0, 0, 0};
-      const std::uint8_t* p = in_row + static_cast<std::size_t>(t.first) * channels;
-      for (float w : t.weights) {
-        for (std::uint32_t c = 0; c < channels; ++c) acc[c] += w * p[c];
-        p += channels;
-      }
-      for (std::uint32_t c = 0; c < channels; ++c) mid_row[x * channels + c] = acc[c];
+    if (y > 0 && std::equal(in_row, in_row + in_stride, in_row - in_stride)) {
+      std::copy_n(mid_row - row_stride, row_stride, mid_row);
+      continue;
+    }
+    switch (channels) {
+      case 3: horizontal_row<3>(in_row, mid_row, columns); break;
+      case 4: horizontal_row<4>(in_row, mid_row, columns); break;
+      default: fault("resample: unsupported channel count");
     }
   }
 
-  const auto rows = make_taps(height, new_height, filter);
   std::vector<float> acc(row_stride);
   for (std::uint32_t y = 0; y < new_height; ++y) {
     const Taps& t = rows[y];
