@@ -81,12 +81,14 @@ std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter f
 }
 
 std::uint8_t to_byte(float v) {
-  // lround of the clamped value without the library call: for a float in (0, 255) the sum
-  // v + 0.5 is exact in double (or too small to reach 1), so truncating it rounds halves away
-  // from zero just as lround does. NaN gives 0, as lround's result cast to a byte does.
-  if (!(v > 0.0f)) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<std::uint8_t>(static_cast<double>(v) + 0.5);
+  // lround of the clamped value without the library call, and without branches so whole rows
+  // convert at once: the fraction of a float below 256 is exact, and halves go up as lround
+  // sends them away from zero. NaN gives 0, as lround's result cast to a byte does.
+  const float low = v > 0.0f ? v : 0.0f;
+  const float clamped = low < 255.0f ? low : 255.0f;
+  const auto whole = static_cast<std::int32_t>(clamped);
+  const float fraction = clamped - static_cast<float>(whole);
+  return static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
 }
 
 // One row of the horizontal pass with the channel count known, so the tap loop unrolls.
