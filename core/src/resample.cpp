@@ -91,6 +91,15 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
 }
 
+template <std::uint32_t Channels>
+void nearest_row(const std::uint8_t* in_row, std::uint8_t* out_row,
+                 const std::vector<Taps>& columns) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    std::copy_n(in_row + static_cast<std::size_t>(columns[x].first) * Channels, Channels,
+                out_row + x * Channels);
+  }
+}
+
 // One row of the horizontal pass with the channel count known, so the tap loop unrolls.
 template <std::uint32_t Channels>
 void horizontal_row(const std::uint8_t* in_row, float* mid_row, const std::vector<Taps>& columns) {
@@ -126,11 +135,16 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   // 0 + v are exact for bytes), so nearest sampling is a plain copy.
   if (filter == Filter::Nearest) {
     for (std::uint32_t y = 0; y < new_height; ++y) {
-      const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
       std::uint8_t* out_row = out.data() + y * row_stride;
-      for (std::uint32_t x = 0; x < new_width; ++x) {
-        std::copy_n(in_row + static_cast<std::size_t>(columns[x].first) * channels, channels,
-                    out_row + static_cast<std::size_t>(x) * channels);
+      if (y > 0 && rows[y].first == rows[y - 1].first) {
+        std::copy_n(out_row - row_stride, row_stride, out_row);
+        continue;
+      }
+      const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
+      switch (channels) {
+        case 3: nearest_row<3>(in_row, out_row, columns); break;
+        case 4: nearest_row<4>(in_row, out_row, columns); break;
+        default: fault("resample: unsupported channel count");
       }
     }
     return out;
