@@ -172,7 +172,10 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   if (out_size == 0 || width == 0 || height == 0) return out;
 
   const auto columns = make_taps(width, new_width, filter);
-  const auto rows = make_taps(height, new_height, filter);
+  // A square picture made square again has the same taps both ways.
+  std::vector<Taps> row_taps;
+  if (height != width || new_height != new_width) row_taps = make_taps(height, new_height, filter);
+  const std::vector<Taps>& rows = row_taps.empty() ? columns : row_taps;
   const std::size_t in_stride = static_cast<std::size_t>(width) * channels;
   const std::size_t row_stride = static_cast<std::size_t>(new_width) * channels;
 
