@@ -64,12 +64,16 @@ class Place {
   std::counting_semaphore<>* places_;
 };
 
-// Freed pictures go back to the system at once. glibc would otherwise raise its threshold for
-// that after the first page picture is freed, and each batch thread's heap would keep the
-// largest pictures it ever held.
-void give_back_large_blocks() {
+// How large a freed block must be to go straight back to the system. A PDF batch gives its
+// page pictures and codes back at once: glibc would otherwise raise the threshold after the
+// first page picture is freed, and each batch thread's heap would keep the largest pictures it
+// ever held. A ZIP batch keeps the ceiling that glibc's own rising threshold reaches, so that
+// its many pictures are reused in place rather than mapped and unmapped by every core.
+void set_large_block_threshold(bool pdf) {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 32 * 1024 * 1024);
+#else
+  (void)pdf;
 #endif
 }
 
@@ -204,7 +208,7 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
 }
 
 BatchMessage run(const Job& job) {
-  give_back_large_blocks();
+  set_large_block_threshold(job.sheet.has_value());
   std::expected<std::vector<std::uint8_t>, std::string> bytes =
       job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
   if (!bytes) return std::move(bytes.error());
