@@ -68,10 +68,13 @@ class Place {
 // page pictures and codes back at once: glibc would otherwise raise the threshold after the
 // first page picture is freed, and each batch thread's heap would keep the largest pictures it
 // ever held. A ZIP batch keeps the ceiling that glibc's own rising threshold reaches, so that
-// its many pictures are reused in place rather than mapped and unmapped by every core.
+// its many pictures are reused in place rather than mapped and unmapped by every core, and
+// its heap is trimmed only past twice that, as glibc pairs them itself; a PDF batch's heap is
+// trimmed at glibc's first setting.
 void set_large_block_threshold(bool pdf) {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 64 * 1024 * 1024);
 #else
   (void)pdf;
 #endif
