@@ -372,6 +372,27 @@ TEST(PrintPaste, BlendAndFilterChoice) {
   }
 }
 
+TEST(PrintPaste, EveryAlphaBlendsByTheIntegerFormula) {
+  // One pixel per alpha value, pasted at its own size over a coloured page.
+  RgbaBitmap code{256, 1, std::vector<std::uint8_t>(256 * 4)};
+  for (unsigned a = 0; a < 256; ++a) {
+    const std::uint8_t sample[] = {std::uint8_t(a), std::uint8_t(255 - a), 77, std::uint8_t(a)};
+    std::copy_n(sample, 4, &code.pixels[a * 4]);
+  }
+  RgbBitmap page{256, 1, std::vector<std::uint8_t>(256 * 3)};
+  for (std::size_t i = 0; i < page.pixels.size(); ++i) page.pixels[i] = std::uint8_t(i * 37 % 256);
+  const RgbBitmap before = page;
+  paste_code(page, code, 0, 0, 256);
+  for (unsigned a = 0; a < 256; ++a) {
+    for (unsigned c = 0; c < 3; ++c) {
+      const unsigned source = code.pixels[a * 4 + c];
+      const unsigned under = before.pixels[a * 3 + c];
+      ASSERT_EQ(page.pixels[a * 3 + c], (source * a + under * (255 - a)) / 255)
+          << "alpha " << a << ", channel " << c;
+    }
+  }
+}
+
 TEST(PrintPaste, EnlargingKeepsHardEdgesShrinkingFilters) {
   // 2 x 2 checker enlarged to 10: Nearest keeps pure black and white quarters.
   RgbaBitmap checker = flat_picture(2, 2, WHITE);

@@ -123,6 +123,121 @@ TEST(Resample, MatchesDoublePrecisionReference) {
   }
 }
 
+// The resampler's own arithmetic written plainly: float taps normalised in double, a float
+// horizontal pass kept unrounded, then the vertical pass, summed in tap order and rounded with
+// lround. Faster loops must give these samples exactly, not merely within one step.
+std::vector<std::uint8_t> plain_float_resize(const std::vector<std::uint8_t>& src,
+                                             std::uint32_t w, std::uint32_t h, std::uint32_t nw,
+                                             std::uint32_t nh, std::uint32_t channels,
+                                             Filter filter) {
+  struct Taps {
+    std::uint32_t first = 0;
+    std::vector<float> weights;
+  };
+  const auto kernel = [filter](double x) {
+    x = std::abs(x);
+    const auto sinc = [](double t) {
+      if (t == 0.0) return 1.0;
+      const double a = std::numbers::pi * t;
+      return std::sin(a) / a;
+    };
+    if (filter == Filter::Triangle) return x < 1.0 ? 1.0 - x : 0.0;
+    return x < 3.0 ? sinc(x) * sinc(x / 3.0) : 0.0;
+  };
+  const auto taps_of = [&](std::uint32_t source, std::uint32_t target) {
+    std::vector<Taps> taps(target);
+    const double ratio = double(source) / target;
+    for (std::uint32_t i = 0; i < target; ++i) {
+      const double centre = (i + 0.5) * ratio;
+      if (filter == Filter::Nearest) {
+        taps[i] = Taps{std::min(std::uint32_t(centre), source - 1), {1.0f}};
+        continue;
+      }
+      const double scale = std::max(ratio, 1.0);
+      const double reach = (filter == Filter::Lanczos3 ? 3.0 : 1.0) * scale;
+      const auto first = std::int64_t(std::max(std::floor(centre - reach), 0.0));
+      const auto last = std::min<std::int64_t>(std::int64_t(std::ceil(centre + reach)), source);
+      std::vector<double> raw;
+      double sum = 0.0;
+      for (std::int64_t j = first; j < last; ++j) {
+        raw.push_back(kernel((j + 0.5 - centre) / scale));
+        sum += raw.back();
+      }
+      std::size_t lo = 0, hi = raw.size();
+      while (lo + 1 < hi && raw[lo] == 0.0) ++lo;
+      while (hi > lo + 1 && raw[hi - 1] == 0.0) --hi;
+      taps[i].first = std::uint32_t(first + std::int64_t(lo));
+      for (std::size_t k = lo; k < hi; ++k) taps[i].weights.push_back(float(raw[k] / sum));
+    }
+    return taps;
+  };
+  const auto columns = taps_of(w, nw);
+  const auto rows = taps_of(h, nh);
+  std::vector<float> middle(std::size_t(nw) * h * channels);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < nw; ++x)
+      for (std::uint32_t c = 0; c < channels; ++c) {
+        float acc = 0;
+        for (std::size_t k = 0; k < columns[x].weights.size(); ++k)
+          acc += columns[x].weights[k] *
+                 src[(std::size_t(y) * w + columns[x].first + k) * channels + c];
+        middle[(std::size_t(y) * nw + x) * channels + c] = acc;
+      }
+  std::vector<std::uint8_t> out(std::size_t(nw) * nh * channels);
+  for (std::uint32_t y = 0; y < nh; ++y)
+    for (std::size_t i = 0; i < std::size_t(nw) * channels; ++i) {
+      float acc = 0;
+      for (std::size_t k = 0; k < rows[y].weights.size(); ++k)
+        acc += rows[y].weights[k] * middle[(rows[y].first + k) * std::size_t(nw) * channels + i];
+      out[std::size_t(y) * nw * channels + i] =
+          std::uint8_t(std::lround(std::clamp(acc, 0.0f, 255.0f)));
+    }
+  return out;
+}
+
+// Square modules of `module` pixels in two colours, like a code picture: long runs of equal
+// rows and columns.
+std::vector<std::uint8_t> blocks(std::uint32_t w, std::uint32_t h, std::uint32_t channels,
+                                 std::uint32_t module) {
+  std::mt19937 gen(11);
+  const std::uint32_t across = (w + module - 1) / module;
+  std::vector<bool> dark(std::size_t(across) * ((h + module - 1) / module));
+  for (std::size_t i = 0; i < dark.size(); ++i) dark[i] = gen() & 1;
+  std::vector<std::uint8_t> v(std::size_t(w) * h * channels);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x)
+      for (std::uint32_t c = 0; c < channels; ++c)
+        v[(std::size_t(y) * w + x) * channels + c] =
+            c == 3 ? 255 : dark[std::size_t(y / module) * across + x / module] ? 27 + c : 255;
+  return v;
+}
+
+TEST(Resample, SamplesAreExactlyThoseOfThePlainFloatPasses) {
+  const Case cases[] = {
+      {"sticker code shrunk", Filter::Lanczos3, 450, 450, 388, 388},
+      {"sticker code grown by one", Filter::Nearest, 450, 450, 451, 451},
+      {"lanczos enlarge", Filter::Lanczos3, 37, 29, 80, 61},
+      {"lanczos same size", Filter::Lanczos3, 45, 33, 45, 33},
+      {"triangle shrink", Filter::Triangle, 203, 150, 71, 50},
+      {"nearest shrink", Filter::Nearest, 99, 70, 31, 44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::uint32_t channels : {3u, 4u}) {
+      for (int pattern = 0; pattern < 3; ++pattern) {
+        const std::size_t n = std::size_t(c.w) * c.h * channels;
+        const auto in = pattern == 0   ? noise(n, 5)
+                        : pattern == 1 ? checker(c.w, c.h, channels)
+                                       : blocks(c.w, c.h, channels, 11);
+        const auto want = plain_float_resize(in, c.w, c.h, c.nw, c.nh, channels, c.filter);
+        const auto got = channels == 4 ? resize(RgbaBitmap{c.w, c.h, in}, c.nw, c.nh, c.filter).pixels
+                                       : resize_rgb(in, c.w, c.h, c.nw, c.nh, c.filter);
+        ASSERT_EQ(got, want) << channels << " channels, pattern " << pattern;
+      }
+    }
+  }
+}
+
 TEST(Resample, SameSizeIsIdentityAndFlatStaysFlat) {
   const RgbaBitmap in{23, 17, noise(23 * 17 * 4, 3)};
   for (Filter f : {Filter::Nearest, Filter::Triangle, Filter::Lanczos3}) {

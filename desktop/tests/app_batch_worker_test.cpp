@@ -228,11 +228,17 @@ TEST(BatchWorker, TheFirstRowThatCannotBeMadeStopsTheBatchAndWritesNothing) {
   const std::vector<std::uint8_t> not_a_picture{'n', 'o', 't', ' ', 'p', 'n', 'g'};
   std::vector<RowJob> second_too_long = link_rows(3);
   second_too_long[1].payload = Payload{Payload::Text{too_long}};
+  // On later pages: the earlier of two failing rows, in the middle of its page, is the one told.
+  std::vector<RowJob> later_pages = link_rows(70);
+  later_pages[57].payload = Payload{Payload::Text{too_long}};
+  later_pages[28].payload = Payload{Payload::Text{too_long}};
   const Case cases[] = {
       {"bad logo, ZIP", false, not_a_picture, link_rows(3), "Table 1: BadLogo"},
       {"bad logo, PDF", true, not_a_picture, link_rows(3), "Table 1: BadLogo"},
       {"text too long, ZIP", false, std::nullopt, second_too_long, "Table 2: Payload(TooLong)"},
       {"text too long, PDF", true, std::nullopt, second_too_long, "Table 2: Payload(TooLong)"},
+      {"two rows too long on later pages, PDF", true, std::nullopt, later_pages,
+       "Table 29: Payload(TooLong)"},
   };
   for (const Case& c : cases) {
     testing::TempDir folder;
@@ -382,11 +388,13 @@ TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
     std::size_t rows;
     std::optional<PrintTemplate> layout;
     bool with_logo;
+    bool names = true;
   };
   const Case cases[] = {
       {"zip", 13, std::nullopt, false},
       {"zip with a logo", 6, std::nullopt, true},
       {"stickers over three pages", 47, PrintTemplate::Stickers, false},
+      {"stickers without names over three pages", 47, PrintTemplate::Stickers, false, false},
       {"cards with a logo", 23, PrintTemplate::Cards, true},
       {"one sign", 1, PrintTemplate::Sign, false},
   };
@@ -394,7 +402,7 @@ TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
     const auto target = folder / "out.file";
     Job job = job_for(mixed_rows(c.rows), target);
     if (c.with_logo) job.logo = logo;
-    if (c.layout) job.sheet = sheet_of(*c.layout);
+    if (c.layout) job.sheet = sheet_of(*c.layout, c.names);
     const std::vector<std::uint8_t> expected = c.layout ? pdf_in_order(job) : zip_in_order(job);
     const auto progress = job.progress;
     const BatchMessage message = run(std::move(job));

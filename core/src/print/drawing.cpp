@@ -1,4 +1,5 @@
 // Page pictures and the marks drawn on them: pasted codes, cut guides, fold lines.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,13 @@ void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::in
       const std::uint8_t* source = &sized.pixels[static_cast<std::size_t>((row * side + column) * 4)];
       std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((page_y * page_width + page_x) * 3)];
       const unsigned alpha = source[3];
+      // The blend of an opaque or a clear pixel, without the divisions: (s * 255) / 255 is s,
+      // and (p * 255) / 255 is p.
+      if (alpha == 255) {
+        std::copy_n(source, 3, pixel);
+        continue;
+      }
+      if (alpha == 0) continue;
       for (std::size_t channel = 0; channel < 3; ++channel) {
         pixel[channel] =
             static_cast<std::uint8_t>((source[channel] * alpha + pixel[channel] * (255 - alpha)) / 255);

@@ -7,6 +7,10 @@
 
 #include "fault.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillfen::resample {
 namespace {
 
@@ -81,7 +85,79 @@ std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter f
 }
 
 std::uint8_t to_byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+  // lround of the clamped value without the library call, and without branches so whole rows
+  // convert at once: the fraction of a float below 256 is exact, and halves go up as lround
+  // sends them away from zero. NaN gives 0, as lround's result cast to a byte does.
+  const float low = v > 0.0f ? v : 0.0f;
+  const float clamped = low < 255.0f ? low : 255.0f;
+  const auto whole = static_cast<std::int32_t>(clamped);
+  const float fraction = clamped - static_cast<float>(whole);
+  return static_cast<std::uint8_t>(whole + (fraction >= 0.5f ? 1 : 0));
+}
+
+#if defined(__SSE2__)
+// to_byte of four sums at once, by the same steps: clamp (NaN to 0), whole part, halves up.
+__m128i to_bytes(__m128 v) {
+  v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i whole = _mm_cvttps_epi32(v);
+  const __m128 fraction = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
+  return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(fraction, _mm_set1_ps(0.5f))));
+}
+#endif
+
+// One output row of the vertical pass: each sample starts at 0 and adds weight times the
+// horizontal result, tap by tap in order, then is rounded. `middle_rows` points at each
+// source row's horizontal result.
+void vertical_row(const std::vector<const float*>& middle_rows, std::size_t row_stride,
+                  const Taps& t, std::uint8_t* out_row) {
+  const float* const* taps = middle_rows.data() + t.first;
+  const std::size_t count = t.weights.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= row_stride; i += 16) {
+    __m128 a0 = _mm_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const __m128 w = _mm_set1_ps(t.weights[k]);
+      const float* m = taps[k] + i;
+      a0 = _mm_add_ps(a0, _mm_mul_ps(w, _mm_loadu_ps(m)));
+      a1 = _mm_add_ps(a1, _mm_mul_ps(w, _mm_loadu_ps(m + 4)));
+      a2 = _mm_add_ps(a2, _mm_mul_ps(w, _mm_loadu_ps(m + 8)));
+      a3 = _mm_add_ps(a3, _mm_mul_ps(w, _mm_loadu_ps(m + 12)));
+    }
+    const __m128i low = _mm_packs_epi32(to_bytes(a0), to_bytes(a1));
+    const __m128i high = _mm_packs_epi32(to_bytes(a2), to_bytes(a3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_row + i), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; i < row_stride; ++i) {
+    float acc = 0.0f;
+    for (std::size_t k = 0; k < count; ++k) acc += t.weights[k] * taps[k][i];
+    out_row[i] = to_byte(acc);
+  }
+}
+
+template <std::uint32_t Channels>
+void nearest_row(const std::uint8_t* in_row, std::uint8_t* out_row,
+                 const std::vector<Taps>& columns) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    std::copy_n(in_row + static_cast<std::size_t>(columns[x].first) * Channels, Channels,
+                out_row + x * Channels);
+  }
+}
+
+// One row of the horizontal pass with the channel count known, so the tap loop unrolls.
+template <std::uint32_t Channels>
+void horizontal_row(const std::uint8_t* in_row, float* mid_row, const std::vector<Taps>& columns) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    const Taps& t = columns[x];
+    float acc[Channels] = {};
+    const std::uint8_t* p = in_row + static_cast<std::size_t>(t.first) * Channels;
+    for (float w : t.weights) {
+      for (std::uint32_t c = 0; c < Channels; ++c) acc[c] += w * p[c];
+      p += Channels;
+    }
+    for (std::uint32_t c = 0; c < Channels; ++c) mid_row[x * Channels + c] = acc[c];
+  }
 }
 
 // Resizes interleaved 8-bit samples with `channels` channels per pixel.
@@ -95,37 +171,55 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   std::vector<std::uint8_t> out(out_size, 0);
   if (out_size == 0 || width == 0 || height == 0) return out;
 
-  // Horizontal pass into floats, kept unrounded for the vertical pass.
   const auto columns = make_taps(width, new_width, filter);
+  // A square picture made square again has the same taps both ways.
+  std::vector<Taps> row_taps;
+  if (height != width || new_height != new_width) row_taps = make_taps(height, new_height, filter);
+  const std::vector<Taps>& rows = row_taps.empty() ? columns : row_taps;
+  const std::size_t in_stride = static_cast<std::size_t>(width) * channels;
   const std::size_t row_stride = static_cast<std::size_t>(new_width) * channels;
-  std::vector<float> middle(row_stride * height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* in_row = source.data() + static_cast<std::size_t>(y) * width * channels;
-    float* mid_row = middle.data() + y * row_stride;
-    for (std::uint32_t x = 0; x < new_width; ++x) {
-      const Taps& t = columns[x];
-      float acc[4] = {0, 0, 0, 0};
-      const std::uint8_t* p = in_row + static_cast<std::size_t>(t.first) * channels;
-      for (float w : t.weights) {
-        for (std::uint32_t c = 0; c < channels; ++c) acc[c] += w * p[c];
-        p += channels;
+
+  // A single tap of weight 1 passes each sample through both passes unchanged (1 * v and
+  // 0 + v are exact for bytes), so nearest sampling is a plain copy.
+  if (filter == Filter::Nearest) {
+    for (std::uint32_t y = 0; y < new_height; ++y) {
+      std::uint8_t* out_row = out.data() + y * row_stride;
+      if (y > 0 && rows[y].first == rows[y - 1].first) {
+        std::copy_n(out_row - row_stride, row_stride, out_row);
+        continue;
       }
-      for (std::uint32_t c = 0; c < channels; ++c) mid_row[x * channels + c] = acc[c];
+      const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
+      switch (channels) {
+        case 3: nearest_row<3>(in_row, out_row, columns); break;
+        case 4: nearest_row<4>(in_row, out_row, columns); break;
+        default: fault("resample: unsupported channel count");
+      }
+    }
+    return out;
+  }
+
+  // Horizontal pass into floats, kept unrounded for the vertical pass. A source row equal to
+  // the one above gives the same floats, so it shares them (code pictures repeat each row for
+  // a whole module).
+  std::vector<float> middle(row_stride * height);
+  std::vector<const float*> middle_rows(height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* in_row = source.data() + y * in_stride;
+    if (y > 0 && std::equal(in_row, in_row + in_stride, in_row - in_stride)) {
+      middle_rows[y] = middle_rows[y - 1];
+      continue;
+    }
+    float* mid_row = middle.data() + y * row_stride;
+    middle_rows[y] = mid_row;
+    switch (channels) {
+      case 3: horizontal_row<3>(in_row, mid_row, columns); break;
+      case 4: horizontal_row<4>(in_row, mid_row, columns); break;
+      default: fault("resample: unsupported channel count");
     }
   }
 
-  const auto rows = make_taps(height, new_height, filter);
-  std::vector<float> acc(row_stride);
   for (std::uint32_t y = 0; y < new_height; ++y) {
-    const Taps& t = rows[y];
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (std::size_t k = 0; k < t.weights.size(); ++k) {
-      const float w = t.weights[k];
-      const float* mid_row = middle.data() + (t.first + k) * row_stride;
-      for (std::size_t i = 0; i < row_stride; ++i) acc[i] += w * mid_row[i];
-    }
-    std::uint8_t* out_row = out.data() + y * row_stride;
-    for (std::size_t i = 0; i < row_stride; ++i) out_row[i] = to_byte(acc[i]);
+    vertical_row(middle_rows, row_stride, rows[y], out.data() + y * row_stride);
   }
   return out;
 }

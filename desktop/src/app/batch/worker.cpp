@@ -4,11 +4,16 @@
 #include <exception>
 #include <expected>
 #include <mutex>
+#include <semaphore>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/print_tab.hpp"
 #include "batch.hpp"
@@ -37,9 +42,43 @@ Design design_of(const Job& job, const RowJob& row) {
   return design;
 }
 
-// Pages being drawn at once in PDF mode are held to about this many bytes of pictures and page
-// pixels; a sheet page alone is some 25 MB.
-constexpr std::size_t PDF_PAGES_IN_FLIGHT_BYTES = 96u << 20;
+// The pictures alive at once in PDF mode are held to about this many bytes: page pictures
+// being drawn or compressed, and the codes made for pages not yet drawn. A sheet page alone is
+// some 25 MB, the codes of a sticker page some 16 MB.
+constexpr std::size_t PDF_PAGES_IN_FLIGHT_BYTES = 112u << 20;
+
+// One of a limited number of places, taken for as long as it is held and given back on every
+// way out.
+class Place {
+ public:
+  explicit Place(std::counting_semaphore<>& places) : places_(&places) { places_->acquire(); }
+  ~Place() { give_back(); }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  void give_back() {
+    if (places_ != nullptr) places_->release();
+    places_ = nullptr;
+  }
+
+ private:
+  std::counting_semaphore<>* places_;
+};
+
+// How large a freed block must be to go straight back to the system. A PDF batch gives its
+// page pictures and codes back at once: glibc would otherwise raise the threshold after the
+// first page picture is freed, and each batch thread's heap would keep the largest pictures it
+// ever held. A ZIP batch keeps the ceiling that glibc's own rising threshold reaches, so that
+// its many pictures are reused in place rather than mapped and unmapped by every core, and
+// its heap is trimmed only past twice that, as glibc pairs them itself; a PDF batch's heap is
+// trimmed at glibc's first setting.
+void set_large_block_threshold(bool pdf) {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 64 * 1024 * 1024);
+#else
+  (void)pdf;
+#endif
+}
 
 // The threads a batch runs on: every core, at least one.
 std::size_t core_count() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -88,8 +127,9 @@ std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) 
   return quillfen::batch::write_zip(entries);
 }
 
-// One page per run of cells, each drawn and compressed by one thread before it takes the next,
-// so that at most one page's pictures per thread are alive and only compressed pages stay.
+// One page per run of cells. A page's codes are made on several threads, then one thread draws
+// the page, frees the codes and compresses it while later pages are made. Places bound what is
+// alive: the codes of a few pages, a few page pictures, and after that only compressed pages.
 std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
                                                                 const SheetSnapshot& sheet) {
   const PrintOptions& options = sheet.options;
@@ -97,11 +137,22 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
   const std::size_t per_page = print::cells_per_page(options.layout);
   const std::size_t page_count = (job.rows.size() + per_page - 1) / per_page;
   const print::PageSize paper = print::page_size(options.paper);
-  const std::size_t page_bytes = static_cast<std::size_t>(paper.width) *
-                                     static_cast<std::size_t>(paper.height) * 3 +
-                                 per_page * std::size_t{side} * side * 4;
-  const std::size_t threads =
-      std::clamp<std::size_t>(PDF_PAGES_IN_FLIGHT_BYTES / page_bytes, 1, core_count());
+  const std::size_t picture_bytes = static_cast<std::size_t>(paper.width) *
+                                    static_cast<std::size_t>(paper.height) * 3;
+  const std::size_t codes_bytes = per_page * std::size_t{side} * side * 4;
+  // Codes for one page ahead when the room is tight, two when two page pictures still fit.
+  const std::size_t code_sets =
+      PDF_PAGES_IN_FLIGHT_BYTES >= 2 * codes_bytes + 2 * picture_bytes ? 2 : 1;
+  const std::size_t pictures = std::clamp<std::size_t>(
+      (PDF_PAGES_IN_FLIGHT_BYTES - std::min(PDF_PAGES_IN_FLIGHT_BYTES, code_sets * codes_bytes)) /
+          picture_bytes,
+      1, core_count());
+  // Page threads beyond the pictures wait with their codes made; the codes take the cores the
+  // compressing pages leave.
+  const std::size_t threads = pictures + code_sets;
+  const std::size_t code_threads = core_count() > pictures ? core_count() - pictures : 1;
+  std::counting_semaphore<> code_places(static_cast<std::ptrdiff_t>(code_sets));
+  std::counting_semaphore<> picture_places(static_cast<std::ptrdiff_t>(pictures));
 
   struct Failure {
     std::size_t row = 0;
@@ -112,29 +163,38 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
   const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
     const std::size_t start = k * per_page;
     const std::size_t end = std::min(start + per_page, job.rows.size());
-    std::vector<RgbaBitmap> pictures;
-    pictures.reserve(end - start);
-    for (std::size_t i = start; i < end; ++i) {
+    Place codes_place(code_places);
+    std::vector<RgbaBitmap> codes(end - start);
+    std::vector<std::optional<RenderError>> errors(end - start);
+    const std::size_t bad = for_each_unit(end - start, code_threads, [&](std::size_t j) {
       std::expected<Generated, RenderError> generated =
-          core::generate(design_of(job, job.rows[i]), side);
+          core::generate(design_of(job, job.rows[start + j]), side);
       if (!generated) {
-        failures[k] = Failure{i, generated.error()};
+        errors[j] = generated.error();
         return false;
       }
-      pictures.push_back(std::move(generated->image));
+      codes[j] = std::move(generated->image);
+      return true;
+    });
+    if (bad < end - start) {
+      failures[k] = Failure{start + bad, *errors[bad]};
+      return false;
     }
     std::vector<PrintItem> items;
-    items.reserve(pictures.size());
+    items.reserve(codes.size());
     for (std::size_t i = start; i < end; ++i) {
       PrintItem item;
       if (sheet.print_names) item.headline = job.rows[i].name;
       item.details = std::vector<std::string>{};  // present and empty: no detail lines
-      item.code = &pictures[i - start];
+      item.code = &codes[i - start];
       items.push_back(std::move(item));
     }
-    for (const RgbBitmap& page : print::paginate(options, items)) {
-      print::add_pdf_page(pages[k], page);
-    }
+    Place picture_place(picture_places);
+    const std::vector<RgbBitmap> drawn = print::paginate(options, items);
+    items.clear();
+    codes = {};
+    codes_place.give_back();
+    for (const RgbBitmap& page : drawn) print::add_pdf_page(pages[k], page);
     job.progress->fetch_add(end - start);
     return true;
   });
@@ -151,6 +211,7 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
 }
 
 BatchMessage run(const Job& job) {
+  set_large_block_threshold(job.sheet.has_value());
   std::expected<std::vector<std::uint8_t>, std::string> bytes =
       job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
   if (!bytes) return std::move(bytes.error());
