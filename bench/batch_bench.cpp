@@ -39,9 +39,15 @@ void run(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_ParseRowsShortRows(benchmark::State& state) { run(state, short_rows()); }
-void BM_ParseRowsLongRows(benchmark::State& state) { run(state, long_rows()); }
-void BM_ParseRowsOneOpenRecord(benchmark::State& state) { run(state, one_open_record()); }
+void BM_ParseRowsShortRows(benchmark::State& state) {
+  run(state, short_rows());
+}
+void BM_ParseRowsLongRows(benchmark::State& state) {
+  run(state, long_rows());
+}
+void BM_ParseRowsOneOpenRecord(benchmark::State& state) {
+  run(state, one_open_record());
+}
 
 }  // namespace
 

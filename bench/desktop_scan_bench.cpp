@@ -14,13 +14,14 @@ namespace {
 
 // A soft gradient with pixel noise, like a photo of a wall.
 RgbaBitmap photo(std::uint32_t width, std::uint32_t height) {
-  RgbaBitmap picture{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255)};
+  RgbaBitmap picture{width, height,
+                     std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255)};
   std::uint32_t noise = 12345;
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
       noise = noise * 1103515245u + 12345u;
-      const auto value = static_cast<std::uint8_t>(120 + 60 * (x + y) / (width + height) +
-                                                   (noise >> 16) % 17);
+      const auto value =
+          static_cast<std::uint8_t>(120 + 60 * (x + y) / (width + height) + (noise >> 16) % 17);
       std::uint8_t* p = &picture.pixels[(std::size_t{y} * width + x) * 4];
       p[0] = value;
       p[1] = static_cast<std::uint8_t>(value + 10);

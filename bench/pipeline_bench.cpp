@@ -17,9 +17,16 @@ std::vector<std::uint8_t> sample_logo() {
 Design design_of(int which) {
   Design design;
   switch (which) {
-    case 0: design.payload = Payload::Link{"https://tallowmer.example/menu?table=4"}; break;
-    case 1: design.payload = Payload::Wifi{"Cafe Guest", "coffee-and-cake-2026", WifiSecurity::Wpa, false}; break;
-    case 2: design.payload = Payload::Text{std::string(1200, 'w')}; break;
+    case 0:
+      design.payload = Payload::Link{"https://tallowmer.example/menu?table=4"};
+      break;
+    case 1:
+      design.payload =
+          Payload::Wifi{"Cafe Guest", "coffee-and-cake-2026", WifiSecurity::Wpa, false};
+      break;
+    case 2:
+      design.payload = Payload::Text{std::string(1200, 'w')};
+      break;
     default:
       design.payload = Payload::Link{"https://tallowmer.example/menu?table=4"};
       design.style.dots = Dots::Rounded;

@@ -35,6 +35,9 @@ void BM_StickerSheetPage(benchmark::State& state) {
     benchmark::DoNotOptimize(pages.data());
   }
 }
-BENCHMARK(BM_StickerSheetPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StickerSheetPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace {
 Design design_with_logo(std::size_t logo_bytes) {
   Design design;
   design.name = "Menu";
-  design.payload = Payload::Contact{"Ann Lee", "Tallowmer", "Chef", "+1 555 0100", "ann@example.com",
-                                    "https://example.com", "1 Main St", "Ask for the \"special\""};
+  design.payload = Payload::Contact{
+      "Ann Lee",         "Tallowmer",           "Chef",      "+1 555 0100",
+      "ann@example.com", "https://example.com", "1 Main St", "Ask for the \"special\""};
   std::vector<std::uint8_t> logo(logo_bytes);
   for (std::size_t i = 0; i < logo.size(); ++i) logo[i] = static_cast<std::uint8_t>(i * 31);
   design.logo_png = std::move(logo);

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the Windows program and its
-# tests (cross-built, run under Wine), the test suite (with the Windows program's window test),
-# the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the tests that
-# start the batch worker under ThreadSanitizer, and the fuzz targets for a bounded time.
+# Installs what is missing, checks the formatting, builds everything and runs every test: the
+# Windows program and its tests (cross-built, run under Wine), the test suite (with the Windows
+# program's window test), the core tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the tests that start the batch worker under ThreadSanitizer, and the
+# fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --with-tests
 jobs=$(nproc)
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+echo "== formatting"
+./scripts/check-format.sh
 
 echo "== libraries from Debian's source packages"
 ./scripts/build-deps.sh

@@ -105,18 +105,24 @@ struct Payload {
   };
 
   // Alternatives in PayloadKind order.
-  using Value = std::variant<Link, Review, Wifi, Contact, Email, Phone, Sms, Text, Event, Location,
-                             Payment>;
+  using Value =
+      std::variant<Link, Review, Wifi, Contact, Email, Phone, Sms, Text, Event, Location, Payment>;
   Value value = Link{};
 
   Payload() = default;
   template <class Kind>
-    requires std::is_constructible_v<Value, Kind&&>
-  Payload(Kind&& kind) : value(std::forward<Kind>(kind)) {}
+  requires std::is_constructible_v<Value, Kind&&> Payload(Kind&& kind)
+      : value(std::forward<Kind>(kind)) {}
 
   PayloadKind kind() const { return static_cast<PayloadKind>(value.index()); }
-  template <class Kind> const Kind* get_if() const { return std::get_if<Kind>(&value); }
-  template <class Kind> Kind* get_if() { return std::get_if<Kind>(&value); }
+  template <class Kind>
+  const Kind* get_if() const {
+    return std::get_if<Kind>(&value);
+  }
+  template <class Kind>
+  Kind* get_if() {
+    return std::get_if<Kind>(&value);
+  }
 
   // An empty payload of the given kind (the Make tab's kind chips start from it).
   static Payload empty_of(PayloadKind kind);

@@ -99,7 +99,7 @@ class Face {
   std::int32_t ascender() const;
   std::int32_t descender() const;  // negative
   std::int32_t line_gap() const;
-  std::uint32_t glyph(char32_t character) const;  // 0 when the font lacks it
+  std::uint32_t glyph(char32_t character) const;    // 0 when the font lacks it
   std::int32_t advance(std::uint32_t glyph) const;  // font units
   // Pair kerning in font units from the font's positioning data, as HarfBuzz applies it with
   // only the kern feature on.

@@ -19,7 +19,7 @@ struct Style {
   Rgb fg{0, 0, 0};
   std::optional<Rgb> bg = Rgb{255, 255, 255};  // none: transparent background
   Dots dots = Dots::Square;
-  bool round_corners = false;  // rounded finder eyes
+  bool round_corners = false;    // rounded finder eyes
   std::uint32_t quiet_zone = 4;  // margin in modules
   bool operator==(const Style&) const = default;
 };

@@ -22,7 +22,10 @@ TEST(FileName, SlugsTheRowName) {
       {999, "Дом №5", "png", "1000-Дом-5.png"},
       {2, "東京 タワー", "svg", "003-東京-タワー.svg"},
       {0, "½ price", "png", "001-½-price.png"},
-      {0, "bad\xFF" "byte", "png", "001-bad-byte.png"},
+      {0,
+       "bad\xFF"
+       "byte",
+       "png", "001-bad-byte.png"},
       {0, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh", "png",
        "001-abcdefghijklmnopqrstuvwxyzabcdefghijklmn.png"},
       {0, "éééééééééééééééééééééééééééééééééééééééééééé", "png",
@@ -30,13 +33,17 @@ TEST(FileName, SlugsTheRowName) {
       {0, "abcdefghijklmnopqrstuvwxyzabcdefghijklm nop", "png",
        "001-abcdefghijklmnopqrstuvwxyzabcdefghijklm-.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(batch::file_name(c.index, c.name, c.ext), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(batch::file_name(c.index, c.name, c.ext), c.expected) << c.name;
 }
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 std::uint32_t u32_at(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 TEST(WriteZip, EmptyArchiveIsTheEndRecordAlone) {
@@ -78,10 +85,12 @@ TEST(WriteZip, RefusesMoreEntriesThanTheCountFieldHolds) {
 TEST(WriteZip, ArchivePassesOtherReaders) {
   if (!testing::require_tool("unzip") || !testing::require_tool("python3")) return;
   std::vector<std::uint8_t> binary(70000);
-  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+  for (std::size_t i = 0; i < binary.size(); ++i)
+    binary[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
   const std::vector<ZipEntry> entries = {
       {batch::file_name(0, "Café Menu!", "png"), binary},
-      {batch::file_name(0, "Café Menu!", "svg"), bytes_of("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
+      {batch::file_name(0, "Café Menu!", "svg"),
+       bytes_of("<svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
       {"002-東京.png", {}},
   };
   testing::TempDir dir;
@@ -93,7 +102,8 @@ TEST(WriteZip, ArchivePassesOtherReaders) {
   EXPECT_NE(test.out.find("No errors detected"), std::string::npos) << test.out;
 
   // Python's reader checks each CRC while reading; the bytes are compared with the originals.
-  for (std::size_t i = 0; i < entries.size(); ++i) testing::write_bytes(dir / std::to_string(i), entries[i].data);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    testing::write_bytes(dir / std::to_string(i), entries[i].data);
   const char* script =
       "import os, sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1]) as z:\n"
@@ -101,11 +111,14 @@ TEST(WriteZip, ArchivePassesOtherReaders) {
       "        data = z.read(info)\n"
       "        same = data == open(os.path.join(sys.argv[2], str(i)), 'rb').read()\n"
       "        stored = info.compress_type == zipfile.ZIP_STORED\n"
-      "        sys.stdout.buffer.write(('%s %d %s %s\\n' % (info.filename, len(data), same, stored)).encode())\n";
-  const testing::ToolResult listed = testing::run_tool({"python3", "-c", script, path.string(), dir.path().string()});
+      "        sys.stdout.buffer.write(('%s %d %s %s\\n' % (info.filename, len(data), same, "
+      "stored)).encode())\n";
+  const testing::ToolResult listed =
+      testing::run_tool({"python3", "-c", script, path.string(), dir.path().string()});
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
   std::string expected;
-  for (const ZipEntry& entry : entries) expected += entry.name + " " + std::to_string(entry.data.size()) + " True True\n";
+  for (const ZipEntry& entry : entries)
+    expected += entry.name + " " + std::to_string(entry.data.size()) + " True True\n";
   EXPECT_EQ(listed.out, expected);
 }
 

@@ -12,7 +12,9 @@ void PrintTo(const BatchRow& r, std::ostream* out) {
 
 namespace {
 
-BatchRow row(std::string name, Payload payload, unsigned line) { return BatchRow{std::move(name), std::move(payload), line}; }
+BatchRow row(std::string name, Payload payload, unsigned line) {
+  return BatchRow{std::move(name), std::move(payload), line};
+}
 BatchRow failed(std::string name, PayloadError error, unsigned line) {
   return BatchRow{std::move(name), std::unexpected(error), line};
 }
@@ -33,73 +35,102 @@ TEST_P(ParseRows, ReadsTheTable) {
 using P = Payload;
 const ImportCase import_cases[] = {
     {"empty", "", {}},
-    {"english header, bare domain", "name,url\r\nJoe's Cafe,joescafe.com\r\n",
+    {"english header, bare domain",
+     "name,url\r\nJoe's Cafe,joescafe.com\r\n",
      {row("Joe's Cafe", P::Link{"joescafe.com"}, 2)}},
-    {"byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFName,Link\nShop,shop.example",
+    {"byte-order marks",
+     "\xEF\xBB\xBF\xEF\xBB\xBFName,Link\nShop,shop.example",
      {row("Shop", P::Link{"shop.example"}, 2)}},
-    {"spanish header with ';'", "Nombre;Enlace;Tipo\nMesa 1;mesa.example/1;\n",
+    {"spanish header with ';'",
+     "Nombre;Enlace;Tipo\nMesa 1;mesa.example/1;\n",
      {row("Mesa 1", P::Link{"mesa.example/1"}, 2)}},
-    {"french header with brackets and colon", "[Nom]\tTéléphone:\tMot de passe\nBureau\t+33 1 23 45 67 89\t\n",
+    {"french header with brackets and colon",
+     "[Nom]\tTéléphone:\tMot de passe\nBureau\t+33 1 23 45 67 89\t\n",
      {row("Bureau", P::Phone{"+33 1 23 45 67 89"}, 2)}},
-    {"upper-case accented header word", "ÉTIQUETTE,RÉSEAU,SENHA\nCasa,MinhaRede,segredo123",
+    {"upper-case accented header word",
+     "ÉTIQUETTE,RÉSEAU,SENHA\nCasa,MinhaRede,segredo123",
      {row("Casa", P::Wifi{"MinhaRede", "segredo123", WifiSecurity::Wpa, false}, 2)}},
-    {"a lone name word is data", "Name\nhttps://example.org",
+    {"a lone name word is data",
+     "Name\nhttps://example.org",
      {row("Name", P::Text{"Name"}, 1), row("example.org", P::Link{"https://example.org"}, 2)}},
-    {"name word beside an unknown word is a header", "name,whatever\nA,b c", {row("A", P::Text{"b c"}, 2)}},
-    {"too few column words is data", "name,foo,bar\nA,b,c",
+    {"name word beside an unknown word is a header",
+     "name,whatever\nA,b c",
+     {row("A", P::Text{"b c"}, 2)}},
+    {"too few column words is data",
+     "name,foo,bar\nA,b,c",
      {row("name", P::Text{"foo,bar"}, 1), row("A", P::Text{"b,c"}, 2)}},
-    {"blank first lines keep numbering", "\n  \nname,link\n\nShop,shop.example\n",
+    {"blank first lines keep numbering",
+     "\n  \nname,link\n\nShop,shop.example\n",
      {row("Shop", P::Link{"shop.example"}, 5)}},
-    {"quoted line break and doubled quotes", "name,text\n\"Two\nlines\",\"say \"\"hi\"\"\"\nNext,x\n",
+    {"quoted line break and doubled quotes",
+     "name,text\n\"Two\nlines\",\"say \"\"hi\"\"\"\nNext,x\n",
      {row("Two\nlines", P::Text{"say \"hi\""}, 2), row("Next", P::Text{"x"}, 4)}},
-    {"a mid-cell quote is an ordinary character", "ab\"c,d\nnext\",e\nlast,f",
+    {"a mid-cell quote is an ordinary character",
+     "ab\"c,d\nnext\",e\nlast,f",
      {row("ab\"c", P::Text{"d"}, 1), row("next\"", P::Text{"e"}, 2), row("last", P::Text{"f"}, 3)}},
-    {"an odd quote count does not join lines", "ab\"c,d\nnext,e",
+    {"an odd quote count does not join lines",
+     "ab\"c,d\nnext,e",
      {row("ab\"c", P::Text{"d"}, 1), row("next", P::Text{"e"}, 2)}},
-    {"a quote after a closing quote is an ordinary character", "\"a\"b\"c,d\ne,f",
+    {"a quote after a closing quote is an ordinary character",
+     "\"a\"b\"c,d\ne,f",
      {row("ab\"c", P::Text{"d"}, 1), row("e", P::Text{"f"}, 2)}},
     {"text after a closing quote stays in the cell", "\"a\"b,c\n", {row("ab", P::Text{"c"}, 1)}},
-    {"blanks around quoted cells", "name,text\n  \" Spaced \"  ,  \"  body \" \n",
+    {"blanks around quoted cells",
+     "name,text\n  \" Spaced \"  ,  \"  body \" \n",
      {row("Spaced", P::Text{"body"}, 2)}},
-    {"';' table with a Wi-Fi text", "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
+    {"';' table with a Wi-Fi text",
+     "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
      {row("Guest", P::Wifi{"Guest", "password1", WifiSecurity::Wpa, false}, 1)}},
-    {"',' table with a Wi-Fi text", "Lobby,WIFI:T:WPA;S:Lobby;P:password1;;",
+    {"',' table with a Wi-Fi text",
+     "Lobby,WIFI:T:WPA;S:Lobby;P:password1;;",
      {row("Lobby", P::Wifi{"Lobby", "password1", WifiSecurity::Wpa, false}, 1)}},
-    {"only Wi-Fi texts", "WIFI:T:nopass;S:A;;\nwifi:T:nopass;S:B;;\nWIFI:S:C;T:nopass;;",
+    {"only Wi-Fi texts",
+     "WIFI:T:nopass;S:A;;\nwifi:T:nopass;S:B;;\nWIFI:S:C;T:nopass;;",
      {row("A", P::Wifi{"A", "", WifiSecurity::Open, false}, 1),
       row("wifi:T:nopass;S:B;;", P::Text{"wifi:T:nopass;S:B;;"}, 2),
       row("WIFI:S:C;T:nopass;;", P::Text{"WIFI:S:C;T:nopass;;"}, 3)}},
-    {"code text under a header wins", "name,url,note\nHome,home.example,WIFI:T:nopass;S:Home;;",
+    {"code text under a header wins",
+     "name,url,note\nHome,home.example,WIFI:T:nopass;S:Home;;",
      {row("Home", P::Wifi{"Home", "", WifiSecurity::Open, false}, 2)}},
-    {"security cells", "ssid,password,security\nA,,WEP\nB,longpassword,WPA2\nC,longpassword,Open\nD,,wpa\nE,longpassword,\n",
+    {"security cells",
+     "ssid,password,security\nA,,WEP\nB,longpassword,WPA2\nC,longpassword,Open\nD,,wpa\nE,"
+     "longpassword,\n",
      {failed("A", PayloadError::WepKeyLength, 2),
       row("B", P::Wifi{"B", "longpassword", WifiSecurity::Wpa, false}, 3),
       row("C", P::Wifi{"C", "longpassword", WifiSecurity::Open, false}, 4),
       row("D", P::Wifi{"D", "", WifiSecurity::Open, false}, 5),
       row("E", P::Wifi{"E", "longpassword", WifiSecurity::Wpa, false}, 6)}},
-    {"type words", "type,name,url,phone,message,text\n"
-                   "Website ,Shop,shop.example,,,\n"
-                   "web,Call,,5551234567,,\n"
-                   "REVIEW,Rate us,g.page/r/x,,,\n"
-                   "sms,Text us,,5551234567,Hi,\n"
-                   "Text message,Text me,,5551234567,,\n"
-                   "text,Note,,,,Hello\n",
+    {"type words",
+     "type,name,url,phone,message,text\n"
+     "Website ,Shop,shop.example,,,\n"
+     "web,Call,,5551234567,,\n"
+     "REVIEW,Rate us,g.page/r/x,,,\n"
+     "sms,Text us,,5551234567,Hi,\n"
+     "Text message,Text me,,5551234567,,\n"
+     "text,Note,,,,Hello\n",
      {row("Shop", P::Link{"shop.example"}, 2), row("Call", P::Phone{"5551234567"}, 3),
       row("Rate us", P::Review{"g.page/r/x"}, 4), row("Text us", P::Sms{"5551234567", "Hi"}, 5),
       row("Text me", P::Sms{"5551234567", ""}, 6), row("Note", P::Text{"Hello"}, 7)}},
-    {"inferred kinds", "name,email,subject,message,phone\nAnn,ann@example.org,Hi,Body,\nBob,,,Yo,5551234567\nCid,ann@,,,",
-     {row("Ann", P::Email{"ann@example.org", "Hi", "Body"}, 2), row("Bob", P::Sms{"5551234567", "Yo"}, 3),
-      failed("Cid", PayloadError::BadEmail, 4)}},
-    {"text falls back to the first filled cell", "name,whatever,text\nA,,\nB,free words,",
+    {"inferred kinds",
+     "name,email,subject,message,phone\nAnn,ann@example.org,Hi,Body,\nBob,,,Yo,5551234567\nCid,ann@"
+     ",,,",
+     {row("Ann", P::Email{"ann@example.org", "Hi", "Body"}, 2),
+      row("Bob", P::Sms{"5551234567", "Yo"}, 3), failed("Cid", PayloadError::BadEmail, 4)}},
+    {"text falls back to the first filled cell",
+     "name,whatever,text\nA,,\nB,free words,",
      {failed("A", PayloadError::Empty, 2), row("B", P::Text{"free words"}, 3)}},
     {"header row of separators only", "name,text\n,,\n", {failed("", PayloadError::Empty, 2)}},
-    {"no header: numbers beside addresses", "Table 1,https://example.org/t1\nexample.org/t2,Table 2\n3,4\n,only content\n,,,\n",
-     {row("Table 1", P::Link{"https://example.org/t1"}, 1), row("Table 2", P::Link{"example.org/t2"}, 2),
-      row("3", P::Text{"4"}, 3), row("only content", P::Text{"only content"}, 4)}},
+    {"no header: numbers beside addresses",
+     "Table 1,https://example.org/t1\nexample.org/t2,Table 2\n3,4\n,only content\n,,,\n",
+     {row("Table 1", P::Link{"https://example.org/t1"}, 1),
+      row("Table 2", P::Link{"example.org/t2"}, 2), row("3", P::Text{"4"}, 3),
+      row("only content", P::Text{"only content"}, 4)}},
     {"no header: empty content is skipped", "Name only,\nx", {row("x", P::Text{"x"}, 2)}},
     {"tab wins over comma", "a,b\tc\n", {row("a,b", P::Text{"c"}, 1)}},
     {"trailing carriage return on the last line", "name,text\nA,b\r", {row("A", P::Text{"b"}, 2)}},
-    {"unclosed quote ends with the text", "name,text\nA,\"open\nstill", {row("A", P::Text{"open\nstill"}, 2)}},
+    {"unclosed quote ends with the text",
+     "name,text\nA,\"open\nstill",
+     {row("A", P::Text{"open\nstill"}, 2)}},
     {"no header: a line of separators carries nothing", "a,b\n,,,\n", {row("a", P::Text{"b"}, 1)}},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, ParseRows, ::testing::ValuesIn(import_cases));
@@ -109,31 +140,44 @@ const ImportCase exported_tables[] = {
     {"trailing empty cells without a header",
      "Menu,https://cafe.example/menu,\nSales,sales@cafe.example,\nFront desk,+1 555 010 2000,\n"
      "Table 4,,\n",
-     {row("Menu", P::Link{"https://cafe.example/menu"}, 1), row("Sales", P::Email{"sales@cafe.example", "", ""}, 2),
+     {row("Menu", P::Link{"https://cafe.example/menu"}, 1),
+      row("Sales", P::Email{"sales@cafe.example", "", ""}, 2),
       row("Front desk", P::Phone{"+1 555 010 2000"}, 3)}},
-    {"trailing empty cells with ';'", "Menu;https://cafe.example/menu;\n",
+    {"trailing empty cells with ';'",
+     "Menu;https://cafe.example/menu;\n",
      {row("Menu", P::Link{"https://cafe.example/menu"}, 1)}},
-    {"trailing empty cells after a header", "name,url,,,\r\nMenu,https://cafe.example/menu,,,\r\n",
+    {"trailing empty cells after a header",
+     "name,url,,,\r\nMenu,https://cafe.example/menu,,,\r\n",
      {row("Menu", P::Link{"https://cafe.example/menu"}, 2)}},
-    {"trailing empty quoted cells", "Menu,https://cafe.example/menu,\"\",\"  \"\n",
+    {"trailing empty quoted cells",
+     "Menu,https://cafe.example/menu,\"\",\"  \"\n",
      {row("Menu", P::Link{"https://cafe.example/menu"}, 1)}},
-    {"a Wi-Fi text keeps its closing ';;' in a ';' table", "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
+    {"a Wi-Fi text keeps its closing ';;' in a ';' table",
+     "Guest;WIFI:T:WPA;S:Guest;P:password1;;\n",
      {row("Guest", P::Wifi{"Guest", "password1", WifiSecurity::Wpa, false}, 1)}},
     {"';' table with decimal commas",
-     "Name;Link;Preis\nKaffee;https://cafe.example/kaffee;3,50 \u20AC\nKuchen;cafe.example/kuchen;2,80 \u20AC\n",
-     {row("Kaffee", P::Link{"https://cafe.example/kaffee"}, 2), row("Kuchen", P::Link{"cafe.example/kuchen"}, 3)}},
-    {"';' table with decimal commas after a blank line", "\n;;\nName;Link;Preis\nTee;tee.example;2,10\n",
+     "Name;Link;Preis\nKaffee;https://cafe.example/kaffee;3,50 "
+     "\u20AC\nKuchen;cafe.example/kuchen;2,80 \u20AC\n",
+     {row("Kaffee", P::Link{"https://cafe.example/kaffee"}, 2),
+      row("Kuchen", P::Link{"cafe.example/kuchen"}, 3)}},
+    {"';' table with decimal commas after a blank line",
+     "\n;;\nName;Link;Preis\nTee;tee.example;2,10\n",
      {row("Tee", P::Link{"tee.example"}, 4)}},
-    {"a first line with ';' and ',' keeps ','", "A;B,C\nD;E,F\n",
+    {"a first line with ';' and ',' keeps ','",
+     "A;B,C\nD;E,F\n",
      {row("A;B", P::Text{"C"}, 1), row("D;E", P::Text{"F"}, 2)}},
-    {"tab still wins over ';'", "x;y\tz\nA;B\ta.example\n",
+    {"tab still wins over ';'",
+     "x;y\tz\nA;B\ta.example\n",
      {row("x;y", P::Text{"z"}, 1), row("A;B", P::Link{"a.example"}, 2)}},
-    {"an inch mark stays in its cell", "name,text\nTV,5\" screen\nPhone,\"6\"\" screen, dual SIM\"\nLast,row\n",
+    {"an inch mark stays in its cell",
+     "name,text\nTV,5\" screen\nPhone,\"6\"\" screen, dual SIM\"\nLast,row\n",
      {row("TV", P::Text{"5\" screen"}, 2), row("Phone", P::Text{"6\" screen, dual SIM"}, 3),
       row("Last", P::Text{"row"}, 4)}},
-    {"an inch mark in the first cell", "A,5\" screen\nB,https://shop.example/b\n",
+    {"an inch mark in the first cell",
+     "A,5\" screen\nB,https://shop.example/b\n",
      {row("A", P::Text{"5\" screen"}, 1), row("B", P::Link{"https://shop.example/b"}, 2)}},
-    {"a quoted cell after the separator still holds line breaks", "a;\"x\ny\";z\nb;c\n",
+    {"a quoted cell after the separator still holds line breaks",
+     "a;\"x\ny\";z\nb;c\n",
      {row("a", P::Text{"x\ny;z"}, 1), row("b", P::Text{"c"}, 3)}},
 };
 INSTANTIATE_TEST_SUITE_P(Exported, ParseRows, ::testing::ValuesIn(exported_tables));
@@ -144,13 +188,30 @@ TEST(TableText, ReadsUtf16WithAByteOrderMarkAndUtf8Otherwise) {
     const char* what;
     std::string bytes, text;
   } cases[] = {
-      {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0\t\0\xE9\0\n\0", 16), bom + "Name\t\xC3\xA9\n"},
+      {"UTF-16 LE", std::string("\xFF\xFEN\0a\0m\0e\0\t\0\xE9\0\n\0", 16),
+       bom + "Name\t\xC3\xA9\n"},
       {"UTF-16 BE", std::string("\xFE\xFF\0N\x20\xAC", 6), bom + "N\xE2\x82\xAC"},
       {"surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), bom + "\xF0\x9F\x98\x80"},
-      {"lone high surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), bom + replacement + "a"},
-      {"lone low surrogate", std::string("\xFF\xFE\x00\xDE" "a\0", 6), bom + replacement + "a"},
-      {"high surrogate at the end", std::string("\xFF\xFE" "a\0\x3D\xD8", 6), bom + "a" + replacement},
-      {"odd last byte", std::string("\xFF\xFE" "a\0b", 5), bom + "a" + replacement},
+      {"lone high surrogate",
+       std::string("\xFF\xFE\x3D\xD8"
+                   "a\0",
+                   6),
+       bom + replacement + "a"},
+      {"lone low surrogate",
+       std::string("\xFF\xFE\x00\xDE"
+                   "a\0",
+                   6),
+       bom + replacement + "a"},
+      {"high surrogate at the end",
+       std::string("\xFF\xFE"
+                   "a\0\x3D\xD8",
+                   6),
+       bom + "a" + replacement},
+      {"odd last byte",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       bom + "a" + replacement},
       {"only the mark", "\xFF\xFE", bom},
       {"UTF-8 with a mark", bom + "url", bom + "url"},
       {"invalid UTF-8", "caf\xE9", "caf" + replacement},
@@ -173,7 +234,8 @@ TEST(TableText, AUnicodeTextExportReadsAsItsRows) {
 
 TEST(ParseRows, StopsAtFiveHundredRows) {
   std::string text = "name,url\n";
-  for (int i = 1; i <= 600; ++i) text += "Row " + std::to_string(i) + ",example.org/" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 600; ++i)
+    text += "Row " + std::to_string(i) + ",example.org/" + std::to_string(i) + "\n";
   const std::vector<BatchRow> rows = batch::parse_rows(text);
   ASSERT_EQ(rows.size(), 500u);
   EXPECT_EQ(rows.back().name, "Row 500");
@@ -199,7 +261,8 @@ TEST(ClassifyCell, TellsKindsApart) {
       {"begin:vcard\nFN:Ann\nend:vcard", P::Text{"begin:vcard\nFN:Ann\nend:vcard"}},
       {"WIFI:T:WPA;S:x;P:short;;", P::Text{"WIFI:T:WPA;S:x;P:short;;"}},
   };
-  for (const auto& [cell, expected] : cases) EXPECT_EQ(batch::classify_cell(cell), expected) << cell;
+  for (const auto& [cell, expected] : cases)
+    EXPECT_EQ(batch::classify_cell(cell), expected) << cell;
 }
 
 TEST(CodeTextHelpers, FindAndLetters) {

@@ -14,7 +14,8 @@ TEST(InspectAddresses, PlusStaysInTheAddressAndIsABlankInTheQuery) {
   };
   const Case cases[] = {
       {"mailto:ann+shop@example.org", {"ann+shop@example.org", "", ""}},
-      {"mailto:ann+shop@example.org?subject=Hi+there&body=a+b", {"ann+shop@example.org", "Hi there", "a b"}},
+      {"mailto:ann+shop@example.org?subject=Hi+there&body=a+b",
+       {"ann+shop@example.org", "Hi there", "a b"}},
       {"mailto:ann%2Bshop%40example.org", {"ann+shop@example.org", "", ""}},
       {"MAILTO:a+b+c@example.org?BODY=x%2By", {"a+b+c@example.org", "", "x+y"}},
   };

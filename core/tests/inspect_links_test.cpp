@@ -75,10 +75,10 @@ const LinkCase link_cases[] = {
     {"https://example.org/app.apk#section", {Kind::Download}},
     {"https://example.org/?file=setup.exe", {}},
     {"https://example.org/exe", {}},
-    {"http://user@1.2.3.4/a.zip",
-     {Kind::NotHttps, Kind::AtTrick, Kind::IpAddress, Kind::Download}},
+    {"http://user@1.2.3.4/a.zip", {Kind::NotHttps, Kind::AtTrick, Kind::IpAddress, Kind::Download}},
     {"http://paypal-secure.bit.ly/setup.msi",
-     {Kind::NotHttps, Kind::ShortLink, Kind::BrandLookAlike, Kind::Download}, "paypal"},
+     {Kind::NotHttps, Kind::ShortLink, Kind::BrandLookAlike, Kind::Download},
+     "paypal"},
     {"javascript:alert(1)", {Kind::NotWebLink}},
     {"  JavaScript:alert(1)  ", {Kind::NotWebLink}},
     {"file:///C:/x", {Kind::NotWebLink}},
@@ -152,11 +152,16 @@ TEST(Inspect, InvisibleCharactersDoNotHideALink) {
       {"override before", "\u202Ehttps://example.org/menu", {Kind::LookAlikeLetters}},
       {"zero-width space before", "\u200Bhttps://example.org/menu", {Kind::LookAlikeLetters}},
       {"before, then a blank", "\uFEFF https://example.org/", {Kind::LookAlikeLetters}},
-      {"several before", "\u2066\u200D\u2060HTTP://bit.ly/x",
+      {"several before",
+       "\u2066\u200D\u2060HTTP://bit.ly/x",
        {Kind::NotHttps, Kind::LookAlikeLetters, Kind::ShortLink}},
       {"inside the path", "https://example.org/\u202Eexe.txt", {Kind::LookAlikeLetters}},
-      {"inside the host", "https://pay\u200Bpal.com/", {Kind::LookAlikeLetters, Kind::BrandLookAlike}},
-      {"a payment page is read as a link", "https://cash.app/$shop\u200B", {Kind::LookAlikeLetters}},
+      {"inside the host",
+       "https://pay\u200Bpal.com/",
+       {Kind::LookAlikeLetters, Kind::BrandLookAlike}},
+      {"a payment page is read as a link",
+       "https://cash.app/$shop\u200B",
+       {Kind::LookAlikeLetters}},
       {"before a script", "\u200Bjavascript:alert(1)", {Kind::NotWebLink}},
       {"in plain words", "\u200Bhello", {}},
   };
@@ -168,16 +173,20 @@ TEST(Inspect, InvisibleCharactersDoNotHideALink) {
   }
   EXPECT_EQ(inspect::parse("\u202Ehttps://example.org/menu"),
             Payload{Payload::Link{"\u202Ehttps://example.org/menu"}});
-  EXPECT_EQ(inspect::parse("https://cash.app/$shop\u200B"), Payload{Payload::Link{"https://cash.app/$shop\u200B"}});
+  EXPECT_EQ(inspect::parse("https://cash.app/$shop\u200B"),
+            Payload{Payload::Link{"https://cash.app/$shop\u200B"}});
   EXPECT_EQ(inspect::parse("\u200Bhello"), Payload{Payload::Text{"\u200Bhello"}});
 }
 
 TEST(HostTables, HoldLowerCaseHostsAndThirtyOfficialOnes) {
   const auto lower_case = [](std::string_view host) {
-    return !host.empty() && host.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/:") == std::string_view::npos;
+    return !host.empty() &&
+           host.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ/:") == std::string_view::npos;
   };
-  for (std::string_view host : inspect::hosts::link_shorteners) EXPECT_TRUE(lower_case(host)) << host;
-  for (std::string_view host : inspect::hosts::dynamic_qr_services) EXPECT_TRUE(lower_case(host)) << host;
+  for (std::string_view host : inspect::hosts::link_shorteners)
+    EXPECT_TRUE(lower_case(host)) << host;
+  for (std::string_view host : inspect::hosts::dynamic_qr_services)
+    EXPECT_TRUE(lower_case(host)) << host;
   std::size_t official = 0;
   for (const auto& brand : inspect::hosts::brands) {
     for (std::string_view host : brand.official) {

@@ -23,8 +23,10 @@ TEST_P(ParseRoundTrip, ReadsBackWhatTheEncoderWrote) {
 }
 
 const RoundTrip round_trips[] = {
-    {"link", Payload::Link{"https://Example.org/Menu?a=1"}, Payload::Link{"https://Example.org/Menu?a=1"}},
-    {"link gets a scheme", Payload::Link{" example.org/menu "}, Payload::Link{"https://example.org/menu"}},
+    {"link", Payload::Link{"https://Example.org/Menu?a=1"},
+     Payload::Link{"https://Example.org/Menu?a=1"}},
+    {"link gets a scheme", Payload::Link{" example.org/menu "},
+     Payload::Link{"https://example.org/menu"}},
     {"review reads as link", Payload::Review{"https://g.page/r/abc/review"},
      Payload::Link{"https://g.page/r/abc/review"}},
     {"wifi with escapes", Payload::Wifi{" Cafe;1", "p\\ss:w,\"rd", WifiSecurity::Wpa, true},
@@ -33,19 +35,23 @@ const RoundTrip round_trips[] = {
      Payload::Wifi{"Home", "abcde", WifiSecurity::Wep, false}},
     {"open drops password", Payload::Wifi{"Lobby", "ignored", WifiSecurity::Open, false},
      Payload::Wifi{"Lobby", "", WifiSecurity::Open, false}},
-    {"contact", Payload::Contact{" Ada King Lovelace ", "Engines, Ltd", "Countess", "+44 20 1234",
-                                 "ada@example.org", "example.org", "12 Main St, London",
-                                 "First line\nsecond; line"},
-     Payload::Contact{"Ada King Lovelace", "Engines, Ltd", "Countess", "+44 20 1234", "ada@example.org",
-                      "https://example.org", "12 Main St, London", "First line\nsecond; line"}},
-    {"backslashes before letters stay", Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"},
+    {"contact",
+     Payload::Contact{" Ada King Lovelace ", "Engines, Ltd", "Countess", "+44 20 1234",
+                      "ada@example.org", "example.org", "12 Main St, London",
+                      "First line\nsecond; line"},
+     Payload::Contact{"Ada King Lovelace", "Engines, Ltd", "Countess", "+44 20 1234",
+                      "ada@example.org", "https://example.org", "12 Main St, London",
+                      "First line\nsecond; line"}},
+    {"backslashes before letters stay",
+     Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"},
      Payload::Contact{"Ann", "", "", "", "", "", "", "C:\\new\\Notes; a\\,b \\N"}},
     {"contact with only email", Payload::Contact{"", "", "", "", "a@b.co", "", "", ""},
      Payload::Contact{"", "", "", "", "a@b.co", "", "", ""}},
     {"semicolons in organisation and address",
      Payload::Contact{"Ann", "Acme; Sons", "", "", "", "", "Unit 3; 12 High St", ""},
      Payload::Contact{"Ann", "Acme; Sons", "", "", "", "", "Unit 3; 12 High St", ""}},
-    {"escapes beside semicolons", Payload::Contact{"A;n\\", "x\\;y,z", "", "", "", "", "\\;;\\", ""},
+    {"escapes beside semicolons",
+     Payload::Contact{"A;n\\", "x\\;y,z", "", "", "", "", "\\;;\\", ""},
      Payload::Contact{"A;n\\", "x\\;y,z", "", "", "", "", "\\;;\\", ""}},
     {"organisation only", Payload::Contact{"", " Bakery ", "", "", "", "", "", ""},
      Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
@@ -53,13 +59,17 @@ const RoundTrip round_trips[] = {
      Payload::Contact{"Ann", "", "", "tel:+1555", "", "", "", ""}},
     {"email", Payload::Email{" ann@example.org ", "Hi & bye", "Line 1\nÉté 100%"},
      Payload::Email{"ann@example.org", "Hi & bye", "Line 1\nÉté 100%"}},
-    {"email without parts", Payload::Email{"ann@example.org", "", ""}, Payload::Email{"ann@example.org", "", ""}},
+    {"email without parts", Payload::Email{"ann@example.org", "", ""},
+     Payload::Email{"ann@example.org", "", ""}},
     {"phone is cleaned", Payload::Phone{"+1 (234) 567-8901"}, Payload::Phone{"+12345678901"}},
-    {"sms keeps colons", Payload::Sms{"555 1234", "Meet at 10:30: ok?"}, Payload::Sms{"5551234", "Meet at 10:30: ok?"}},
+    {"sms keeps colons", Payload::Sms{"555 1234", "Meet at 10:30: ok?"},
+     Payload::Sms{"5551234", "Meet at 10:30: ok?"}},
     {"sms without message", Payload::Sms{"5551234", ""}, Payload::Sms{"5551234", ""}},
     {"text", Payload::Text{"  just words  "}, Payload::Text{"just words"}},
-    {"timed event", Payload::Event{"Open day", "Hall; B", "2026/12/20", "7:30 pm", "", "", "Bring, friends"},
-     Payload::Event{"Open day", "Hall; B", "2026-12-20", "19:30", "2026-12-20", "20:30", "Bring, friends"}},
+    {"timed event",
+     Payload::Event{"Open day", "Hall; B", "2026/12/20", "7:30 pm", "", "", "Bring, friends"},
+     Payload::Event{"Open day", "Hall; B", "2026-12-20", "19:30", "2026-12-20", "20:30",
+                    "Bring, friends"}},
     {"all-day event", Payload::Event{"Fair", "", "2026-12-30", "", "2026-12-31", "", ""},
      Payload::Event{"Fair", "", "2026-12-30", "", "2026-12-31", "", ""}},
     {"one-day event", Payload::Event{"Fair", "", "2028-02-29", "", "", "", ""},
@@ -68,8 +78,10 @@ const RoundTrip round_trips[] = {
      Payload::Link{"https://www.google.com/maps/search/?api=1&query=48.85%2C2.35"}},
     {"paypal with amount", Payload::Payment{PaymentApp::PayPal, "@shop_1", "12.5"},
      Payload::Payment{PaymentApp::PayPal, "shop_1", "12.50"}},
-    {"venmo", Payload::Payment{PaymentApp::Venmo, "Jo-Ann", "abc"}, Payload::Payment{PaymentApp::Venmo, "Jo-Ann", ""}},
-    {"cash app", Payload::Payment{PaymentApp::CashApp, "$Shop", ""}, Payload::Payment{PaymentApp::CashApp, "Shop", ""}},
+    {"venmo", Payload::Payment{PaymentApp::Venmo, "Jo-Ann", "abc"},
+     Payload::Payment{PaymentApp::Venmo, "Jo-Ann", ""}},
+    {"cash app", Payload::Payment{PaymentApp::CashApp, "$Shop", ""},
+     Payload::Payment{PaymentApp::CashApp, "Shop", ""}},
     {"cash app with amount", Payload::Payment{PaymentApp::CashApp, "Shop", "$5"},
      Payload::Payment{PaymentApp::CashApp, "Shop", "5.00"}},
 };
@@ -99,7 +111,8 @@ const Foreign foreign_texts[] = {
     {"https://venmo.com/Shop", Payload::Link{"https://venmo.com/Shop"}},
     {"https://venmo.com/u/Shop?txn=pay", Payload::Payment{PaymentApp::Venmo, "Shop", ""}},
     {"WIFI:S:My\\;Net;T:nopass;P:;;", Payload::Wifi{"My;Net", "", WifiSecurity::Open, false}},
-    {"wifi:t:wpa2;s:Home;p:back\\\\slash;h:TRUE;;", Payload::Wifi{"Home", "back\\slash", WifiSecurity::Wpa, true}},
+    {"wifi:t:wpa2;s:Home;p:back\\\\slash;h:TRUE;;",
+     Payload::Wifi{"Home", "back\\slash", WifiSecurity::Wpa, true}},
     {"WIFI:T:NoPass;S:Guest;;", Payload::Wifi{"Guest", "", WifiSecurity::Open, false}},
     {"WIFI:S:NoType;P:secret12;;", Payload::Wifi{"NoType", "secret12", WifiSecurity::Open, false}},
     {"WIFI:S:first;S:second;T:WEP;;", Payload::Wifi{"first", "", WifiSecurity::Wep, false}},
@@ -117,13 +130,16 @@ const Foreign foreign_texts[] = {
     {"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada\r\n  Lovelace\r\nTEL;TYPE=WORK,VOICE:+44 1\r\n"
      "item1.EMAIL;TYPE=INTERNET:x@y.z\r\nemail;type=HOME:ada@example.org\r\n"
      "ORG:Engines;Research\r\nADR;TYPE=HOME:;;1 Road;Town; ;AB1;UK\r\nEND:VCARD",
-     Payload::Contact{"Ada Lovelace", "Engines Research", "", "+44 1", "ada@example.org", "", "1 Road, Town, AB1, UK", ""}},
-    {"BEGIN:VCARD\nN:Lovelace;Ada;;;\nEND:VCARD", Payload::Contact{"Ada Lovelace", "", "", "", "", "", "", ""}},
+     Payload::Contact{"Ada Lovelace", "Engines Research", "", "+44 1", "ada@example.org", "",
+                      "1 Road, Town, AB1, UK", ""}},
+    {"BEGIN:VCARD\nN:Lovelace;Ada;;;\nEND:VCARD",
+     Payload::Contact{"Ada Lovelace", "", "", "", "", "", "", ""}},
     {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Party\\, big\r\n"
      "DTSTART;TZID=Europe/Paris:20261231T220000Z\r\nDTEND;VALUE=DATE-TIME:20270101T0130\r\n"
      "DESCRIPTION:a\\nb\\\\c\r\nEND:VEVENT\r\nEND:VCALENDAR",
      Payload::Event{"Party, big", "", "2026-12-31", "22:00", "2027-01-01", "01:30", "a\nb\\c"}},
-    {"BEGIN:VEVENT\nSUMMARY:Day\nDTSTART;VALUE=DATE:20261231\nDTEND;VALUE=DATE:20270101\nEND:VEVENT",
+    {"BEGIN:VEVENT\nSUMMARY:Day\nDTSTART;VALUE=DATE:20261231\nDTEND;VALUE=DATE:20270101\nEND:"
+     "VEVENT",
      Payload::Event{"Day", "", "2026-12-31", "", "2026-12-31", "", ""}},
     {"BEGIN:VEVENT\nDTSTART;VALUE=DATE:20260220\nDTEND;VALUE=DATE:20260301\nEND:VEVENT",
      Payload::Event{"", "", "2026-02-20", "", "2026-02-28", "", ""}},
@@ -148,25 +164,33 @@ const Foreign foreign_texts[] = {
     {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Ann\r\nORG:Acme\\; Sons;Sales\r\n"
      "ADR:;;Unit 3\\; 12 High St;;;;\r\nEND:VCARD",
      Payload::Contact{"Ann", "Acme; Sons Sales", "", "", "", "", "Unit 3; 12 High St", ""}},
-    {"BEGIN:VCARD\nN:O\\;Brien;Pat\\, Jr;;;\nEND:VCARD", Payload::Contact{"Pat, Jr O;Brien", "", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\nN:O\\;Brien;Pat\\, Jr;;;\nEND:VCARD",
+     Payload::Contact{"Pat, Jr O;Brien", "", "", "", "", "", "", ""}},
     {"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann\r\nTEL;VALUE=uri:tel:+1-555-555-1212\r\nEND:VCARD",
      Payload::Contact{"Ann", "", "", "+1-555-555-1212", "", "", "", ""}},
     {"BEGIN:VCARD\nFN:Ann\nTEL;TYPE=\"voice,cell\";value=URI:TEL:+1-555\nEND:VCARD",
      Payload::Contact{"Ann", "", "", "+1-555", "", "", "", ""}},
-    {"BEGIN:VCARD\nFN:Ann\nTEL:tel:+1-555\nEND:VCARD", Payload::Contact{"Ann", "", "", "tel:+1-555", "", "", "", ""}},
-    {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
-     "TEL;CELL:+49 30 1234\r\nADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe 1;=\r\n"
+    {"BEGIN:VCARD\nFN:Ann\nTEL:tel:+1-555\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "tel:+1-555", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3="
+     "BCrgen;;;\r\n"
+     "TEL;CELL:+49 30 1234\r\nADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=C3=9Fe "
+     "1;=\r\n"
      "M=C3=BCnchen;;80331;\r\nEND:VCARD",
-     Payload::Contact{"J\u00FCrgen M\u00FCller", "", "", "+49 30 1234", "", "", "Hauptstra\u00DFe 1, M\u00FCnchen, 80331", ""}},
-    {"BEGIN:VCARD\nVERSION:2.1\nFN;QUOTED-PRINTABLE:Ren=C3=A9e\nNOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-1:Gr=FC=DFe =80=\n 5=3D=\nx\n"
+     Payload::Contact{"J\u00FCrgen M\u00FCller", "", "", "+49 30 1234", "", "",
+                      "Hauptstra\u00DFe 1, M\u00FCnchen, 80331", ""}},
+    {"BEGIN:VCARD\nVERSION:2.1\nFN;QUOTED-PRINTABLE:Ren=C3=A9e\nNOTE;ENCODING=QUOTED-PRINTABLE;"
+     "CHARSET=ISO-8859-1:Gr=FC=DFe =80=\n 5=3D=\nx\n"
      "ORG;CHARSET=windows-1252;QUOTED-PRINTABLE:=93Caf=E9=94;=8A\nEND:VCARD",
-     Payload::Contact{"Ren\u00E9e", "\u201CCaf\u00E9\u201D \u0160", "", "", "", "", "", "Gr\u00FC\u00DFe \u20AC 5=x"}},
+     Payload::Contact{"Ren\u00E9e", "\u201CCaf\u00E9\u201D \u0160", "", "", "", "", "",
+                      "Gr\u00FC\u00DFe \u20AC 5=x"}},
     {"BEGIN:VCARD\nFN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=41=FF\nEND:VCARD",
      Payload::Contact{"A\uFFFD", "", "", "", "", "", "", ""}},
     {"BEGIN:VCARD\nFN:a=\nNOTE:b\nEND:VCARD", Payload::Contact{"a=", "", "", "", "", "", "", "b"}},
     {"BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD",
      Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
-    {"BEGIN:VCARD\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD", Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD",
+     Payload::Contact{"", "Bakery", "", "", "", "", "", ""}},
     {"BEGIN:VCARD\r\nN:Baker;Bo;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD",
      Payload::Contact{"Bakery", "Bakery", "", "", "", "", "", ""}},
     {"BEGIN:VEVENT\nSUMMARY:Talk\nDTSTART:20260301T100000\nDURATION:PT2H\nEND:VEVENT",
@@ -204,9 +228,12 @@ inspect::LocalOffset fixed(std::int32_t minutes) {
 
 TEST(ParseEvent, UtcTimesBecomeLocalTimesWithTheCallersOffset) {
   const std::string meeting =
-      "BEGIN:VEVENT\r\nSUMMARY:Meeting\r\nDTSTART:20080504T123456Z\r\nDTEND:20080504T234500Z\r\nEND:VEVENT";
+      "BEGIN:VEVENT\r\nSUMMARY:Meeting\r\nDTSTART:20080504T123456Z\r\nDTEND:"
+      "20080504T234500Z\r\nEND:VEVENT";
   // Summer time from 2008-03-30 01:00 UTC on: one hour more.
-  const inspect::LocalOffset central_europe = [](std::int64_t at) { return at >= 1'206'838'800 ? 120 : 60; };
+  const inspect::LocalOffset central_europe = [](std::int64_t at) {
+    return at >= 1'206'838'800 ? 120 : 60;
+  };
   struct Case {
     const char* what;
     std::string text;
@@ -214,22 +241,41 @@ TEST(ParseEvent, UtcTimesBecomeLocalTimesWithTheCallersOffset) {
     Payload::Event read;
   };
   const Case cases[] = {
-      {"two hours ahead, past midnight", meeting, fixed(120),
+      {"two hours ahead, past midnight",
+       meeting,
+       fixed(120),
        {"Meeting", "", "2008-05-04", "14:34", "2008-05-05", "01:45", ""}},
-      {"five hours behind", meeting, fixed(-300), {"Meeting", "", "2008-05-04", "07:34", "2008-05-04", "18:45", ""}},
-      {"half an hour", meeting, fixed(330), {"Meeting", "", "2008-05-04", "18:04", "2008-05-05", "05:15", ""}},
-      {"without an offset the UTC clock stays", meeting, {},
+      {"five hours behind",
+       meeting,
+       fixed(-300),
+       {"Meeting", "", "2008-05-04", "07:34", "2008-05-04", "18:45", ""}},
+      {"half an hour",
+       meeting,
+       fixed(330),
+       {"Meeting", "", "2008-05-04", "18:04", "2008-05-05", "05:15", ""}},
+      {"without an offset the UTC clock stays",
+       meeting,
+       {},
        {"Meeting", "", "2008-05-04", "12:34", "2008-05-04", "23:45", ""}},
-      {"back over a new year", "BEGIN:VEVENT\nDTSTART:20080101T020000Z\nDTEND:20080101T0300Z\nEND:VEVENT",
-       fixed(-300), {"", "", "2007-12-31", "21:00", "2007-12-31", "22:00", ""}},
+      {"back over a new year",
+       "BEGIN:VEVENT\nDTSTART:20080101T020000Z\nDTEND:20080101T0300Z\nEND:VEVENT",
+       fixed(-300),
+       {"", "", "2007-12-31", "21:00", "2007-12-31", "22:00", ""}},
       {"each moment with its own offset",
-       "BEGIN:VEVENT\nDTSTART:20080330T003000Z\nDTEND:20080330T013000Z\nEND:VEVENT", central_europe,
+       "BEGIN:VEVENT\nDTSTART:20080330T003000Z\nDTEND:20080330T013000Z\nEND:VEVENT",
+       central_europe,
        {"", "", "2008-03-30", "01:30", "2008-03-30", "03:30", ""}},
-      {"floating times stay", "BEGIN:VEVENT\nDTSTART:20080504T123456\nDTEND;VALUE=DATE:20080505\nEND:VEVENT",
-       fixed(120), {"", "", "2008-05-04", "12:34", "2008-05-05", "", ""}},
-      {"a duration from a UTC start", "BEGIN:VEVENT\nDTSTART:20080504T223456Z\nDURATION:PT2H\nEND:VEVENT",
-       fixed(120), {"", "", "2008-05-05", "00:34", "2008-05-05", "02:34", ""}},
-      {"not a time in the basic form", "BEGIN:VEVENT\nDTSTART:20080504T12Z\nEND:VEVENT", fixed(120),
+      {"floating times stay",
+       "BEGIN:VEVENT\nDTSTART:20080504T123456\nDTEND;VALUE=DATE:20080505\nEND:VEVENT",
+       fixed(120),
+       {"", "", "2008-05-04", "12:34", "2008-05-05", "", ""}},
+      {"a duration from a UTC start",
+       "BEGIN:VEVENT\nDTSTART:20080504T223456Z\nDURATION:PT2H\nEND:VEVENT",
+       fixed(120),
+       {"", "", "2008-05-05", "00:34", "2008-05-05", "02:34", ""}},
+      {"not a time in the basic form",
+       "BEGIN:VEVENT\nDTSTART:20080504T12Z\nEND:VEVENT",
+       fixed(120),
        {"", "", "2008-05-04", "", "", "", ""}},
   };
   for (const Case& c : cases) {
@@ -239,7 +285,8 @@ TEST(ParseEvent, UtcTimesBecomeLocalTimesWithTheCallersOffset) {
   // A copy names the same moment as the scanned code.
   const auto copy = payload::encode(*inspect::parse(meeting, fixed(120)));
   ASSERT_TRUE(copy.has_value());
-  EXPECT_NE(copy->find("DTSTART:20080504T143400\r\nDTEND:20080505T014500\r\n"), std::string::npos) << *copy;
+  EXPECT_NE(copy->find("DTSTART:20080504T143400\r\nDTEND:20080505T014500\r\n"), std::string::npos)
+      << *copy;
 }
 
 }  // namespace

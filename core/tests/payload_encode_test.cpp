@@ -15,7 +15,9 @@ struct Case {
   Result out;
 };
 
-Result error(PayloadError e) { return std::unexpected(e); }
+Result error(PayloadError e) {
+  return std::unexpected(e);
+}
 
 void check(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
@@ -29,12 +31,15 @@ void check(const std::vector<Case>& cases) {
   }
 }
 
-std::string host(std::string_view h) { return std::string(h); }
+std::string host(std::string_view h) {
+  return std::string(h);
+}
 
 TEST(PayloadEncode, LinkAndReview) {
   check({
       {"bare host", Payload::Link{" example.com/menu "}, "https://example.com/menu"},
-      {"review", Payload::Review{"https://example.com/r/1/review"}, "https://example.com/r/1/review"},
+      {"review", Payload::Review{"https://example.com/r/1/review"},
+       "https://example.com/r/1/review"},
       {"blank", Payload::Link{"  "}, error(PayloadError::Empty)},
       {"bad", Payload::Review{"javascript:alert(1)"}, error(PayloadError::BadUrl)},
       {"mail link", Payload::Link{"mailto:ann@example.com"}, error(PayloadError::BadUrl)},
@@ -43,15 +48,18 @@ TEST(PayloadEncode, LinkAndReview) {
 
 TEST(PayloadEncode, Wifi) {
   using W = Payload::Wifi;
-  const std::string eight_umlauts = "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC";
+  const std::string eight_umlauts =
+      "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC";
   check({
       {"wpa", W{"Home", "secret123", WifiSecurity::Wpa, false}, "WIFI:T:WPA;S:Home;P:secret123;;"},
-      {"open hidden", W{"Cafe;1", "", WifiSecurity::Open, true}, "WIFI:T:nopass;S:Cafe\\;1;H:true;;"},
+      {"open hidden", W{"Cafe;1", "", WifiSecurity::Open, true},
+       "WIFI:T:nopass;S:Cafe\\;1;H:true;;"},
       {"wpa hidden escaped", W{"a:b", "p\\w,\"d\";12", WifiSecurity::Wpa, true},
        "WIFI:T:WPA;S:a\\:b;P:p\\\\w\\,\\\"d\\\"\\;12;H:true;;"},
       {"open keeps no password", W{"Net", "stored-password", WifiSecurity::Open, false},
        "WIFI:T:nopass;S:Net;;"},
-      {"ssid untrimmed", W{"  Lobby ", "", WifiSecurity::Open, false}, "WIFI:T:nopass;S:  Lobby ;;"},
+      {"ssid untrimmed", W{"  Lobby ", "", WifiSecurity::Open, false},
+       "WIFI:T:nopass;S:  Lobby ;;"},
       {"blank ssid", W{" \t", "secret123", WifiSecurity::Wpa, false}, error(PayloadError::Empty)},
       {"wpa 8 characters of 2 bytes", W{"N", eight_umlauts, WifiSecurity::Wpa, false},
        "WIFI:T:WPA;S:N;P:" + eight_umlauts + ";;"},
@@ -78,17 +86,18 @@ TEST(PayloadEncode, Contact) {
   using C = Payload::Contact;
   const std::string begin = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
   check({
-      {"full", C{" Ada  Lovelace ", "Engines, Ltd", "Countess", "+1 555 0100", "ada@example.org",
-                 "example.org", "12 St; London", "line one\nline two"},
-       begin +
-           "N:Lovelace;Ada ;;;\r\nFN:Ada  Lovelace\r\nORG:Engines\\, Ltd\r\nTITLE:Countess\r\n"
-           "TEL;TYPE=CELL:+1 555 0100\r\nEMAIL:ada@example.org\r\nURL:https://example.org\r\n"
-           "ADR:;;12 St\\; London;;;;\r\nNOTE:line one\\nline two\r\nEND:VCARD"},
+      {"full",
+       C{" Ada  Lovelace ", "Engines, Ltd", "Countess", "+1 555 0100", "ada@example.org",
+         "example.org", "12 St; London", "line one\nline two"},
+       begin + "N:Lovelace;Ada ;;;\r\nFN:Ada  Lovelace\r\nORG:Engines\\, Ltd\r\nTITLE:Countess\r\n"
+               "TEL;TYPE=CELL:+1 555 0100\r\nEMAIL:ada@example.org\r\nURL:https://example.org\r\n"
+               "ADR:;;12 St\\; London;;;;\r\nNOTE:line one\\nline two\r\nEND:VCARD"},
       {"three words", C{"Given Middle Family"},
        begin + "N:Family;Given Middle;;;\r\nFN:Given Middle Family\r\nEND:VCARD"},
       {"one word", C{"Cher"}, begin + "N:;Cher;;;\r\nFN:Cher\r\nEND:VCARD"},
       {"only email", C{.email = "a@b.co"}, begin + "N:;;;;\r\nFN:\r\nEMAIL:a@b.co\r\nEND:VCARD"},
-      {"org as name", C{.org = " Bakery "}, begin + "N:;;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD"},
+      {"org as name", C{.org = " Bakery "},
+       begin + "N:;;;;\r\nFN:Bakery\r\nORG:Bakery\r\nEND:VCARD"},
       {"phone only, not cleaned", C{.phone = "call me"},
        begin + "N:;;;;\r\nFN:\r\nTEL;TYPE=CELL:call me\r\nEND:VCARD"},
       {"title alone is not enough", C{.title = "Boss", .note = "x"}, error(PayloadError::Empty)},
@@ -140,10 +149,12 @@ TEST(PayloadEncode, TextAndSizeCap) {
       // "mailto:a@b.co?subject=" is 22 bytes: every prefix and escape counts.
       {"prefix fits", Payload::Email{"a@b.co", std::string(1178, 'x')},
        "mailto:a@b.co?subject=" + std::string(1178, 'x')},
-      {"prefix counts", Payload::Email{"a@b.co", std::string(1179, 'x')}, error(PayloadError::TooLong)},
+      {"prefix counts", Payload::Email{"a@b.co", std::string(1179, 'x')},
+       error(PayloadError::TooLong)},
       {"escapes count", Payload::Wifi{std::string(600, ';'), "", WifiSecurity::Open},
        error(PayloadError::TooLong)},
-      {"field error wins", Payload::Contact{.name = "Ann", .email = "bad", .note = std::string(2000, 'n')},
+      {"field error wins",
+       Payload::Contact{.name = "Ann", .email = "bad", .note = std::string(2000, 'n')},
        error(PayloadError::BadEmail)},
   });
   const std::string sms = "SMSTO:555:";
@@ -188,10 +199,10 @@ TEST(PayloadEncode, Event) {
        begin + "DTSTART;VALUE=DATE:20261220\r\nDTEND;VALUE=DATE:20261221\r\nEND:VEVENT"},
       {"all day end before start", V{"Open day", "", "2026-12-20", "", "2026-12-19"},
        error(PayloadError::EndBeforeStart)},
-      {"location and note", V{" Open day ", " Hall, 2 ", "2026-12-20", "", "", "", " Bring; food\n "},
-       begin +
-           "DTSTART;VALUE=DATE:20261220\r\nDTEND;VALUE=DATE:20261221\r\nLOCATION:Hall\\, 2\r\n"
-           "DESCRIPTION:Bring\\; food\r\nEND:VEVENT"},
+      {"location and note",
+       V{" Open day ", " Hall, 2 ", "2026-12-20", "", "", "", " Bring; food\n "},
+       begin + "DTSTART;VALUE=DATE:20261220\r\nDTEND;VALUE=DATE:20261221\r\nLOCATION:Hall\\, 2\r\n"
+               "DESCRIPTION:Bring\\; food\r\nEND:VEVENT"},
       {"blank title", V{" ", "", "2026-12-20"}, error(PayloadError::Empty)},
       {"blank date", V{"Open day", "", " ", "10:00"}, error(PayloadError::Empty)},
       {"bad start date", V{"Open day", "", "2026-02-30", "25:00"}, error(PayloadError::BadDate)},
@@ -244,7 +255,8 @@ TEST(PayloadEncode, Payment) {
       {"cash app amount", P{PaymentApp::CashApp, "Shop", "1,000"}, cash + "Shop/1000.00"},
       {"venmo", P{PaymentApp::Venmo, "some-one"}, venmo + "some-one"},
       {"venmo ignores amount", P{PaymentApp::Venmo, "some-one", "abc"}, venmo + "some-one"},
-      {"venmo 30 characters", P{PaymentApp::Venmo, std::string(30, 'v')}, venmo + std::string(30, 'v')},
+      {"venmo 30 characters", P{PaymentApp::Venmo, std::string(30, 'v')},
+       venmo + std::string(30, 'v')},
       {"blank handle", P{PaymentApp::CashApp, " ", "abc"}, error(PayloadError::Empty)},
       {"bad handle", P{PaymentApp::PayPal, "my shop", "abc"}, error(PayloadError::BadHandle)},
       {"only prefix characters", P{PaymentApp::PayPal, "@$"}, error(PayloadError::BadHandle)},

@@ -9,12 +9,13 @@ using payload::clean_phone;
 using payload::normalize_link;
 
 TEST(PayloadTrim, RemovesExactlyTheWhiteSpaceSet) {
-  const char32_t white[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20,   0x85,   0xA0,   0x1680, 0x2000,
-                            0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+  const char32_t white[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,  0x1680,
+                            0x2000, 0x2005, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
   for (const char32_t c : white) EXPECT_TRUE(is_white_space(c)) << static_cast<std::uint32_t>(c);
   // Near misses: zero-width space, BOM, the mongolian vowel separator, NUL, "x".
   const char32_t not_white[] = {0x200B, 0xFEFF, 0x180E, 0x00, 0x78, 0x08, 0x0E, 0x1F, 0x200C};
-  for (const char32_t c : not_white) EXPECT_FALSE(is_white_space(c)) << static_cast<std::uint32_t>(c);
+  for (const char32_t c : not_white)
+    EXPECT_FALSE(is_white_space(c)) << static_cast<std::uint32_t>(c);
 
   const struct {
     std::string_view in, out;
@@ -97,18 +98,12 @@ TEST(PayloadIsEmail, Rules) {
     std::string_view in;
     bool ok;
   } cases[] = {
-      {"a@b.c", true},
-      {"  someone@example.com ", true},
-      {"a@b@c.d", true},
-      {"a@b.c.", false},
-      {"@b.c", false},
-      {"ab.c", false},
-      {"a@bc", false},
-      {"a@.b.c", false},
-      {"a b@c.d", false},
-      {"a@c.d\u00A0e", false},
-      {"", false},
-      {"a@", false},
+      {"a@b.c", true},    {"  someone@example.com ", true},
+      {"a@b@c.d", true},  {"a@b.c.", false},
+      {"@b.c", false},    {"ab.c", false},
+      {"a@bc", false},    {"a@.b.c", false},
+      {"a b@c.d", false}, {"a@c.d\u00A0e", false},
+      {"", false},        {"a@", false},
   };
   for (const auto& c : cases) EXPECT_EQ(payload::is_email(c.in), c.ok) << c.in;
 }

@@ -38,7 +38,8 @@ TEST(PayloadLabel, PerKind) {
       {"location nothing", Payload::Location{}, ", "},
       {"payment", Payload::Payment{PaymentApp::CashApp, "$Shop"}, "Cash App Shop"},
       {"payment refused", Payload::Payment{PaymentApp::Venmo, "two words"}, "Venmo "},
-      {"payment link", Payload::Payment{PaymentApp::PayPal, std::string(payload::hosts::paypal_short) + "/Shop"},
+      {"payment link",
+       Payload::Payment{PaymentApp::PayPal, std::string(payload::hosts::paypal_short) + "/Shop"},
        "PayPal Shop"},
   };
   for (const auto& c : cases) EXPECT_EQ(payload::label(c.payload), c.out) << c.name;

@@ -44,27 +44,13 @@ TEST(PayloadParseTime, ClockAndHalfDayForms) {
     std::string_view in;
     std::optional<Time> out;
   } cases[] = {
-      {"19:30", Time{19, 30}},
-      {"7:30 pm", Time{19, 30}},
-      {"7pm", Time{19, 0}},
-      {" 7 PM ", Time{19, 0}},
-      {"0:05", Time{0, 5}},
-      {"19", Time{19, 0}},
-      {"12 am", Time{0, 0}},
-      {"12 pm", Time{12, 0}},
-      {"12:30am", Time{0, 30}},
-      {"1 : 05 Am", Time{1, 5}},
-      {"+7:+5", Time{7, 5}},
-      {"24:00", std::nullopt},
-      {"12:60", std::nullopt},
-      {"13pm", std::nullopt},
-      {"0am", std::nullopt},
-      {"7:", std::nullopt},
-      {":30", std::nullopt},
-      {"19:30:00", std::nullopt},
-      {"pm", std::nullopt},
-      {"7.30", std::nullopt},
-      {"", std::nullopt},
+      {"19:30", Time{19, 30}},   {"7:30 pm", Time{19, 30}}, {"7pm", Time{19, 0}},
+      {" 7 PM ", Time{19, 0}},   {"0:05", Time{0, 5}},      {"19", Time{19, 0}},
+      {"12 am", Time{0, 0}},     {"12 pm", Time{12, 0}},    {"12:30am", Time{0, 30}},
+      {"1 : 05 Am", Time{1, 5}}, {"+7:+5", Time{7, 5}},     {"24:00", std::nullopt},
+      {"12:60", std::nullopt},   {"13pm", std::nullopt},    {"0am", std::nullopt},
+      {"7:", std::nullopt},      {":30", std::nullopt},     {"19:30:00", std::nullopt},
+      {"pm", std::nullopt},      {"7.30", std::nullopt},    {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(payload::parse_time(c.in), c.out) << c.in;
 }
@@ -144,10 +130,10 @@ TEST(PayloadNormalizeHandle, PrefixesAndLimits) {
 }
 
 TEST(PayloadNames, ErrorsAppsAndEmptyKinds) {
-  const std::string_view names[] = {"Empty",         "BadUrl",         "BadEmail",  "BadPhone",
-                                    "WifiPasswordTooShort", "WepKeyLength", "TooLong", "BadDate",
-                                    "BadTime",       "EndBeforeStart", "BadLocation", "BadHandle",
-                                    "BadAmount"};
+  const std::string_view names[] = {
+      "Empty",        "BadUrl",    "BadEmail", "BadPhone", "WifiPasswordTooShort",
+      "WepKeyLength", "TooLong",   "BadDate",  "BadTime",  "EndBeforeStart",
+      "BadLocation",  "BadHandle", "BadAmount"};
   for (std::size_t code = 0; code < std::size(names); ++code) {
     EXPECT_EQ(debug_name(static_cast<PayloadError>(code)), names[code]);
   }

@@ -61,8 +61,8 @@ TEST(JpegScans, UpToOneHundredScansDecodeAndMoreAreRefused) {
     int scans;
     bool decodes;
   };
-  for (const Case c : {Case{1, true}, Case{10, true}, Case{100, true}, Case{101, false},
-                       Case{800, false}}) {
+  for (const Case c :
+       {Case{1, true}, Case{10, true}, Case{100, true}, Case{101, false}, Case{800, false}}) {
     const auto image = core::decode_image(progressive_jpeg(c.scans));
     EXPECT_EQ(image.has_value(), c.decodes) << c.scans << " scans";
     if (image) {

@@ -6,11 +6,11 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "fault.hpp"
+#include "oracles.hpp"
 #include "pictures.hpp"
 #include "records.hpp"
 #include "render.hpp"
-#include "fault.hpp"
-#include "oracles.hpp"
 
 namespace quillfen {
 namespace {
@@ -98,7 +98,8 @@ TEST(CorePictures, KeepsAlphaAndGreyAndTakesTheFirstFrame) {
   ASSERT_TRUE(lossless && square);
   EXPECT_EQ(*lossless, *square);
 
-  for (const char* file : {"red-then-green-40x30-animated.gif", "red-then-green-40x30-animated.webp"}) {
+  for (const char* file :
+       {"red-then-green-40x30-animated.gif", "red-then-green-40x30-animated.webp"}) {
     auto first = core::decode_image(data(file));
     ASSERT_TRUE(first.has_value()) << file;
     EXPECT_EQ(first->width, 40u) << file;
@@ -113,8 +114,8 @@ TEST(CorePictures, RefusesUnsupportedAndUnknownFormats) {
   std::vector<std::pair<std::string, Bytes>> cases = {
       {"TIFF", data("gradient-40x30.tiff")},
       {"ICO", data("gradient-32x32.ico")},
-      {"QOI", {'q', 'o', 'i', 'f', 0, 0, 0, 1, 0, 0, 0, 1, 4, 0, 0xFE, 1, 2, 3,
-               0, 0, 0, 0, 0, 0, 0, 1}},
+      {"QOI",
+       {'q', 'o', 'i', 'f', 0, 0, 0, 1, 0, 0, 0, 1, 4, 0, 0xFE, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 1}},
       {"PNM", {'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 1, 2, 3}},
       {"DDS", {'D', 'D', 'S', ' ', 0, 0, 0, 0}},
       {"farbfeld", {'f', 'a', 'r', 'b', 'f', 'e', 'l', 'd', 0, 0, 0, 1, 0, 0, 0, 1}},
@@ -134,9 +135,9 @@ TEST(CorePictures, TruncatedFilesFailWithoutCrashing) {
   for (const char* file :
        {"gradient-40x30.png", "gradient-40x30-interlaced.png", "gradient-40x30.jpg",
         "gradient-40x30-progressive.jpg", "gradient-40x30.gif", "gradient-40x30-interlaced.gif",
-        "gradient-40x30-24bit.bmp", "gradient-alpha-40x30-32bit.bmp",
-        "gradient-40x30-lossy.webp", "square-40x30-lossless.webp",
-        "red-then-green-40x30-animated.webp", "red-then-green-40x30-animated.gif"}) {
+        "gradient-40x30-24bit.bmp", "gradient-alpha-40x30-32bit.bmp", "gradient-40x30-lossy.webp",
+        "square-40x30-lossless.webp", "red-then-green-40x30-animated.webp",
+        "red-then-green-40x30-animated.gif"}) {
     auto whole = data(file);
     EXPECT_FALSE(core::decode_image(std::span(whole).first(whole.size() / 2))) << file;
     // A BMP reader could pad missing rows; one missing byte must already fail.
@@ -163,8 +164,8 @@ TEST(CorePictures, HeadersClaimingHugeSizesAreRefusedBeforeDecoding) {
   // JPEG and GIF sizes are 16-bit: 65535 is the most they can claim.
   auto jpeg = data("gradient-40x30.jpg");
   const std::uint8_t start_of_frame[] = {0xFF, 0xC0};
-  auto sof = std::search(jpeg.begin(), jpeg.end(), std::begin(start_of_frame),
-                         std::end(start_of_frame));
+  auto sof =
+      std::search(jpeg.begin(), jpeg.end(), std::begin(start_of_frame), std::end(start_of_frame));
   ASSERT_NE(sof, jpeg.end());
   std::size_t at = static_cast<std::size_t>(sof - jpeg.begin());
   jpeg[at + 5] = jpeg[at + 6] = jpeg[at + 7] = jpeg[at + 8] = 0xFF;
@@ -179,8 +180,8 @@ TEST(CorePictures, HeadersClaimingHugeSizesAreRefusedBeforeDecoding) {
 
   // WebP: an extended header whose canvas is 100000 x 100000, around a real 40 x 30 image.
   auto lossy = data("gradient-40x30-lossy.webp");
-  Bytes webp = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P',
-                'V', 'P', '8', 'X', 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes webp = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8',
+                'X', 10,  0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   0};
   put_le(webp, 24, 100000 - 1, 3);
   put_le(webp, 27, 100000 - 1, 3);
   webp.insert(webp.end(), lossy.begin() + 12, lossy.end());
@@ -286,12 +287,9 @@ TEST(CorePictures, NormalizeLogoShrinksAndCentresOnASquare) {
     std::uint32_t side, left, top, inner_width, inner_height;
   };
   const Case cases[] = {
-      {1024, 512, 512, 0, 128, 512, 256},
-      {512, 1024, 512, 128, 0, 256, 512},
-      {300, 200, 300, 0, 50, 300, 200},
-      {400, 400, 400, 0, 0, 400, 400},
-      {2000, 3, 512, 0, 255, 512, 1},
-      {33, 10, 33, 0, 11, 33, 10},
+      {1024, 512, 512, 0, 128, 512, 256}, {512, 1024, 512, 128, 0, 256, 512},
+      {300, 200, 300, 0, 50, 300, 200},   {400, 400, 400, 0, 0, 400, 400},
+      {2000, 3, 512, 0, 255, 512, 1},     {33, 10, 33, 0, 11, 33, 10},
   };
   for (const auto& c : cases) {
     auto png = core::normalize_logo(core::encode_png(solid(c.width, c.height, {200, 0, 0, 255})));
@@ -301,11 +299,14 @@ TEST(CorePictures, NormalizeLogoShrinksAndCentresOnASquare) {
     ASSERT_EQ(logo->width, c.side);
     ASSERT_EQ(logo->height, c.side);
     std::string where = std::to_string(c.width) + "x" + std::to_string(c.height);
-    EXPECT_EQ(pixel(*logo, c.left + c.inner_width / 2, c.top + c.inner_height / 2)[3], 255) << where;
+    EXPECT_EQ(pixel(*logo, c.left + c.inner_width / 2, c.top + c.inner_height / 2)[3], 255)
+        << where;
     EXPECT_EQ(pixel(*logo, c.left, c.top)[3], 255) << where;
-    EXPECT_EQ(pixel(*logo, c.left + c.inner_width - 1, c.top + c.inner_height - 1)[3], 255) << where;
+    EXPECT_EQ(pixel(*logo, c.left + c.inner_width - 1, c.top + c.inner_height - 1)[3], 255)
+        << where;
     if (c.top > 0) {
-      EXPECT_EQ(pixel(*logo, c.left, c.top - 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0})) << where;
+      EXPECT_EQ(pixel(*logo, c.left, c.top - 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}))
+          << where;
       EXPECT_EQ(pixel(*logo, 0, c.top + c.inner_height)[3], 0) << where;
     }
     if (c.left > 0) {
@@ -322,7 +323,8 @@ TEST(CorePictures, NormalizeLogoShrinksAndCentresOnASquare) {
 TEST(CorePictures, NormalizeLogoOfADecodedPictureMatchesTheFiles) {
   for (const auto& [width, height] : {std::pair{1024u, 512u}, {33u, 10u}, {600u, 600u}}) {
     RgbaBitmap picture = solid(width, height, {200, 0, 0, 255});
-    for (std::size_t i = 0; i < picture.pixels.size(); i += 7) picture.pixels[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 7)
+      picture.pixels[i] = static_cast<std::uint8_t>(i);
     const Bytes file = core::encode_png(picture);
     auto from_file = core::normalize_logo(file);
     auto from_pixels = core::normalize_logo(*core::decode_image(file));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pipeline.hpp"
 #include "oracles.hpp"
+#include "pipeline.hpp"
 
 namespace quillfen {
 namespace {
@@ -26,7 +26,8 @@ const Sample& sample(std::size_t kind) {
       {"email", Payload::Email{"hello@example.org", "Order", "Two coffees, please"}},
       {"phone", Payload::Phone{"+1 555 123 4567"}},
       {"sms", Payload::Sms{"+1 555 123 4567", "Meet at 10:30?"}},
-      {"text", Payload::Text{"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x98\x95"}},
+      {"text", Payload::Text{"Gr\xC3\xBC\xC3\x9F"
+                             "e aus K\xC3\xB6ln \xE2\x98\x95"}},
       {"event", Payload::Event{"Open day", "Hall B", "2026-12-20", "19:30", "2026-12-20", "21:00",
                                "Bring friends"}},
       {"location", Payload::Location{"", "48.8584", "2.2945"}},
@@ -42,8 +43,8 @@ const std::vector<std::uint8_t>& logo_png() {
     for (std::uint32_t y = 0; y < 48; ++y)
       for (std::uint32_t x = 0; x < 64; ++x) {
         bool ring = (x / 8 + y / 8) % 2 == 0;
-        picture.pixels.insert(picture.pixels.end(),
-                              {std::uint8_t(ring ? 230 : 20), 90, std::uint8_t(ring ? 40 : 200), 255});
+        picture.pixels.insert(picture.pixels.end(), {std::uint8_t(ring ? 230 : 20), 90,
+                                                     std::uint8_t(ring ? 40 : 200), 255});
       }
     return *core::normalize_logo(core::encode_png(picture));
   }();
@@ -105,7 +106,8 @@ TEST(CorePipeline, FailuresComeInStepOrder) {
   auto rejected = core::generate(bad_payload, 640);
   ASSERT_FALSE(rejected.has_value());
   EXPECT_EQ(rejected.error().kind, RenderError::Kind::Payload);
-  EXPECT_EQ(rejected.error().debug_text(), "Payload(" + std::string(debug_name(rejected.error().payload)) + ")");
+  EXPECT_EQ(rejected.error().debug_text(),
+            "Payload(" + std::string(debug_name(rejected.error().payload)) + ")");
 
   Design empty;
   empty.payload = Payload::Text{""};
@@ -192,10 +194,14 @@ TEST(CorePipeline, StyleWarnings) {
   const Case cases[] = {
       {"black on white", {{0, 0, 0}, Rgb{255, 255, 255}, Dots::Square, false, 4}, {}},
       {"white on black", {{255, 255, 255}, Rgb{0, 0, 0}, Dots::Square, false, 4}, {W::LightOnDark}},
-      {"grey on none, thin margin", {{128, 128, 128}, std::nullopt, Dots::Circle, true, 1},
+      {"grey on none, thin margin",
+       {{128, 128, 128}, std::nullopt, Dots::Circle, true, 1},
        {W::LowContrast, W::SmallMargin}},
-      {"equal colours", {{90, 10, 200}, Rgb{90, 10, 200}, Dots::Square, false, 2}, {W::LowContrast}},
-      {"light on dark, low contrast", {{160, 160, 160}, Rgb{110, 110, 110}, Dots::Square, false, 0},
+      {"equal colours",
+       {{90, 10, 200}, Rgb{90, 10, 200}, Dots::Square, false, 2},
+       {W::LowContrast}},
+      {"light on dark, low contrast",
+       {{160, 160, 160}, Rgb{110, 110, 110}, Dots::Square, false, 0},
        {W::LightOnDark, W::LowContrast, W::SmallMargin}},
       {"margin of two is enough", {{0, 0, 0}, std::nullopt, Dots::Square, false, 2}, {}},
   };

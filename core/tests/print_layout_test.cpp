@@ -81,33 +81,66 @@ TEST(PrintLayout, CellPlacements) {
     std::int32_t text_left, text_width, footer_top;
   };
   const Case cases[] = {
-      {"sign", Paper::Letter,
-       [&](RgbBitmap& p) { return draw_full_cell(p, fonts, {0, 0, 2550, 3300}, 1.0f, content, ACCENT); },
-       345, {456, 345 + 203 + 90, 1638, 1638}, 225, 2100, 3300 - 285},
-      {"A4 sign", Paper::A4,
-       [&](RgbBitmap& p) { return draw_full_cell(p, fonts, {0, 0, 2480, 3508}, 1.0f, content, ACCENT); },
-       345, {(2480 - 1583) / 2, 345 + 203 + 90, 1583, 1583}, 225, 2030, 3508 - 285},
-      {"mini sign", Paper::Letter,
+      {"sign",
+       Paper::Letter,
+       [&](RgbBitmap& p) {
+         return draw_full_cell(p, fonts, {0, 0, 2550, 3300}, 1.0f, content, ACCENT);
+       },
+       345,
+       {456, 345 + 203 + 90, 1638, 1638},
+       225,
+       2100,
+       3300 - 285},
+      {"A4 sign",
+       Paper::A4,
+       [&](RgbBitmap& p) {
+         return draw_full_cell(p, fonts, {0, 0, 2480, 3508}, 1.0f, content, ACCENT);
+       },
+       345,
+       {(2480 - 1583) / 2, 345 + 203 + 90, 1583, 1583},
+       225,
+       2030,
+       3508 - 285},
+      {"mini sign",
+       Paper::Letter,
        [&](RgbBitmap& p) {
          return draw_full_cell(p, fonts, {1275, 1650, 1275, 1650}, 0.5f, content, ACCENT);
        },
-       1650 + 172, {1275 + 186, 1650 + 172 + 129 + 18 + 45, 903, 903}, 1275 + 112, 1051,
+       1650 + 172,
+       {1275 + 186, 1650 + 172 + 129 + 18 + 45, 903, 903},
+       1275 + 112,
+       1051,
        3300 - 142},
-      {"flyer", Paper::Letter,
+      {"flyer",
+       Paper::Letter,
        [&](RgbBitmap& p) {
          return draw_side_cell(p, fonts, {0, 1650, 2550, 1650}, FLYER_SIZES, content, ACCENT);
        },
-       1650 + 127, {90, 1650 + 187, 1275, 1275}, 1455, 1005, 3300 - 147},
-      {"A4 flyer", Paper::A4,
+       1650 + 127,
+       {90, 1650 + 187, 1275, 1275},
+       1455,
+       1005,
+       3300 - 147},
+      {"A4 flyer",
+       Paper::A4,
        [&](RgbBitmap& p) {
          return draw_side_cell(p, fonts, {0, 0, 2480, 1754}, FLYER_SIZES, content, ACCENT);
        },
-       127, {90, 257, 1240, 1240}, 1420, 970, 1754 - 147},
-      {"card", Paper::Letter,
+       127,
+       {90, 257, 1240, 1240},
+       1420,
+       970,
+       1754 - 147},
+      {"card",
+       Paper::Letter,
        [&](RgbBitmap& p) {
          return draw_side_cell(p, fonts, {225, 150, 1050, 600}, CARD_SIZES, content, ACCENT);
        },
-       150 + 59, {225 + 48, 150 + 48, 504, 504}, 225 + 600, 402, 750 - 81},
+       150 + 59,
+       {225 + 48, 150 + 48, 504, 504},
+       225 + 600,
+       402,
+       750 - 81},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,23 +165,23 @@ TEST(PrintLayout, CellPlacements) {
 TEST(PrintLayout, FullCellKeepsRoomForDetailLines) {
   const Fonts fonts = load_fonts();
   const RgbaBitmap code = flat_picture(64, 64, BLACK);
-  const std::vector<std::string> lines{"Mon-Fri 8-18", "Sat 9-14", "Main Street 4", "Closed Sundays"};
+  const std::vector<std::string> lines{"Mon-Fri 8-18", "Sat 9-14", "Main Street 4",
+                                       "Closed Sundays"};
   const struct {
     float scale;
     Rect cell;
     std::size_t detail_count;
     std::int32_t kept_below;
   } cases[] = {
-      {1.0f, {0, 0, 2550, 3300}, 0, 960},   {1.0f, {0, 0, 2550, 3300}, 1, 960},
-      {1.0f, {0, 0, 2550, 3300}, 2, 1200},  {1.0f, {0, 0, 2550, 3300}, 3, 1440},
-      {1.0f, {0, 0, 2550, 3300}, 4, 1440},  {0.5f, {0, 0, 1275, 1650}, 0, 264},
-      {0.5f, {0, 0, 1275, 1650}, 2, 330},   {0.5f, {0, 0, 1275, 1650}, 4, 396},
+      {1.0f, {0, 0, 2550, 3300}, 0, 960},  {1.0f, {0, 0, 2550, 3300}, 1, 960},
+      {1.0f, {0, 0, 2550, 3300}, 2, 1200}, {1.0f, {0, 0, 2550, 3300}, 3, 1440},
+      {1.0f, {0, 0, 2550, 3300}, 4, 1440}, {0.5f, {0, 0, 1275, 1650}, 0, 264},
+      {0.5f, {0, 0, 1275, 1650}, 2, 330},  {0.5f, {0, 0, 1275, 1650}, 4, 396},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", " << c.detail_count << " lines");
     RgbBitmap page = white_page(2550, 3300);
-    const CellContent content{"One\nTwo\nThree",
-                              std::span(lines).first(c.detail_count), "", &code};
+    const CellContent content{"One\nTwo\nThree", std::span(lines).first(c.detail_count), "", &code};
     const CellPlacement placed = draw_full_cell(page, fonts, c.cell, c.scale, content, ACCENT);
     const std::int32_t gap = to_pixels(90 * c.scale);
     const std::int32_t below_headline = placed.code.y - gap;
@@ -181,7 +214,8 @@ TEST(PrintLayout, StickerCodeShrinksForACaption) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.headline);
     RgbBitmap page = blank_page(Paper::Letter);
-    const CellPlacement placed = draw_sticker(page, fonts, cell, {c.headline, {}, "", &code}, ACCENT);
+    const CellPlacement placed =
+        draw_sticker(page, fonts, cell, {c.headline, {}, "", &code}, ACCENT);
     EXPECT_EQ(placed.code, c.code);
     EXPECT_TRUE(is_colour(page, c.code.x, c.code.y, BLACK));
     const Rect below_code{cell.x, c.code.y + c.code.height, cell.width,
@@ -196,12 +230,14 @@ TEST(PrintLayout, TableTentFooterHeightIgnoresDetailLines) {
   for (Paper paper : {Paper::Letter, Paper::A4}) {
     const std::int32_t half = page_size(paper).height / 2;
     std::vector<RgbBitmap> pages;
-    for (std::span<const std::string> details : {std::span<const std::string>{}, std::span(three)}) {
-      SCOPED_TRACE(::testing::Message() << "paper " << int(paper) << ", " << details.size() << " lines");
+    for (std::span<const std::string> details :
+         {std::span<const std::string>{}, std::span(three)}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "paper " << int(paper) << ", " << details.size() << " lines");
       RgbBitmap page = blank_page(paper);
       const Fonts fonts = load_fonts();
-      const CellPlacement placed =
-          draw_table_tent(page, fonts, {"Scan to order", details, "Thank you", &code}, ACCENT, true);
+      const CellPlacement placed = draw_table_tent(
+          page, fonts, {"Scan to order", details, "Thank you", &code}, ACCENT, true);
       EXPECT_EQ(placed.footer_top, half - 140);
       if (details.empty()) {
         // One headline line of 124 px ends at 180 + 130 + 18.
@@ -216,7 +252,9 @@ TEST(PrintLayout, TableTentFooterHeightIgnoresDetailLines) {
     const std::size_t last = std::size_t(half + half - 40) * row_bytes;
     EXPECT_TRUE(std::equal(pages[0].pixels.begin() + first, pages[0].pixels.begin() + last,
                            pages[1].pixels.begin() + first));
-    EXPECT_GT(ink_in(pages[0], {0, half + half - 140, static_cast<std::int32_t>(pages[0].width), 60}), 0u);
+    EXPECT_GT(
+        ink_in(pages[0], {0, half + half - 140, static_cast<std::int32_t>(pages[0].width), 60}),
+        0u);
   }
 }
 
@@ -233,7 +271,8 @@ TEST(PrintLayout, TableTentUpperHalfIsTheLowerTurned) {
   const std::size_t count = std::size_t{page.width} * page.height;
   std::size_t differing = 0;
   for (std::size_t i = 0; i < count / 2; ++i) {
-    if (!std::equal(&page.pixels[i * 3], &page.pixels[i * 3] + 3, &page.pixels[(count - 1 - i) * 3])) {
+    if (!std::equal(&page.pixels[i * 3], &page.pixels[i * 3] + 3,
+                    &page.pixels[(count - 1 - i) * 3])) {
       ++differing;
     }
   }
@@ -355,7 +394,7 @@ TEST(PrintPaste, BlendAndFilterChoice) {
     const char* name;
     RgbaBitmap code;
     std::int32_t side;
-    std::int32_t x, y;  // pixel looked at
+    std::int32_t x, y;       // pixel looked at
     std::uint8_t low, high;  // its red value lies in [low, high]
   } cases[] = {
       {"half-transparent black over white", flat_picture(4, 4, BLACK, 128), 8, 3, 3, 127, 127},
@@ -433,7 +472,8 @@ TEST(PrintPaste, ClippedAtThePageEdges) {
 TEST(PrintMarks, CutGuideOutlinesAndClips) {
   RgbBitmap page = white_page(10, 10);
   cut_guide(page, {2, 2, 5, 4});
-  for (auto [x, y] : std::initializer_list<std::pair<int, int>>{{2, 2}, {6, 2}, {2, 5}, {6, 5}, {4, 2}, {2, 4}}) {
+  for (auto [x, y] :
+       std::initializer_list<std::pair<int, int>>{{2, 2}, {6, 2}, {2, 5}, {6, 5}, {4, 2}, {2, 4}}) {
     EXPECT_TRUE(is_colour(page, x, y, CUT_GUIDE_COLOUR)) << x << "," << y;
   }
   EXPECT_TRUE(is_colour(page, 3, 3, WHITE));

@@ -167,7 +167,7 @@ TEST(PrintPdf, PageDataEqualsOneCallCompression) {
 
 // The grey picture pdftoppm makes of page 1, with the grey in all three channels.
 std::optional<RgbBitmap> rasterise(const std::filesystem::path& pdf, int dpi,
-                                    const oracle::TempDir& dir) {
+                                   const oracle::TempDir& dir) {
   const auto stem = dir / "page";
   const auto result = oracle::run_tool(
       {"pdftoppm", "-r", std::to_string(dpi), "-gray", "-singlefile", pdf.string(), stem.string()});
@@ -238,9 +238,13 @@ void expect_cells_scan(PrintTemplate layout, std::size_t filled) {
   }
 }
 
-TEST(PrintPdf, StickersPageScansBackCellByCell) { expect_cells_scan(PrintTemplate::Stickers, 17); }
+TEST(PrintPdf, StickersPageScansBackCellByCell) {
+  expect_cells_scan(PrintTemplate::Stickers, 17);
+}
 
-TEST(PrintPdf, CardsPageScansBackCellByCell) { expect_cells_scan(PrintTemplate::Cards, 7); }
+TEST(PrintPdf, CardsPageScansBackCellByCell) {
+  expect_cells_scan(PrintTemplate::Cards, 7);
+}
 
 // The GUI toolkit sets the C locale from the user's language; a decimal comma in the media box
 // or the offsets would make the document unreadable.

@@ -48,8 +48,8 @@ inline std::size_t ink_in(const RgbBitmap& page, Rect area) {
 
 // The copy of one page region, as a picture for the readers.
 inline RgbaBitmap crop(const RgbBitmap& page, Rect area) {
-  RgbaBitmap out{static_cast<std::uint32_t>(area.width), static_cast<std::uint32_t>(area.height),
-                 {}};
+  RgbaBitmap out{
+      static_cast<std::uint32_t>(area.width), static_cast<std::uint32_t>(area.height), {}};
   out.pixels.reserve(std::size_t(area.width) * area.height * 4);
   for (std::int64_t y = area.y; y < area.y + area.height; ++y) {
     for (std::int64_t x = area.x; x < area.x + area.width; ++x) {

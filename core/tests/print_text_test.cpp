@@ -53,11 +53,15 @@ TEST(PrintText, WrapCases) {
     std::int32_t width;
     std::vector<std::string> lines;
   } cases[] = {
-      {"breaks before the word that overflows", "One two three", holds("One two"),
+      {"breaks before the word that overflows",
+       "One two three",
+       holds("One two"),
        {"One two", "three"}},
       {"line feeds end paragraphs", "One\n\ntwo", 2000, {"One", "", "two"}},
       {"trailing line feed gives an empty paragraph", "One\n", 2000, {"One", ""}},
-      {"a long word overflows on a line of its own", "a Supercalifragilistic b", holds("a"),
+      {"a long word overflows on a line of its own",
+       "a Supercalifragilistic b",
+       holds("a"),
        {"a", "Supercalifragilistic", "b"}},
       {"runs of blanks are kept inside a line", "a  b", 2000, {"a  b"}},
       {"empty text is one empty line", "", 2000, {""}},
@@ -95,7 +99,8 @@ TEST(PrintText, ShrinksUntilTheLinesFit) {
   const Face& face = fonts.bold;
   const std::string text = "Fresh bread baked every morning in our oven";
   const std::int32_t width = to_pixels(measure(face, "Fresh bread", 100.0f)) + 1;
-  ASSERT_EQ(wrap(face, text, 100.0f, width).size(), 5u) << ::testing::PrintToString(wrap(face, text, 100.0f, width));
+  ASSERT_EQ(wrap(face, text, 100.0f, width).size(), 5u)
+      << ::testing::PrintToString(wrap(face, text, 100.0f, width));
   // The block stops at the first 0.9 step whose wrap fits three lines.
   float size = 100.0f;
   while (wrap(face, text, size, width).size() > 3) size *= 0.9f;
@@ -186,7 +191,8 @@ TEST(PrintText, DrawnPairsAreKerned) {
     std::int32_t right = -1;
     for (std::uint32_t y = 0; y < page.height; ++y) {
       for (std::uint32_t x = 0; x < page.width; ++x) {
-        if (!test::is_colour(page, x, y, Rgb{255, 255, 255})) right = std::max<std::int32_t>(right, x);
+        if (!test::is_colour(page, x, y, Rgb{255, 255, 255}))
+          right = std::max<std::int32_t>(right, x);
       }
     }
     return right;

@@ -21,13 +21,19 @@ std::string with_payload(const std::string& payload) {
 std::string with_style(const std::string& style) {
   return R"({"codes":[{"name":"A","payload":)" + LINK + R"(,"style":)" + style + "}]}";
 }
-std::string with_design(const std::string& design) { return R"({"codes":[)" + design + "]}"; }
+std::string with_design(const std::string& design) {
+  return R"({"codes":[)" + design + "]}";
+}
 std::string nested_arrays(int depth) {
   return R"({"extra":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
 }
 
-const Payload& first_payload(const Library& library) { return library.codes.at(0).payload; }
-const Style& first_style(const Library& library) { return library.codes.at(0).style; }
+const Payload& first_payload(const Library& library) {
+  return library.codes.at(0).payload;
+}
+const Style& first_style(const Library& library) {
+  return library.codes.at(0).style;
+}
 
 struct ReadCase {
   std::string name;
@@ -80,13 +86,16 @@ TEST(RecordsRead, AcceptanceRules) {
       {"lang upper case", R"({"lang":"EN"})", "unknown variant `EN`"},
       {"lang null", R"({"lang":null})", "", [](const Library& l) { EXPECT_FALSE(l.lang); }},
       {"lang", R"({"lang":"De"})", "", [](const Library& l) { EXPECT_EQ(l.lang, Lang::De); }},
-      {"dots lower case", with_style(R"({"fg":[0,0,0],"dots":"square","round_corners":false,"quiet_zone":4})"),
+      {"dots lower case",
+       with_style(R"({"fg":[0,0,0],"dots":"square","round_corners":false,"quiet_zone":4})"),
        "unknown variant `square`, expected one of `Square`, `Rounded`, `Circle`"},
       {"kind last",
-       with_payload(R"({"ssid":"Cafe","password":"secret12","security":"Wep","hidden":true,"kind":"wifi"})"),
+       with_payload(
+           R"({"ssid":"Cafe","password":"secret12","security":"Wep","hidden":true,"kind":"wifi"})"),
        "",
        [](const Library& l) {
-         EXPECT_EQ(first_payload(l), Payload(Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wep, true}));
+         EXPECT_EQ(first_payload(l),
+                   Payload(Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wep, true}));
        }},
       {"kind capitalised", with_payload(R"({"kind":"Link","url":"x"})"),
        "unknown variant `Link`, expected one of `link`, `review`, `wifi`, `contact`, `email`, "
@@ -96,12 +105,15 @@ TEST(RecordsRead, AcceptanceRules) {
        "duplicate field `kind`"},
       {"kind not a string", with_payload(R"({"kind":1,"url":"x"})"),
        "invalid type: integer `1`, expected variant identifier"},
-      {"wifi without hidden", with_payload(R"({"kind":"wifi","ssid":"a","password":"b","security":"Wpa"})"),
+      {"wifi without hidden",
+       with_payload(R"({"kind":"wifi","ssid":"a","password":"b","security":"Wpa"})"),
        "missing field `hidden`"},
-      {"hidden as number", with_payload(R"({"kind":"wifi","ssid":"a","password":"b","security":"Wpa","hidden":1})"),
+      {"hidden as number",
+       with_payload(R"({"kind":"wifi","ssid":"a","password":"b","security":"Wpa","hidden":1})"),
        "expected a boolean"},
-      {"fields of another kind skipped", with_payload(R"({"kind":"phone","number":"+1 555","url":"x","ssid":"y"})"),
-       "", [](const Library& l) { EXPECT_EQ(first_payload(l), Payload(Payload::Phone{"+1 555"})); }},
+      {"fields of another kind skipped",
+       with_payload(R"({"kind":"phone","number":"+1 555","url":"x","ssid":"y"})"), "",
+       [](const Library& l) { EXPECT_EQ(first_payload(l), Payload(Payload::Phone{"+1 555"})); }},
       {"payload array form", with_payload(R"(["payment","Venmo","@ann","5"])"), "",
        [](const Library& l) {
          EXPECT_EQ(first_payload(l), Payload(Payload::Payment{PaymentApp::Venmo, "@ann", "5"}));
@@ -115,33 +127,51 @@ TEST(RecordsRead, AcceptanceRules) {
       {"payload string", with_payload(R"("x")"), "expected internally tagged enum Payload"},
       {"payload text null", with_payload(R"({"kind":"text","text":null})"),
        "invalid type: null, expected a string"},
-      {"lat stays text", with_payload(R"({"kind":"location","address":"","lat":"52.5","lng":" 13.4 "})"),
-       "", [](const Library& l) { EXPECT_EQ(first_payload(l), Payload(Payload::Location{"", "52.5", " 13.4 "})); }},
-      {"style without bg", with_style(R"({"fg":[0,0,0],"dots":"Rounded","round_corners":false,"quiet_zone":4})"),
-       "", [](const Library& l) { EXPECT_FALSE(first_style(l).bg); }},
-      {"style with null bg", with_style(R"({"fg":[0,0,0],"bg":null,"dots":"Rounded","round_corners":false,"quiet_zone":4})"),
+      {"lat stays text",
+       with_payload(R"({"kind":"location","address":"","lat":"52.5","lng":" 13.4 "})"), "",
+       [](const Library& l) {
+         EXPECT_EQ(first_payload(l), Payload(Payload::Location{"", "52.5", " 13.4 "}));
+       }},
+      {"style without bg",
+       with_style(R"({"fg":[0,0,0],"dots":"Rounded","round_corners":false,"quiet_zone":4})"), "",
+       [](const Library& l) { EXPECT_FALSE(first_style(l).bg); }},
+      {"style with null bg",
+       with_style(
+           R"({"fg":[0,0,0],"bg":null,"dots":"Rounded","round_corners":false,"quiet_zone":4})"),
        "", [](const Library& l) { EXPECT_FALSE(first_style(l).bg); }},
       {"style without dots", with_style(R"({"fg":[0,0,0],"round_corners":false,"quiet_zone":4})"),
        "missing field `dots`"},
-      {"colour of four", with_style(R"({"fg":[0,0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"colour of four",
+       with_style(R"({"fg":[0,0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
        "invalid length 4, expected an array of length 3"},
-      {"colour of two", with_style(R"({"fg":[0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"colour of two",
+       with_style(R"({"fg":[0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
        "invalid length 2, expected an array of length 3"},
-      {"component 256", with_style(R"({"fg":[0,256,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"component 256",
+       with_style(R"({"fg":[0,256,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
        "invalid value: integer `256`, expected u8"},
-      {"component -1", with_style(R"({"fg":[0,-1,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"component -1",
+       with_style(R"({"fg":[0,-1,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
        "invalid value: integer `-1`, expected u8"},
-      {"component with fraction", with_style(R"({"fg":[0,1.0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"component with fraction",
+       with_style(R"({"fg":[0,1.0,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
        "invalid type: floating point `1.0`, expected u8"},
-      {"colour as string", with_style(R"({"fg":"#000000","dots":"Square","round_corners":false,"quiet_zone":4})"),
+      {"colour as string",
+       with_style(R"({"fg":"#000000","dots":"Square","round_corners":false,"quiet_zone":4})"),
        "expected an array of length 3"},
-      {"quiet zone 4.0", with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4.0})"),
+      {"quiet zone 4.0",
+       with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4.0})"),
        "invalid type: floating point `4.0`, expected u32"},
-      {"quiet zone largest", with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4294967295})"),
+      {"quiet zone largest",
+       with_style(
+           R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4294967295})"),
        "", [](const Library& l) { EXPECT_EQ(first_style(l).quiet_zone, 4294967295u); }},
-      {"quiet zone too large", with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4294967296})"),
+      {"quiet zone too large",
+       with_style(
+           R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4294967296})"),
        "invalid value: integer `4294967296`, expected u32"},
-      {"round corners as number", with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":0,"quiet_zone":4})"),
+      {"round corners as number",
+       with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":0,"quiet_zone":4})"),
        "invalid type: integer `0`, expected a boolean"},
       {"style array form", with_style(R"([[9,8,7],null,"Circle",true,0])"), "",
        [](const Library& l) {
@@ -150,7 +180,8 @@ TEST(RecordsRead, AcceptanceRules) {
       {"style array short", with_style(R"([[9,8,7],null,"Circle",true])"),
        "invalid length 4, expected struct Style with 5 elements"},
       {"schema as string", R"({"schema":"1"})", "invalid type: string \"1\", expected u32"},
-      {"schema other value", R"({"schema":7})", "", [](const Library& l) { EXPECT_EQ(l.schema, 7u); }},
+      {"schema other value", R"({"schema":7})", "",
+       [](const Library& l) { EXPECT_EQ(l.schema, 7u); }},
       {"name null", with_design(R"({"name":null,"payload":)" + LINK + R"(,"style":)" + STYLE + "}"),
        "invalid type: null, expected a string"},
       {"name missing", with_design(R"({"payload":)" + LINK + R"(,"style":)" + STYLE + "}"),
@@ -161,12 +192,16 @@ TEST(RecordsRead, AcceptanceRules) {
       {"codes as object", R"({"codes":{}})", "invalid type: map, expected a sequence"},
       {"codes null", R"({"codes":null})", "invalid type: null, expected a sequence"},
       {"design array form", with_design(R"(["A",)" + LINK + "," + STYLE + "]"), "",
-       [](const Library& l) { EXPECT_EQ(l.codes.at(0).name, "A"); EXPECT_FALSE(l.codes[0].logo_png); }},
+       [](const Library& l) {
+         EXPECT_EQ(l.codes.at(0).name, "A");
+         EXPECT_FALSE(l.codes[0].logo_png);
+       }},
       {"design array short", with_design(R"(["A",)" + LINK + "]"),
        "invalid length 2, expected struct Design with 4 elements"},
       {"design array long", with_design(R"(["A",)" + LINK + "," + STYLE + ",null,1]"),
        "invalid length 5"},
-      {"design as string", with_design(R"("A")"), "invalid type: string \"A\", expected struct Design"},
+      {"design as string", with_design(R"("A")"),
+       "invalid type: string \"A\", expected struct Design"},
       {"kit array short", R"({"kits":[["K"]]})",
        "invalid length 1, expected struct BrandKit with 3 elements"},
       {"kit array form", R"({"kits":[["K",)" + STYLE + R"(,"AAEC"]]})", "",
@@ -180,22 +215,30 @@ TEST(RecordsRead, AcceptanceRules) {
          EXPECT_EQ(l.theme, ThemeChoice::Light);
        }},
       {"library array prefix", R"([1,"Fr"])", "",
-       [](const Library& l) { EXPECT_EQ(l.lang, Lang::Fr); EXPECT_EQ(l.theme, ThemeChoice::System); }},
+       [](const Library& l) {
+         EXPECT_EQ(l.lang, Lang::Fr);
+         EXPECT_EQ(l.theme, ThemeChoice::System);
+       }},
       {"library array long", R"([1,null,[],null,[],"Light",0])", "invalid length 7"},
       {"library as string", R"("x")", "invalid type: string \"x\", expected struct Library"},
       {"logo outside the alphabet",
-       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE + R"(,"logo_png":"AA*C"})"),
+       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE +
+                   R"(,"logo_png":"AA*C"})"),
        "", [](const Library& l) { EXPECT_FALSE(l.codes.at(0).logo_png); }},
       {"logo null",
-       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE + R"(,"logo_png":null})"),
+       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE +
+                   R"(,"logo_png":null})"),
        "", [](const Library& l) { EXPECT_FALSE(l.codes.at(0).logo_png); }},
       {"logo with line breaks",
-       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE + R"(,"logo_png":"AA\r\nEC"})"),
-       "", [](const Library& l) {
+       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE +
+                   R"(,"logo_png":"AA\r\nEC"})"),
+       "",
+       [](const Library& l) {
          EXPECT_EQ(l.codes.at(0).logo_png, (std::vector<std::uint8_t>{0, 1, 2}));
        }},
       {"logo as number",
-       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE + R"(,"logo_png":5})"),
+       with_design(R"({"name":"A","payload":)" + LINK + R"(,"style":)" + STYLE +
+                   R"(,"logo_png":5})"),
        "invalid type: integer `5`"},
       {"escaped key", R"({"th\u0065me":"Dark"})", "",
        [](const Library& l) { EXPECT_EQ(l.theme, ThemeChoice::Dark); }},
@@ -214,8 +257,9 @@ TEST(RecordsRead, AcceptanceRules) {
 }
 
 TEST(RecordsRead, ErrorTextsNameLineAndColumn) {
-  EXPECT_EQ(Library::from_json("{\n  \"theme\": \"dark\"\n}").error(),
-            "unknown variant `dark`, expected one of `System`, `Light`, `Dark` at line 2 column 17");
+  EXPECT_EQ(
+      Library::from_json("{\n  \"theme\": \"dark\"\n}").error(),
+      "unknown variant `dark`, expected one of `System`, `Light`, `Dark` at line 2 column 17");
   EXPECT_EQ(Library::from_json("{\n  \"codes\": [\n    {}\n  ]\n}").error(),
             "missing field `name` at line 3 column 6");
 }
@@ -226,7 +270,8 @@ TEST(RecordsRead, ACommaLocaleChangesNeitherReadingNorWriting) {
   const std::string documents[] = {
       with_style(R"({"fg":[0,0,0],"dots":"Square","round_corners":false,"quiet_zone":4.5})"),
       with_style(R"({"fg":[0,1e2,0],"dots":"Square","round_corners":false,"quiet_zone":4})"),
-      with_style(R"({"fg":[7,8,9],"bg":null,"dots":"Circle","round_corners":true,"quiet_zone":12})"),
+      with_style(
+          R"({"fg":[7,8,9],"bg":null,"dots":"Circle","round_corners":true,"quiet_zone":12})"),
   };
   auto outcomes = [&] {
     std::vector<std::string> out;
@@ -237,7 +282,8 @@ TEST(RecordsRead, ACommaLocaleChangesNeitherReadingNorWriting) {
     return out;
   };
   const std::vector<std::string> in_c = outcomes();
-  EXPECT_EQ(in_c[0], "error: invalid type: floating point `4.5`, expected u32 at line 1 column 152");
+  EXPECT_EQ(in_c[0],
+            "error: invalid type: floating point `4.5`, expected u32 at line 1 column 152");
   testing::ScopedLocale french("fr_FR.UTF-8");
   ASSERT_TRUE(french.active());
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");

@@ -162,8 +162,8 @@ TEST(RecordsWrite, CachedLogoTextGivesTheSameFingerprint) {
   std::vector<std::uint8_t> second = first;
   second.back() = 6;  // same length, one byte differs
   const std::optional<std::vector<std::uint8_t>> logos[] = {
-      std::nullopt, first, first, second, first, std::nullopt, second,
-      std::vector<std::uint8_t>{}, second,
+      std::nullopt, first, first, second, first, std::nullopt, second, std::vector<std::uint8_t>{},
+      second,
   };
   LogoTextCache cache;
   for (const auto& logo : logos) {

@@ -6,14 +6,20 @@
 namespace quillfen {
 namespace {
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(RenderBase64Encode, PaddingAndRoundTrip) {
   const struct {
     std::string_view in, out;
   } cases[] = {
-      {"", ""},          {"A", "QQ=="},         {"AB", "QUI="},
-      {"ABC", "QUJD"},   {"ABCD", "QUJDRA=="},  {"\xFB\xFF\xBF", "+/+/"},
+      {"", ""},
+      {"A", "QQ=="},
+      {"AB", "QUI="},
+      {"ABC", "QUJD"},
+      {"ABCD", "QUJDRA=="},
+      {"\xFB\xFF\xBF", "+/+/"},
       {"foobar", "Zm9vYmFy"},
   };
   for (const auto& c : cases) EXPECT_EQ(render::base64_encode(bytes_of(c.in)), c.out) << c.in;

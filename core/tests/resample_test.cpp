@@ -126,10 +126,9 @@ TEST(Resample, MatchesDoublePrecisionReference) {
 // The resampler's own arithmetic written plainly: float taps normalised in double, a float
 // horizontal pass kept unrounded, then the vertical pass, summed in tap order and rounded with
 // lround. Faster loops must give these samples exactly, not merely within one step.
-std::vector<std::uint8_t> plain_float_resize(const std::vector<std::uint8_t>& src,
-                                             std::uint32_t w, std::uint32_t h, std::uint32_t nw,
-                                             std::uint32_t nh, std::uint32_t channels,
-                                             Filter filter) {
+std::vector<std::uint8_t> plain_float_resize(const std::vector<std::uint8_t>& src, std::uint32_t w,
+                                             std::uint32_t h, std::uint32_t nw, std::uint32_t nh,
+                                             std::uint32_t channels, Filter filter) {
   struct Taps {
     std::uint32_t first = 0;
     std::vector<float> weights;
@@ -208,7 +207,9 @@ std::vector<std::uint8_t> blocks(std::uint32_t w, std::uint32_t h, std::uint32_t
     for (std::uint32_t x = 0; x < w; ++x)
       for (std::uint32_t c = 0; c < channels; ++c)
         v[(std::size_t(y) * w + x) * channels + c] =
-            c == 3 ? 255 : dark[std::size_t(y / module) * across + x / module] ? 27 + c : 255;
+            c == 3                                                ? 255
+            : dark[std::size_t(y / module) * across + x / module] ? 27 + c
+                                                                  : 255;
   return v;
 }
 
@@ -230,8 +231,9 @@ TEST(Resample, SamplesAreExactlyThoseOfThePlainFloatPasses) {
                         : pattern == 1 ? checker(c.w, c.h, channels)
                                        : blocks(c.w, c.h, channels, 11);
         const auto want = plain_float_resize(in, c.w, c.h, c.nw, c.nh, channels, c.filter);
-        const auto got = channels == 4 ? resize(RgbaBitmap{c.w, c.h, in}, c.nw, c.nh, c.filter).pixels
-                                       : resize_rgb(in, c.w, c.h, c.nw, c.nh, c.filter);
+        const auto got = channels == 4
+                             ? resize(RgbaBitmap{c.w, c.h, in}, c.nw, c.nh, c.filter).pixels
+                             : resize_rgb(in, c.w, c.h, c.nw, c.nh, c.filter);
         ASSERT_EQ(got, want) << channels << " channels, pattern " << pattern;
       }
     }

@@ -25,9 +25,25 @@ std::string_view forward_trim(std::string_view input) {
 
 TEST(UnicodeTrim, AgreesWithTheForwardTrim) {
   // Pieces that mix white space forms, malformed bytes and lead bytes that lack continuations.
-  const std::string_view pieces[] = {" ", "\t", "\r", "\n", "\xC2\xA0", "\xC2\x85", "\xE3\x80\x80",
-                                     "\xE2\x80\x8A", "\xE2\x80\x8B", "\xE2\x81\x9F", "a", "é", "\xE2",
-                                     "\xF0", "\x80", "\xC2", "\xE1\x9A", "\x80\x80", "\xEF\xBB\xBF"};
+  const std::string_view pieces[] = {" ",
+                                     "\t",
+                                     "\r",
+                                     "\n",
+                                     "\xC2\xA0",
+                                     "\xC2\x85",
+                                     "\xE3\x80\x80",
+                                     "\xE2\x80\x8A",
+                                     "\xE2\x80\x8B",
+                                     "\xE2\x81\x9F",
+                                     "a",
+                                     "é",
+                                     "\xE2",
+                                     "\xF0",
+                                     "\x80",
+                                     "\xC2",
+                                     "\xE1\x9A",
+                                     "\x80\x80",
+                                     "\xEF\xBB\xBF"};
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 7);
   for (int round = 0; round < 20000; ++round) {
@@ -50,8 +66,17 @@ TEST(UnicodeCharacters, LettersDigitsAndLowerCase) {
     EXPECT_FALSE(text::is_alphanumeric(c)) << static_cast<unsigned>(c);
   }
   EXPECT_EQ(text::to_lower("ÉTIQUETTE Ǆ ΣΑΣ ДОМ İ"), "étiquette ǆ σασ дом i\xCC\x87");
-  EXPECT_EQ(text::to_lower("ab\xFF" "C"), "ab\xFF" "c");
-  EXPECT_EQ(text::lossy_utf8("a\xFF" "b\xE2\x82" "c\xEF\xBF\xBD", text::Repair::EachLeadAndTail), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBF\xBD");
+  EXPECT_EQ(text::to_lower("ab\xFF"
+                           "C"),
+            "ab\xFF"
+            "c");
+  EXPECT_EQ(text::lossy_utf8("a\xFF"
+                             "b\xE2\x82"
+                             "c\xEF\xBF\xBD",
+                             text::Repair::EachLeadAndTail),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xEF\xBF\xBD");
 }
 
 }  // namespace

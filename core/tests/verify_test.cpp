@@ -30,8 +30,8 @@ void paint(RgbaBitmap& picture, const QrCode& code, std::uint32_t x, std::uint32
       std::uint8_t value = code.getModule(column, row) ? 0 : 255;
       for (std::uint32_t dy = 0; dy < module; ++dy)
         for (std::uint32_t dx = 0; dx < module; ++dx) {
-          std::size_t px = (std::size_t{y} + row * module + dy) * picture.width + x +
-                           column * module + dx;
+          std::size_t px =
+              (std::size_t{y} + row * module + dy) * picture.width + x + column * module + dx;
           std::uint8_t* pixel = &picture.pixels[px * 4];
           pixel[0] = pixel[1] = pixel[2] = value;
           pixel[3] = 255;
@@ -57,15 +57,15 @@ TEST(VerifyGrey, CompositesOverWhiteAndWeighsChannels) {
     std::uint8_t grey;
   };
   const Case cases[] = {
-      {{0, 0, 0, 255}, 0},         {{255, 255, 255, 255}, 255}, {{0, 0, 0, 0}, 255},
-      {{12, 200, 40, 0}, 255},     {{0, 0, 0, 128}, 126},       {{255, 0, 0, 255}, 76},
-      {{0, 255, 0, 255}, 149},     {{0, 0, 255, 255}, 29},
+      {{0, 0, 0, 255}, 0},     {{255, 255, 255, 255}, 255}, {{0, 0, 0, 0}, 255},
+      {{12, 200, 40, 0}, 255}, {{0, 0, 0, 128}, 126},       {{255, 0, 0, 255}, 76},
+      {{0, 255, 0, 255}, 149}, {{0, 0, 255, 255}, 29},
   };
   for (const auto& c : cases) {
     auto grey = verify::to_grey(filled(1, 1, c.rgba));
     ASSERT_EQ(grey.size(), 1u);
-    EXPECT_EQ(grey[0], c.grey) << int(c.rgba[0]) << "," << int(c.rgba[1]) << ","
-                               << int(c.rgba[2]) << "," << int(c.rgba[3]);
+    EXPECT_EQ(grey[0], c.grey) << int(c.rgba[0]) << "," << int(c.rgba[1]) << "," << int(c.rgba[2])
+                               << "," << int(c.rgba[3]);
   }
   // Side by side, repeated and alternating, each pixel keeps its own value.
   RgbaBitmap row{static_cast<std::uint32_t>(std::size(cases)) * 3, 1, {}};
@@ -86,11 +86,15 @@ TEST(VerifyRetry, SidesAreFlooredAndRaisedTo64) {
     verify::Size size;
   };
   const Case cases[] = {
-      {100, 100, 0.5f, {64, 64}},    {100, 100, 0.35f, {64, 64}},
+      {100, 100, 0.5f, {64, 64}},
+      {100, 100, 0.35f, {64, 64}},
       // 0.5 * 150 = 75 is above the floor and stays; 0.35 * 150 = 52 is raised.
-      {1000, 150, 0.5f, {500, 75}},  {1000, 150, 0.35f, {350, 64}},
-      {640, 640, 0.5f, {320, 320}},  {640, 640, 0.35f, {224, 224}},
-      {129, 185, 0.5f, {64, 92}},    {0, 0, 0.5f, {64, 64}},
+      {1000, 150, 0.5f, {500, 75}},
+      {1000, 150, 0.35f, {350, 64}},
+      {640, 640, 0.5f, {320, 320}},
+      {640, 640, 0.35f, {224, 224}},
+      {129, 185, 0.5f, {64, 92}},
+      {0, 0, 0.5f, {64, 64}},
       {1200, 1200, 0.35f, {420, 420}},
   };
   for (const auto& c : cases)
@@ -108,11 +112,13 @@ TEST(VerifyUtf8, AcceptsWellFormedOnly) {
       {"https://example.com", true},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
       {"\xFF\xFE", false},
-      {"\xC3", false},                 // cut short
-      {"\xC0\xAF", false},             // overlong
-      {"\xED\xA0\x80", false},         // surrogate
-      {"\xF4\x90\x80\x80", false},     // past U+10FFFF
-      {"a\x80" "b", false},            // stray continuation byte
+      {"\xC3", false},              // cut short
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+      {"a\x80"
+       "b",
+       false},  // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(verify::is_utf8(c.bytes), c.valid) << c.bytes;
 }
@@ -124,7 +130,9 @@ TEST(VerifyDecodeAll, BothReadersListACleanCode) {
 }
 
 TEST(VerifyDecodeAll, ReadsUtf8BehindAnEciHeader) {
-  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x98\x95 caf\xC3\xA9";
+  const std::string text =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x98\x95 caf\xC3\xA9";
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   auto code = QrCode::encodeSegments({QrSegment::makeEci(26), QrSegment::makeBytes(bytes)},
                                      QrCode::Ecc::MEDIUM);
@@ -142,15 +150,17 @@ TEST(VerifyDecodeAll, ReadsTheEncodingsZBarConverts) {
   };
   const Case cases[] = {
       {std::nullopt, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8, no header
-      {3, "caf\xE9 na\xEFve", "caf\xC3\xA9 na\xC3\xAFve"},                        // ISO 8859-1
+      {3, "caf\xE9 na\xEFve", "caf\xC3\xA9 na\xC3\xAFve"},                     // ISO 8859-1
       {20, "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},                    // Shift JIS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<QrSegment> segments;
     if (c.eci) segments.push_back(QrSegment::makeEci(*c.eci));
-    segments.push_back(QrSegment::makeBytes(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end())));
-    auto texts = verify::decode_all(picture_of(QrCode::encodeSegments(segments, QrCode::Ecc::MEDIUM)));
+    segments.push_back(
+        QrSegment::makeBytes(std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end())));
+    auto texts =
+        verify::decode_all(picture_of(QrCode::encodeSegments(segments, QrCode::Ecc::MEDIUM)));
     EXPECT_EQ(texts, (std::vector<std::string>{c.text, c.text}));
   }
 }

@@ -17,9 +17,9 @@
 
 #include "app/batch_job.hpp"
 #include "batch.hpp"
-#include "pipeline.hpp"
 #include "i18n.hpp"
 #include "inspect.hpp"
+#include "pipeline.hpp"
 #include "platform/platform.hpp"
 #include "print.hpp"
 #include "records.hpp"

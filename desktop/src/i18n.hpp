@@ -207,7 +207,9 @@ namespace i18n {
 // program. Texts with "{brand}" or "{n}" are filled in by the caller.
 std::string_view text(Lang lang, TextKey key);
 // The same text as an owned string, for messages built from pieces.
-inline std::string text_string(Lang lang, TextKey key) { return std::string(text(lang, key)); }
+inline std::string text_string(Lang lang, TextKey key) {
+  return std::string(text(lang, key));
+}
 
 // A language's own name for the Settings menu ("Español"), the same in every UI language.
 std::string_view language_name(Lang lang);

@@ -20,10 +20,18 @@ void set_sink(Sink* sink);
 void write(Level level, std::string_view message);
 void flush();
 
-inline void error(std::string_view message) { write(Level::Error, message); }
-inline void warn(std::string_view message) { write(Level::Warn, message); }
-inline void info(std::string_view message) { write(Level::Info, message); }
-inline void debug(std::string_view message) { write(Level::Debug, message); }
+inline void error(std::string_view message) {
+  write(Level::Error, message);
+}
+inline void warn(std::string_view message) {
+  write(Level::Warn, message);
+}
+inline void info(std::string_view message) {
+  write(Level::Info, message);
+}
+inline void debug(std::string_view message) {
+  write(Level::Debug, message);
+}
 
 // The process panic hook. main installs one that logs "panic at {file}:{line}: {message}" at
 // Error, flushes and shows the fatal-error dialog; without one the line is only logged. Any

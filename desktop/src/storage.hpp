@@ -26,8 +26,8 @@ std::filesystem::path data_dir(const Environment& environment = process_environm
 std::filesystem::path log_path(const std::filesystem::path& data_dir);
 std::filesystem::path log_path();
 
-std::filesystem::path library_path(const std::filesystem::path& data_dir);  // codes.json
-std::filesystem::path backup_path(const std::filesystem::path& data_dir);   // codes.json.bak
+std::filesystem::path library_path(const std::filesystem::path& data_dir);    // codes.json
+std::filesystem::path backup_path(const std::filesystem::path& data_dir);     // codes.json.bak
 std::filesystem::path temporary_path(const std::filesystem::path& data_dir);  // codes.json.tmp
 
 // The file does not exist.

@@ -393,7 +393,6 @@ TEST(BatchTab, APdfBatchTakesTheLayoutFromThisTabAndTheTextsFromThePrintTab) {
   }
 }
 
-
 void write_sized(const std::filesystem::path& path, std::size_t size) {
   std::ofstream out(path, std::ios::binary);
   const std::string line = "url\n" + std::string(size > 4 ? size - 4 : 0, 'x');
@@ -503,7 +502,8 @@ TEST(BatchTab, AnOpenedUnicodeTextExportBecomesItsRows) {
     h.frame();
     ASSERT_EQ(h.app().batch_rows.size(), 2u) << c.what;
     EXPECT_EQ(h.app().batch_rows[0].name, "Caf\xC3\xA9") << c.what;
-    EXPECT_EQ(h.app().batch_rows[0].result, Payload{Payload::Link{"https://cafe.example/menu"}}) << c.what;
+    EXPECT_EQ(h.app().batch_rows[0].result, Payload{Payload::Link{"https://cafe.example/menu"}})
+        << c.what;
     EXPECT_EQ(h.app().batch_rows[1].result, Payload{Payload::Link{"cafe.example/t/2"}}) << c.what;
   }
 }

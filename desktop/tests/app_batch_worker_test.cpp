@@ -13,10 +13,10 @@
 #include "app/batch/worker.hpp"
 #include "app/print_tab.hpp"
 #include "batch.hpp"
-#include "pipeline.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
+#include "pipeline.hpp"
 #include "recording_log.hpp"
 
 namespace quillfen {
@@ -25,7 +25,6 @@ namespace {
 using app::batch::Job;
 using app::batch::RowJob;
 using app::batch::SheetSnapshot;
-
 
 Style plain_style() {
   Style style;
@@ -322,10 +321,18 @@ std::vector<RowJob> mixed_rows(std::size_t count) {
     const std::string site = "https://example.com/";
     const std::string filler(40 + 37 * (i % 20), static_cast<char>('a' + i % 26));
     switch (i % 4) {
-      case 0: rows.push_back({"Table " + n, Payload{Payload::Link{site + "t/" + n}}}); break;
-      case 1: rows.push_back({"Note " + n, Payload{Payload::Text{filler}}}); break;
-      case 2: rows.push_back({"", Payload{Payload::Link{site + filler}}}); break;
-      default: rows.push_back({"Café · " + n, Payload{Payload::Text{"Grüße " + n}}}); break;
+      case 0:
+        rows.push_back({"Table " + n, Payload{Payload::Link{site + "t/" + n}}});
+        break;
+      case 1:
+        rows.push_back({"Note " + n, Payload{Payload::Text{filler}}});
+        break;
+      case 2:
+        rows.push_back({"", Payload{Payload::Link{site + filler}}});
+        break;
+      default:
+        rows.push_back({"Café · " + n, Payload{Payload::Text{"Grüße " + n}}});
+        break;
     }
   }
   return rows;
@@ -346,8 +353,8 @@ std::vector<std::uint8_t> zip_in_order(const Job& job) {
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
   for (std::size_t i = 0; i < job.rows.size(); ++i) {
     const Generated made = *core::generate(design_for(job, job.rows[i]), 1200);
-    entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "png"),
-                       core::encode_png(made.image)});
+    entries.push_back(
+        {quillfen::batch::file_name(i, job.rows[i].name, "png"), core::encode_png(made.image)});
     const std::string svg = render::write_svg(made.matrix, job.style, logo);
     entries.push_back({quillfen::batch::file_name(i, job.rows[i].name, "svg"),
                        std::vector<std::uint8_t>(svg.begin(), svg.end())});
@@ -450,8 +457,10 @@ TEST(BatchWorker, RowsOnEveryThreadStopAtTheFirstFailureInTableOrder) {
       }
       // Every row before the reported one was made, each row at most once.
       for (std::size_t k = 0; k < 40; ++k) {
-        if (k <= c.first) EXPECT_EQ(made[k].load(), 1) << where << ", row " << k;
-        else EXPECT_LE(made[k].load(), 1) << where << ", row " << k;
+        if (k <= c.first)
+          EXPECT_EQ(made[k].load(), 1) << where << ", row " << k;
+        else
+          EXPECT_LE(made[k].load(), 1) << where << ", row " << k;
       }
     }
   }

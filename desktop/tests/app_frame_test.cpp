@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "app_harness.hpp"
-#include "pipeline.hpp"
 #include "locale.hpp"
+#include "pipeline.hpp"
 #include "theme.hpp"
 
 namespace quillfen {
@@ -15,7 +15,9 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 void write_file_of_size(const std::filesystem::path& path, std::size_t size, char fill = 'a') {
   std::ofstream out(path, std::ios::binary);
@@ -143,8 +145,10 @@ TEST(AppFrame, AToastAfterADialogLastsItsFullTimeFromWhenTheDialogReturned) {
     h.app().design.payload = Payload::Link{"https://shop.example/menu"};
     h.frame();
     ASSERT_TRUE(h.app().exportable()) << c.name;
-    if (c.save) h.platform.save_answers.push_back(h.scratch("out.file"));
-    else h.platform.open_answers.push_back(missing(h));
+    if (c.save)
+      h.platform.save_answers.push_back(h.scratch("out.file"));
+    else
+      h.platform.open_answers.push_back(missing(h));
     h.platform.dialog_seconds = 3;
     c.act(h);
     ASSERT_EQ(h.platform.dialogs.size(), 1u) << c.name;

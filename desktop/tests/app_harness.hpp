@@ -52,8 +52,7 @@ class AppHarness {
   // prepare runs before App::create, on the empty data folder and the fake platform (write a
   // codes.json, set the system language).
   using Prepare = std::function<void(const std::filesystem::path& data_dir, FakePlatform&)>;
-  explicit AppHarness(const Prepare& prepare = {},
-      ImVec2 display = ImVec2(1180, 780)) {
+  explicit AppHarness(const Prepare& prepare = {}, ImVec2 display = ImVec2(1180, 780)) {
     context_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -115,7 +114,9 @@ class AppHarness {
   double now() const { return ImGui::GetCurrentContext()->Time; }
   // The screen rectangle of the item drawn under this label (English in tests): in the Make
   // tab's side panel, as drawn in the last frame; elsewhere as last drawn.
-  std::optional<app::ItemRect> item_rect(std::string_view label) const { return items_.find(label); }
+  std::optional<app::ItemRect> item_rect(std::string_view label) const {
+    return items_.find(label);
+  }
 
   // One frame that advances the clock by dt seconds first.
   void frame(double dt = 1.0 / 60.0) {
@@ -192,7 +193,8 @@ class AppHarness {
     io.MouseDown[0] = true;
     frame();
     for (int step = 1; step <= 4; ++step) {
-      io.MousePos = ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+      io.MousePos =
+          ImVec2(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
       frame();
     }
     io.MouseDown[0] = false;
@@ -229,7 +231,8 @@ class AppHarness {
     static const char* const PANELS[] = {"##side", "##central", "##header", "##footer"};
     std::vector<std::string> found;
     for (ImGuiWindow* window : GImGui->Windows) {
-      if (!window->WasActive || window->Hidden || window->LastFrameActive != GImGui->FrameCount) continue;
+      if (!window->WasActive || window->Hidden || window->LastFrameActive != GImGui->FrameCount)
+        continue;
       const std::string root = window->RootWindow->Name;
       if (std::find(std::begin(PANELS), std::end(PANELS), root) == std::end(PANELS)) continue;
       // A box of text scrolls or moves with its cursor: what it holds is reachable.
@@ -238,7 +241,8 @@ class AppHarness {
       constexpr ImGuiWindowFlags TEXT_BOX = ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoMove;
       if ((window->Flags & TEXT_BOX) == TEXT_BOX) continue;
       const float right = window->DC.CursorMaxPos.x - window->WorkRect.Max.x;
-      if (right > 0.5f) found.push_back(std::string(window->Name) + " +" + std::to_string(right) + " right");
+      if (right > 0.5f)
+        found.push_back(std::string(window->Name) + " +" + std::to_string(right) + " right");
       if (window == window->RootWindow && (root == "##header" || root == "##footer")) {
         const float below = window->DC.CursorMaxPos.y - window->Rect().Max.y;
         if (below > 0.5f) found.push_back(root + " +" + std::to_string(below) + " below");

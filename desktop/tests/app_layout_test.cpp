@@ -36,23 +36,23 @@ std::string joined(const std::vector<std::string>& lines) {
 
 TEST(Layout, NothingIsClippedInAnyLanguageAtTheSmallestAndTheDefaultSize) {
   for (const bool filled : {false, true})
-  for (const ImVec2 size : {ImVec2(720, 520), ImVec2(1180, 780)}) {
-    AppHarness h({}, size);
-    if (filled) fill(h);
-    h.skip_splash();
-    for (const Lang lang : LANGS) {
-      h.app().ui_lang = lang;
-      h.app().print_texts_edited = false;
-      for (const Tab tab : TABS) {
-        h.app().tab = tab;
-        h.run_for(0.3);  // the sheet preview waits a quarter second
-        h.frame();
-        EXPECT_EQ(joined(h.clipped()), "")
-            << i18n::text(lang, TextKey::Make) << " tab " << static_cast<int>(tab) << " at "
-            << size.x << "x" << size.y << (filled ? " in use" : " empty");
+    for (const ImVec2 size : {ImVec2(720, 520), ImVec2(1180, 780)}) {
+      AppHarness h({}, size);
+      if (filled) fill(h);
+      h.skip_splash();
+      for (const Lang lang : LANGS) {
+        h.app().ui_lang = lang;
+        h.app().print_texts_edited = false;
+        for (const Tab tab : TABS) {
+          h.app().tab = tab;
+          h.run_for(0.3);  // the sheet preview waits a quarter second
+          h.frame();
+          EXPECT_EQ(joined(h.clipped()), "")
+              << i18n::text(lang, TextKey::Make) << " tab " << static_cast<int>(tab) << " at "
+              << size.x << "x" << size.y << (filled ? " in use" : " empty");
+        }
       }
     }
-  }
 }
 
 // At 144 DPI the window is 1.5 times as large in pixels, and the UI is drawn at that scale:
@@ -63,8 +63,8 @@ TEST(Layout, At144DpiTheFrameIsLaidOutAtOneAndAHalfTimesTheSize) {
     float font = 0, button = 0, header = 0;
   };
   const auto measure = [](float dpi, ImVec2 size) {
-    AppHarness h([dpi](const std::filesystem::path&, FakePlatform& platform) { platform.dpi = dpi; },
-                 size);
+    AppHarness h(
+        [dpi](const std::filesystem::path&, FakePlatform& platform) { platform.dpi = dpi; }, size);
     h.app().ui_lang = Lang::En;
     h.skip_splash();
     Measured m;

@@ -17,7 +17,6 @@ namespace {
 
 using testing::AppHarness;
 
-
 // Passwords with the characters that the Wi-Fi text escapes or that look like its own fields.
 // Each has pieces that appear nowhere else, so finding one in a line means the password leaked.
 const char* const PASSWORDS[] = {
@@ -45,7 +44,8 @@ std::vector<std::string> pieces_of(std::string_view password) {
 void expect_no_piece_logged(testing::RecordingLog& log, std::string_view password) {
   for (const std::string& piece : pieces_of(password)) {
     for (const std::string& line : log.lines())
-      EXPECT_EQ(line.find(piece), std::string::npos) << "password piece " << piece << " in: " << line;
+      EXPECT_EQ(line.find(piece), std::string::npos)
+          << "password piece " << piece << " in: " << line;
   }
 }
 

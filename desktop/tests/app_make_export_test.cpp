@@ -10,9 +10,9 @@
 #include "app/make_tab.hpp"
 #include "app_harness.hpp"
 #include "log.hpp"
+#include "recording_log.hpp"
 #include "storage.hpp"
 #include "storage/durable_file.hpp"
-#include "recording_log.hpp"
 
 namespace quillfen {
 namespace {
@@ -20,8 +20,9 @@ namespace {
 using testing::AppHarness;
 namespace fs = std::filesystem;
 
-std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
-
+std::string text(TextKey key) {
+  return std::string(i18n::text(Lang::En, key));
+}
 
 const std::string LINK = "https://shop.example/menu";
 
@@ -178,7 +179,10 @@ TEST(MakeExport, SlugOfTheLabel) {
     std::string slug;
   };
   const std::vector<Case> cases = {
-      {Payload::Text{"Hello, World! \xC3\x87" "a va?"}, "qr-hello-world-\xC3\x87" "a-va"},
+      {Payload::Text{"Hello, World! \xC3\x87"
+                     "a va?"},
+       "qr-hello-world-\xC3\x87"
+       "a-va"},
       {Payload::Text{"?!... --- ///"}, "qr-code"},
       {Payload::Text{"one two three four five six seven"}, "qr-one-two-three-four-five"},
       {Payload::Link{"https://Shop.example/menu/today"}, "qr-shop-example-menu-today"},
@@ -271,9 +275,9 @@ TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
     SCOPED_TRACE(delay_ms);
     testing::write_text(target, older);
     fs::remove(ready);
-    testing::ChildTest child("MakeExport.DISABLED_WriterForTheKillTest",
-                             {{"QUILLFEN_TEST_TARGET", text_of(target)},
-                              {"QUILLFEN_TEST_READY", text_of(ready)}});
+    testing::ChildTest child(
+        "MakeExport.DISABLED_WriterForTheKillTest",
+        {{"QUILLFEN_TEST_TARGET", text_of(target)}, {"QUILLFEN_TEST_READY", text_of(ready)}});
     ASSERT_TRUE(child.started());
     // The moment counts from the start of the write, not of the process.
     while (!fs::exists(ready) && !child.wait(1).has_value()) {

@@ -9,7 +9,9 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
   const std::optional<app::ItemRect> rect = h.item_rect(label);
@@ -18,7 +20,9 @@ ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
   return ImVec2(rect->centre_x(), rect->centre_y());
 }
 
-bool drawn(const testing::AppHarness& h, const std::string& label) { return h.item_rect(label).has_value(); }
+bool drawn(const testing::AppHarness& h, const std::string& label) {
+  return h.item_rect(label).has_value();
+}
 
 // Clicks a box and types into it.
 void fill(AppHarness& h, const std::string& label, const std::string& typed) {
@@ -32,7 +36,9 @@ void click(AppHarness& h, const std::string& label) {
   h.frame();
 }
 
-void pick(AppHarness& h, TextKey kind) { click(h, "chip " + text(Lang::En, kind)); }
+void pick(AppHarness& h, TextKey kind) {
+  click(h, "chip " + text(Lang::En, kind));
+}
 
 bool scans_perfectly(App& app) {
   const Preview::Rendered* rendered = app.preview ? app.preview->rendered() : nullptr;
@@ -58,22 +64,34 @@ TEST(MakeForm, EveryKindFilledThroughItsBoxesScansPerfectly) {
   };
   const std::vector<Case> cases = {
       {TextKey::Link, PayloadKind::Link, {{"Web address", "shop.example/menu"}}},
-      {TextKey::Review, PayloadKind::Review,
+      {TextKey::Review,
+       PayloadKind::Review,
        {{"Your review link (Google, Yelp\xE2\x80\xA6)", "https://g.page/r/abc/review"}}},
-      {TextKey::WiFi, PayloadKind::Wifi, {{"Network name", "Cafe Guest"}, {"Password", "sunny-day-42"}}},
-      {TextKey::Contact, PayloadKind::Contact,
-       {{"Name", "Ada Lovelace"}, {"Business", "Engines Ltd"}, {"Phone", "+1 205 555 0100"},
+      {TextKey::WiFi,
+       PayloadKind::Wifi,
+       {{"Network name", "Cafe Guest"}, {"Password", "sunny-day-42"}}},
+      {TextKey::Contact,
+       PayloadKind::Contact,
+       {{"Name", "Ada Lovelace"},
+        {"Business", "Engines Ltd"},
+        {"Phone", "+1 205 555 0100"},
         {"Email", "ada@example.com"}}},
-      {TextKey::Email, PayloadKind::Email,
+      {TextKey::Email,
+       PayloadKind::Email,
        {{"Send to", "hello@example.com"}, {"Subject", "Hi"}, {"Message", "See you"}}},
       {TextKey::Phone, PayloadKind::Phone, {{"Phone", "+1 205 555 0100"}}},
       {TextKey::TextMessage, PayloadKind::Sms, {{"Phone", "+12055550100"}, {"Message", "Table 4"}}},
       {TextKey::PlainText, PayloadKind::Text, {{"Text", "Hello, world"}}},
-      {TextKey::Event, PayloadKind::Event,
-       {{"Event name", "Grand opening"}, {"Start date (YYYY-MM-DD)", "2026-12-20"},
+      {TextKey::Event,
+       PayloadKind::Event,
+       {{"Event name", "Grand opening"},
+        {"Start date (YYYY-MM-DD)", "2026-12-20"},
         {"Start time (empty = all day)", "7:30 pm"}}},
-      {TextKey::MapLocation, PayloadKind::Location, {{"Latitude", "30.6954"}, {"Longitude", "-88.0399"}}},
-      {TextKey::PaymentLink, PayloadKind::Payment,
+      {TextKey::MapLocation,
+       PayloadKind::Location,
+       {{"Latitude", "30.6954"}, {"Longitude", "-88.0399"}}},
+      {TextKey::PaymentLink,
+       PayloadKind::Payment,
        {{"Your username or $cashtag", "YourShop"}, {"Amount (optional)", "12.50"}}},
   };
   for (const Case& c : cases) {
@@ -168,7 +186,8 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
       {9, Payload::Event{.title = "Party", .start_date = "2026-12-20", .end_date = "2026-12-19"},
        TextKey::EndBeforeStart},
       {10, Payload::Location{.lat = "91", .lng = "0"}, TextKey::LatLngRange},
-      {11, Payload::Payment{.app = PaymentApp::Venmo, .handle = "bad handle!"}, TextKey::UsernameChars},
+      {11, Payload::Payment{.app = PaymentApp::Venmo, .handle = "bad handle!"},
+       TextKey::UsernameChars},
       {12, Payload::Payment{.handle = "YourShop", .amount = "12.5.0"}, TextKey::WriteAmountLike},
   };
   for (const Case& c : cases) {
@@ -183,8 +202,10 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
     EXPECT_EQ(drawn(h, "validation message"), c.message.has_value());
     const std::optional<std::string> message =
         app::validation_message(Lang::En, h.app().preview->error());
-    if (c.message) EXPECT_EQ(message, text(Lang::En, *c.message));
-    else EXPECT_FALSE(message.has_value());
+    if (c.message)
+      EXPECT_EQ(message, text(Lang::En, *c.message));
+    else
+      EXPECT_FALSE(message.has_value());
   }
   EXPECT_FALSE(app::validation_message(Lang::En, std::nullopt).has_value());
 

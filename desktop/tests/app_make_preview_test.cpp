@@ -14,9 +14,13 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
-bool drawn(const testing::AppHarness& h, const std::string& label) { return h.item_rect(label).has_value(); }
+bool drawn(const testing::AppHarness& h, const std::string& label) {
+  return h.item_rect(label).has_value();
+}
 
 std::size_t qr_uploads(const FakeTextures& textures) {
   std::size_t count = 0;
@@ -185,10 +189,15 @@ TEST(MakePreview, WarningTexts) {
   for (const Case& c : cases) {
     EXPECT_EQ(app::scan::warning_text(lang, c.warning), c.expected) << int(c.warning.ordinal());
   }
-  for (const auto& [key, name] : std::vector<std::pair<std::string, std::string>>{
-           {"irs", "IRS"}, {"usps", "USPS"}, {"fedex", "FedEx"}, {"cashapp", "Cash App"},
-           {"wellsfargo", "Wells Fargo"}, {"apple", "Apple"}, {"coinbase", "Coinbase"},
-           {"9news", "9news"}}) {
+  for (const auto& [key, name] :
+       std::vector<std::pair<std::string, std::string>>{{"irs", "IRS"},
+                                                        {"usps", "USPS"},
+                                                        {"fedex", "FedEx"},
+                                                        {"cashapp", "Cash App"},
+                                                        {"wellsfargo", "Wells Fargo"},
+                                                        {"apple", "Apple"},
+                                                        {"coinbase", "Coinbase"},
+                                                        {"9news", "9news"}}) {
     EXPECT_EQ(app::scan::brand_display_name(key), name);
   }
   // Every language's text names the brand in both places.

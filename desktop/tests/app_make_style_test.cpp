@@ -13,7 +13,9 @@ struct AppHarness : testing::AppHarness {
   AppHarness() : testing::AppHarness({}, ImVec2(1180, 1500)) {}
 };
 
-std::string text(TextKey key) { return std::string(i18n::text(Lang::En, key)); }
+std::string text(TextKey key) {
+  return std::string(i18n::text(Lang::En, key));
+}
 
 ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
   const std::optional<app::ItemRect> rect = h.item_rect(label);

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "pictures.hpp"
 #include "oracles.hpp"
+#include "pictures.hpp"
 #include "xvfb_support.hpp"
 
 namespace quillfen {
@@ -36,12 +36,15 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   testing::TempDir folder;
   std::filesystem::create_directories(folder / "home");
   std::filesystem::create_directories(folder / "data");
-  std::vector<std::string> environment = {
-      "DISPLAY=" + xvfb.display(), "HOME=" + (folder / "home").string(),
-      "XDG_DATA_HOME=" + (folder / "data").string(), "GSETTINGS_BACKEND=memory",
-      "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + (folder / "home").string(),
+                                          "XDG_DATA_HOME=" + (folder / "data").string(),
+                                          "GSETTINGS_BACKEND=memory",
+                                          "NO_AT_BRIDGE=1",
+                                          "LANG=en_US.UTF-8"};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  const pid_t program = testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program =
+      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
   struct Stop {
     pid_t pid;
@@ -57,8 +60,10 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   std::this_thread::sleep_for(2s);  // past the splash
 
   // The "Web address" box of the fresh Make tab, in window coordinates.
-  ASSERT_EQ(testing::run_tool({"xdotool", "mousemove", "--window", window, "196", "281", "click",
-                               "1"}).exit_code, 0);
+  ASSERT_EQ(
+      testing::run_tool({"xdotool", "mousemove", "--window", window, "196", "281", "click", "1"})
+          .exit_code,
+      0);
   std::this_thread::sleep_for(500ms);
   const std::string address = "https://shop.example/menu";
   ASSERT_EQ(testing::run_tool({"xdotool", "type", "--delay", "20", address}).exit_code, 0);

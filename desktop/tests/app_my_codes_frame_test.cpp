@@ -59,12 +59,11 @@ void click(AppHarness& h, const std::string& label) {
 }
 
 std::size_t thumbnail_uploads(const AppHarness& h, const std::string& name = "thumb") {
-  return static_cast<std::size_t>(
-      std::count_if(h.textures.uploads.begin(), h.textures.uploads.end(),
-                    [&](const FakeTextures::Upload& upload) {
-                      return name == "thumb" ? upload.name.starts_with("thumb")
-                                             : upload.name == name;
-                    }));
+  return static_cast<std::size_t>(std::count_if(
+      h.textures.uploads.begin(), h.textures.uploads.end(),
+      [&](const FakeTextures::Upload& upload) {
+        return name == "thumb" ? upload.name.starts_with("thumb") : upload.name == name;
+      }));
 }
 
 Library library_on_disk(const AppHarness& h) {
@@ -311,8 +310,12 @@ TEST(MyCodesFrame, DeletionMovesEditingIndexWithItsCode) {
     std::optional<std::size_t> editing_after;
   };
   const std::vector<Case> cases = {
-      {std::nullopt, 1, true, std::nullopt}, {0, 1, true, 0}, {1, 1, true, std::nullopt},
-      {2, 1, true, 1},                       {2, 3, false, 2}, {std::nullopt, 3, false, std::nullopt},
+      {std::nullopt, 1, true, std::nullopt},
+      {0, 1, true, 0},
+      {1, 1, true, std::nullopt},
+      {2, 1, true, 1},
+      {2, 3, false, 2},
+      {std::nullopt, 3, false, std::nullopt},
   };
   for (const Case& c : cases) {
     AppHarness h;

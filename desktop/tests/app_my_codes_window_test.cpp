@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "pictures.hpp"
 #include "oracles.hpp"
 #include "payload.hpp"
+#include "pictures.hpp"
 #include "records.hpp"
 #include "verify.hpp"
 #include "xvfb_support.hpp"
@@ -68,9 +68,10 @@ TEST(MyCodesWindow, ThreeSavedCodesShowAsCardsWhosePicturesScan) {
 
   std::vector<std::string> environment = {
       "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+      "GSETTINGS_BACKEND=memory",  "NO_AT_BRIDGE=1",        "LANG=en_US.UTF-8"};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  const pid_t program = testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program =
+      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
 
@@ -107,9 +108,9 @@ TEST(MyCodesWindow, ThreeSavedCodesShowAsCardsWhosePicturesScan) {
   if (!testing::wait_for(program, 10s)) kill(program, SIGKILL), waitpid(program, nullptr, 0);
   ASSERT_NE(window, 0u) << "the program's window did not appear";
 
-  EXPECT_EQ(texts, (std::vector<std::string>{"https://cafe.example/hours",
-                                             "https://cafe.example/menu",
-                                             "https://cafe.example/review"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"https://cafe.example/hours", "https://cafe.example/menu",
+                                      "https://cafe.example/review"}));
 }
 
 }  // namespace

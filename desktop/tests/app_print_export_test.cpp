@@ -36,7 +36,8 @@ std::optional<RgbaBitmap> rasterise(const TempDir& dir, const std::filesystem::p
     ADD_FAILURE() << "pdftoppm: " << drawn.err;
     return std::nullopt;
   }
-  std::expected<RgbaBitmap, RenderError> page = core::decode_image(testing::read_bytes(dir / "page.png"));
+  std::expected<RgbaBitmap, RenderError> page =
+      core::decode_image(testing::read_bytes(dir / "page.png"));
   if (!page) {
     ADD_FAILURE() << "page.png does not decode";
     return std::nullopt;
@@ -51,11 +52,12 @@ TEST(AppPrintExport, EveryCodeOfThePdfSheetScansToTheDesignText) {
   app.design.payload = Payload::Link{"https://example.com/menu"};
   app.fill_print_texts();
   const std::string expected = *payload::encode(app.design.payload);
-  for (PrintTemplate layout : {PrintTemplate::Sign, PrintTemplate::TableTent, PrintTemplate::Flyer,
-                               PrintTemplate::MiniSign, PrintTemplate::Cards,
-                               PrintTemplate::Stickers}) {
+  for (PrintTemplate layout :
+       {PrintTemplate::Sign, PrintTemplate::TableTent, PrintTemplate::Flyer,
+        PrintTemplate::MiniSign, PrintTemplate::Cards, PrintTemplate::Stickers}) {
     for (Paper paper : {Paper::Letter, Paper::A4}) {
-      SCOPED_TRACE(std::string(app::layout_slug(layout)) + (paper == Paper::A4 ? " A4" : " Letter"));
+      SCOPED_TRACE(std::string(app::layout_slug(layout)) +
+                   (paper == Paper::A4 ? " A4" : " Letter"));
       app.print_options.layout = layout;
       app.print_options.paper = paper;
       TempDir dir;

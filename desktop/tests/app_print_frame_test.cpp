@@ -15,7 +15,9 @@ using testing::AppHarness;
 
 constexpr int TAB_KEY = 258;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 std::size_t sheet_uploads(const AppHarness& h) {
   return static_cast<std::size_t>(
@@ -56,10 +58,11 @@ void focus(AppHarness& h, Box box) {
   const ImRect side = h.window_rect("##side");
   h.click(ImVec2(side.Min.x + 200, side.Max.y - 20));
   const Lang lang = h.app().ui_lang;
-  const ImGuiID id =
-      box == Box::Headline ? text_box_id(std::string(i18n::text(lang, TextKey::Headline)), "##field")
-      : box == Box::Details ? text_box_id(std::string(i18n::text(lang, TextKey::Details)), "##area")
-                            : text_box_id(std::string(i18n::text(lang, TextKey::Footer)), "##field");
+  const ImGuiID id = box == Box::Headline
+                         ? text_box_id(std::string(i18n::text(lang, TextKey::Headline)), "##field")
+                     : box == Box::Details
+                         ? text_box_id(std::string(i18n::text(lang, TextKey::Details)), "##area")
+                         : text_box_id(std::string(i18n::text(lang, TextKey::Footer)), "##field");
   ASSERT_NE(id, 0u);
   for (int i = 0; i < 8 && ImGui::GetCurrentContext()->ActiveId != id; ++i) h.press(TAB_KEY);
   ASSERT_EQ(ImGui::GetCurrentContext()->ActiveId, id);
@@ -105,8 +108,8 @@ TEST(AppPrintFrame, TypingInHeadlineOrDetailsMarksTheTextsEditedButTheFooterDoes
     Box box;
     bool edited;
   };
-  for (const Case& c : {Case{Box::Headline, true}, Case{Box::Details, true},
-                        Case{Box::Footer, false}}) {
+  for (const Case& c :
+       {Case{Box::Headline, true}, Case{Box::Details, true}, Case{Box::Footer, false}}) {
     SCOPED_TRACE(static_cast<int>(c.box));
     AppHarness h;
     open_print_tab(h);
@@ -175,8 +178,8 @@ TEST(AppPrintFrame, DefaultTextsFollowTheDesignAndLanguageUntilHeadlineOrDetails
     Box box;
     bool follows;
   };
-  for (const Case& c : {Case{Box::Headline, false}, Case{Box::Details, false},
-                        Case{Box::Footer, true}}) {
+  for (const Case& c :
+       {Case{Box::Headline, false}, Case{Box::Details, false}, Case{Box::Footer, true}}) {
     SCOPED_TRACE(static_cast<int>(c.box));
     AppHarness h;
     open_print_tab(h);

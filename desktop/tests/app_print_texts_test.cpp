@@ -10,7 +10,9 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 TEST(AppPrintTexts, DetailLinesDropBlankLinesAndKeepTheOthersAsTyped) {
   struct Case {
@@ -57,8 +59,10 @@ TEST(AppPrintTexts, DefaultTextsFollowThePayloadKind) {
        payload::label(Payload::Link{"https://example.com/menu"})},
       {Payload::Review{"https://example.com/r"}, TextKey::LeaveUsAReview,
        payload::label(Payload::Review{"https://example.com/r"})},
-      {Payload::Email{"a@example.com"}, TextKey::EmailUs, payload::label(Payload::Email{"a@example.com"})},
-      {Payload::Phone{"+1 555 0100"}, TextKey::CallUs, payload::label(Payload::Phone{"+1 555 0100"})},
+      {Payload::Email{"a@example.com"}, TextKey::EmailUs,
+       payload::label(Payload::Email{"a@example.com"})},
+      {Payload::Phone{"+1 555 0100"}, TextKey::CallUs,
+       payload::label(Payload::Phone{"+1 555 0100"})},
       {Payload::Sms{"+1 555 0100"}, TextKey::TextUs, payload::label(Payload::Sms{"+1 555 0100"})},
       {Payload::Payment{PaymentApp::Venmo, "cafe"}, TextKey::ScanToPay,
        payload::label(Payload::Payment{PaymentApp::Venmo, "cafe"})},
@@ -101,9 +105,9 @@ TEST(AppPrintTexts, CodeSideByLayoutAndPaper) {
     std::uint32_t letter, a4;
   };
   const Case cases[] = {
-      {PrintTemplate::Sign, 1785, 1736},     {PrintTemplate::TableTent, 1147, 1116},
-      {PrintTemplate::Flyer, 1470, 1470},    {PrintTemplate::MiniSign, 918, 892},
-      {PrintTemplate::Cards, 510, 510},      {PrintTemplate::Stickers, 450, 450},
+      {PrintTemplate::Sign, 1785, 1736},  {PrintTemplate::TableTent, 1147, 1116},
+      {PrintTemplate::Flyer, 1470, 1470}, {PrintTemplate::MiniSign, 918, 892},
+      {PrintTemplate::Cards, 510, 510},   {PrintTemplate::Stickers, 450, 450},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(app::layout_slug(c.layout));

@@ -11,15 +11,19 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 // One frame drawing a panel of the tab in a window of the central panel's size, returning
 // every text it drew (ImGui's log of rendered text, which stops at the end of a window).
 std::string panel_texts(AppHarness& h, bool results = true) {
   return h.panel_frame("scan-panel", ImVec2(400, 60), ImVec2(780, 660),
                        ImGuiWindowFlags_NoDecoration, true, [&] {
-                         if (results) app::scan::scan_tab_results(h.app(), h.now());
-                         else app::scan::scan_tab_input(h.app());
+                         if (results)
+                           app::scan::scan_tab_results(h.app(), h.now());
+                         else
+                           app::scan::scan_tab_input(h.app());
                        });
 }
 
@@ -112,8 +116,9 @@ TEST(ScanCard, CardsShowKindWarningsAndActions) {
        {no_signs}},
       {"https://qrco.de/xyz",
        TextKey::Link,
-       {heads_up, bullet + text(Lang::En, TextKey::DynamicQrService) + " " +
-                      text(Lang::En, TextKey::HowToReplace),
+       {heads_up,
+        bullet + text(Lang::En, TextKey::DynamicQrService) + " " +
+            text(Lang::En, TextKey::HowToReplace),
         make_copy},
        {no_signs}},
       {"https://paypal-login.example.com/",
@@ -144,8 +149,10 @@ TEST(ScanCard, CardsShowKindWarningsAndActions) {
     EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::InsideThisCode)));
     EXPECT_TRUE(shows(texts, text(Lang::En, c.kind))) << texts;
     EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::CopyText)));
-    for (const std::string& wanted : c.shown) EXPECT_TRUE(shows(texts, wanted)) << wanted << "\n" << texts;
-    for (const std::string& unwanted : c.hidden) EXPECT_FALSE(shows(texts, unwanted)) << unwanted << "\n" << texts;
+    for (const std::string& wanted : c.shown)
+      EXPECT_TRUE(shows(texts, wanted)) << wanted << "\n" << texts;
+    for (const std::string& unwanted : c.hidden)
+      EXPECT_FALSE(shows(texts, unwanted)) << unwanted << "\n" << texts;
   }
 }
 
@@ -176,7 +183,8 @@ TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
   EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::DropItHere)));
   EXPECT_FALSE(shows(texts, text(Lang::En, TextKey::NoCodeFound)));
 
-  h.app().show_scan_results(RgbaBitmap{50, 50, std::vector<std::uint8_t>(50 * 50 * 4, 255)}, h.now());
+  h.app().show_scan_results(RgbaBitmap{50, 50, std::vector<std::uint8_t>(50 * 50 * 4, 255)},
+                            h.now());
   texts = panel_texts(h);
   EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::NoCodeFound)));
   EXPECT_FALSE(shows(texts, text(Lang::En, TextKey::DropItHere)));
@@ -196,7 +204,8 @@ TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
 
 TEST(ScanCard, ClickingTheCardButtonsCopiesTheTextAndMakesACopy) {
   AppHarness h;
-  show_results(h, {inspect::inspect("https://example.com/first"), inspect::inspect("http://bit.ly/second")});
+  show_results(
+      h, {inspect::inspect("https://example.com/first"), inspect::inspect("http://bit.ly/second")});
   h.frame();
   ImGuiWindow* results = window_named("##central/##scan-results");
   ASSERT_NE(results, nullptr);

@@ -111,13 +111,19 @@ TEST(ScanDecode, RetryPlanStopsAtTheFirstReadingThatFinds) {
   };
   // The picture is dark grey (60), so an inverted reading starts with 195.
   const Case cases[] = {
-      {"nothing anywhere: full, 32 px twice, inverted", 40, 40, std::nullopt,
+      {"nothing anywhere: full, 32 px twice, inverted",
+       40,
+       40,
+       std::nullopt,
        {{40, 40, 60}, {32, 32, 60}, {32, 32, 60}, {40, 40, 195}}},
       {"found at once", 40, 40, 0, {{40, 40, 60}}},
       {"found at half size", 200, 100, 1, {{200, 100, 60}, {100, 50, 60}}},
       {"found at a third", 300, 300, 2, {{300, 300, 60}, {150, 150, 60}, {99, 99, 60}}},
       {"found inverted", 40, 40, 3, {{40, 40, 60}, {32, 32, 60}, {32, 32, 60}, {40, 40, 195}}},
-      {"photo read at 2000 px", 4000, 3000, std::nullopt,
+      {"photo read at 2000 px",
+       4000,
+       3000,
+       std::nullopt,
        {{2000, 1500, 60}, {1000, 750, 60}, {660, 495, 60}, {2000, 1500, 195}}},
   };
   for (const Case& c : cases) {

@@ -3,11 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "app/scan/scan_tab.hpp"
 #include "app_harness.hpp"
-#include "pipeline.hpp"
 #include "log.hpp"
+#include "pipeline.hpp"
 #include "recording_log.hpp"
 
 namespace quillfen {
@@ -15,8 +14,9 @@ namespace {
 
 using testing::AppHarness;
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
-
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 RgbaBitmap code_picture(const std::string& url, std::uint32_t px = 400) {
   Design design;
@@ -30,13 +30,15 @@ RgbaBitmap blank(std::uint32_t width, std::uint32_t height) {
   return RgbaBitmap{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4, 255)};
 }
 
-std::filesystem::path write_picture(AppHarness& h, const std::string& name, const RgbaBitmap& picture) {
+std::filesystem::path write_picture(AppHarness& h, const std::string& name,
+                                    const RgbaBitmap& picture) {
   const std::filesystem::path path = h.scratch(name);
   testing::write_bytes(path, core::encode_png(picture));
   return path;
 }
 
-std::vector<FakeTextures::Upload> uploads_named(const FakeTextures& textures, const std::string& name) {
+std::vector<FakeTextures::Upload> uploads_named(const FakeTextures& textures,
+                                                const std::string& name) {
   std::vector<FakeTextures::Upload> found;
   for (const auto& upload : textures.uploads)
     if (upload.name == name) found.push_back(upload);
@@ -55,7 +57,8 @@ TEST(ScanFlow, UtcEventTimesAreShownAndCopiedInTheComputersLocalTime) {
   h.platform.utc_offset = -300;
   Design design;
   design.payload = Payload::Text{
-      "BEGIN:VEVENT\r\nSUMMARY:Call\r\nDTSTART:20080504T023456Z\r\nDTEND:20080504T0400Z\r\nEND:VEVENT"};
+      "BEGIN:VEVENT\r\nSUMMARY:Call\r\nDTSTART:20080504T023456Z\r\nDTEND:20080504T0400Z\r\nEND:"
+      "VEVENT"};
   const auto generated = core::generate(design, 400);
   ASSERT_TRUE(generated.has_value());
   h.platform.open_answers.push_back(write_picture(h, "event.png", generated->image));
@@ -68,7 +71,8 @@ TEST(ScanFlow, UtcEventTimesAreShownAndCopiedInTheComputersLocalTime) {
   EXPECT_EQ(h.app().design.payload, local);
   const auto copy = payload::encode(h.app().design.payload);
   ASSERT_TRUE(copy.has_value());
-  EXPECT_NE(copy->find("DTSTART:20080503T213400\r\nDTEND:20080503T230000\r\n"), std::string::npos) << *copy;
+  EXPECT_NE(copy->find("DTSTART:20080503T213400\r\nDTEND:20080503T230000\r\n"), std::string::npos)
+      << *copy;
 }
 
 TEST(ScanFlow, OpenPictureAsksForOneImageAndShowsItsCode) {
@@ -106,7 +110,8 @@ TEST(ScanFlow, CtrlOInTheScanTabOpensAPicture) {
   h.skip_splash();
   h.press_ctrl(app::key::Num1 + 3);
   ASSERT_EQ(h.app().tab, Tab::Scan);
-  h.platform.open_answers.push_back(write_picture(h, "a.png", code_picture("https://example.com/o")));
+  h.platform.open_answers.push_back(
+      write_picture(h, "a.png", code_picture("https://example.com/o")));
   h.press_ctrl(app::key::O);
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].filters.at(0).name, "Image");
@@ -136,7 +141,8 @@ TEST(ScanFlow, FailedOpensAndPastesLeaveTheLastScanAlone) {
          h.app().open_picture(h.now());
        },
        TextKey::PictureNotOpened},
-      {"empty clipboard", [](AppHarness& h) { h.app().paste_picture(h.now()); }, TextKey::NoCodeFound},
+      {"empty clipboard", [](AppHarness& h) { h.app().paste_picture(h.now()); },
+       TextKey::NoCodeFound},
       {"clipboard picture one byte short",
        [](AppHarness& h) {
          RgbaBitmap picture = code_picture("https://example.com/short", 100);
@@ -162,7 +168,8 @@ TEST(ScanFlow, FailedOpensAndPastesLeaveTheLastScanAlone) {
     SCOPED_TRACE(c.name);
     AppHarness h;
     h.skip_splash();
-    h.platform.open_answers.push_back(write_picture(h, "first.png", code_picture("https://example.com/1")));
+    h.platform.open_answers.push_back(
+        write_picture(h, "first.png", code_picture("https://example.com/1")));
     h.app().open_picture(h.now());
     ASSERT_EQ(h.app().scan_results.size(), 1u);
     h.app().tab = Tab::Batch;
@@ -223,8 +230,8 @@ TEST(ScanFlow, TheThumbnailFits480PixelsAndReplacesTheLastOne) {
   struct Case {
     std::uint32_t width, height, thumb_width, thumb_height;
   };
-  const Case cases[] = {{4000, 3000, 480, 360}, {2000, 1000, 480, 240}, {300, 200, 300, 200},
-                        {1, 5000, 1, 480}};
+  const Case cases[] = {
+      {4000, 3000, 480, 360}, {2000, 1000, 480, 240}, {300, 200, 300, 200}, {1, 5000, 1, 480}};
   AppHarness h;
   h.skip_splash();
   std::size_t scans = 0;
@@ -251,7 +258,8 @@ TEST(ScanFlow, DroppedPicturesInTheScanTab) {
   h.app().tab = Tab::Scan;
   h.drop({write_picture(h, "two.png", [] {
     RgbaBitmap both = blank(900, 450);
-    for (const auto& [url, left] : {std::pair{"https://example.com/a", 20u}, {"https://example.org/b", 470u}}) {
+    for (const auto& [url, left] :
+         {std::pair{"https://example.com/a", 20u}, {"https://example.org/b", 470u}}) {
       const RgbaBitmap one = code_picture(url, 400);
       for (std::uint32_t y = 0; y < one.height; ++y)
         std::copy_n(&one.pixels[std::size_t{y} * one.width * 4], std::size_t{one.width} * 4,

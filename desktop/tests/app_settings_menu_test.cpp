@@ -20,7 +20,9 @@ using testing::AppHarness;
 
 constexpr Lang LANGUAGES[] = {Lang::En, Lang::Es, Lang::Fr, Lang::Pt, Lang::De};
 
-std::string text(Lang lang, TextKey key) { return std::string(i18n::text(lang, key)); }
+std::string text(Lang lang, TextKey key) {
+  return std::string(i18n::text(lang, key));
+}
 
 std::string saved_codes_json(const AppHarness& h) {
   return testing::read_text(h.data_dir() / "codes.json");
@@ -145,9 +147,9 @@ ImGuiWindow* open_menu() {
 ImVec2 menu_row(ImGuiWindow* menu, int row) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const float line = ImGui::GetFontSize() + style.ItemSpacing.y;
-  return ImVec2(menu->Pos.x + menu->Size.x / 2,
-                menu->Pos.y + style.WindowPadding.y + line * static_cast<float>(row) +
-                    ImGui::GetFontSize() / 2);
+  return ImVec2(menu->Pos.x + menu->Size.x / 2, menu->Pos.y + style.WindowPadding.y +
+                                                    line * static_cast<float>(row) +
+                                                    ImGui::GetFontSize() / 2);
 }
 
 TEST(SettingsMenu, OpensFromTheHeaderAndAPressOnALanguageChoosesIt) {

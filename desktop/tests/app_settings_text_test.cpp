@@ -140,9 +140,10 @@ TEST(LicensesDocument, ListsTheFontsAndEveryLinkedLibraryWithItsLicenceText) {
   }
   EXPECT_EQ(fences % 2, 0u) << "a code block is left open";
 
-  const char* const components[] = {
-      "Fredoka", "Dear ImGui", "GLFW", "GTK 3", "qrcodegen", "zxing-cpp", "ZBar", "libpng",
-      "libjpeg-turbo", "giflib", "libwebp", "zlib", "stb", "HarfBuzz", "nlohmann/json"};
+  const char* const components[] = {"Fredoka",       "Dear ImGui", "GLFW",         "GTK 3",
+                                    "qrcodegen",     "zxing-cpp",  "ZBar",         "libpng",
+                                    "libjpeg-turbo", "giflib",     "libwebp",      "zlib",
+                                    "stb",           "HarfBuzz",   "nlohmann/json"};
   for (const char* component : components) {
     bool listed = false;
     for (const std::string& row : table_rows) listed = listed || row.starts_with(component);
@@ -150,9 +151,8 @@ TEST(LicensesDocument, ListsTheFontsAndEveryLinkedLibraryWithItsLicenceText) {
     EXPECT_NE(document.find(std::string("### ") + component), std::string_view::npos)
         << component << " has no notice";
   }
-  for (const char* licence_text :
-       {"SIL OPEN FONT LICENSE Version 1.1", "GNU LESSER GENERAL PUBLIC LICENSE",
-        "Apache License"}) {
+  for (const char* licence_text : {"SIL OPEN FONT LICENSE Version 1.1",
+                                   "GNU LESSER GENERAL PUBLIC LICENSE", "Apache License"}) {
     EXPECT_NE(document.find(licence_text), std::string_view::npos) << licence_text;
   }
 }

@@ -23,14 +23,12 @@ class LanguagePlatform : public Platform {
 
   std::optional<WorkArea> work_area() override { return std::nullopt; }
   std::optional<float> system_dpi() override { return std::nullopt; }
-  std::optional<std::filesystem::path> save_dialog(const std::string&,
-                                                   const std::filesystem::path&,
+  std::optional<std::filesystem::path> save_dialog(const std::string&, const std::filesystem::path&,
                                                    const std::string&,
                                                    const std::vector<FileFilter>&) override {
     return std::nullopt;
   }
-  std::optional<std::filesystem::path> open_dialog(const std::string&,
-                                                   const std::filesystem::path&,
+  std::optional<std::filesystem::path> open_dialog(const std::string&, const std::filesystem::path&,
                                                    const std::vector<FileFilter>&) override {
     return std::nullopt;
   }
@@ -87,10 +85,14 @@ TEST(I18nDetect, EnvironmentFirstThenSystemLanguage) {
       {"nothing set, Portugal", {}, "pt-PT", Lang::Pt},
       {"nothing set, Italian system", {}, "it-IT", Lang::En},
       {"nothing set, no system language", {}, std::nullopt, Lang::En},
-      {"invalid LANG counts as missing", {{"LANG", "\xff\xfe"}, {"LC_ALL", "de"}}, "fr-FR",
+      {"invalid LANG counts as missing",
+       {{"LANG", "\xff\xfe"}, {"LC_ALL", "de"}},
+       "fr-FR",
        Lang::De},
       {"invalid LANG and LC_ALL", {{"LANG", "de\xc3"}, {"LC_ALL", "fr\x80"}}, "es-ES", Lang::Es},
-      {"surrogate in LANG is invalid", {{"LANG", "\xed\xa0\x80"}, {"LC_ALL", "fr"}}, std::nullopt,
+      {"surrogate in LANG is invalid",
+       {{"LANG", "\xed\xa0\x80"}, {"LC_ALL", "fr"}},
+       std::nullopt,
        Lang::Fr},
   };
   for (const auto& c : cases) {
@@ -112,9 +114,9 @@ TEST(I18nDetect, SystemAskedOnlyWhenTheEnvironmentNamesNoLanguage) {
 
 TEST(I18nDetect, SystemTags) {
   const std::vector<std::pair<std::string, Lang>> cases = {
-      {"de-DE", Lang::De}, {"de", Lang::De},    {"DE-ch", Lang::De},   {"en-US", Lang::En},
-      {"es-419", Lang::Es}, {"fr-CA", Lang::Fr}, {"pt-BR", Lang::Pt},  {"pt_PT", Lang::Pt},
-      {"it-IT", Lang::En}, {"zh-Hans-CN", Lang::En}, {"", Lang::En},   {"deu-DE", Lang::En},
+      {"de-DE", Lang::De},  {"de", Lang::De},         {"DE-ch", Lang::De}, {"en-US", Lang::En},
+      {"es-419", Lang::Es}, {"fr-CA", Lang::Fr},      {"pt-BR", Lang::Pt}, {"pt_PT", Lang::Pt},
+      {"it-IT", Lang::En},  {"zh-Hans-CN", Lang::En}, {"", Lang::En},      {"deu-DE", Lang::En},
   };
   for (const auto& [tag, expected] : cases) {
     EXPECT_EQ(i18n::lang_from_system_tag(tag), expected) << tag;

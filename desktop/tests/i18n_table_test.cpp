@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::array<Lang, LANG_COUNT> all_langs{Lang::En, Lang::Es, Lang::Fr, Lang::Pt, Lang::De};
 
-TextKey key_at(std::size_t index) { return static_cast<TextKey>(index); }
+TextKey key_at(std::size_t index) {
+  return static_cast<TextKey>(index);
+}
 
 // Every "{word}" of a text with how often it occurs.
 std::map<std::string, int> placeholders(std::string_view text) {
@@ -32,9 +34,11 @@ bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                               : (lead >> 3) == 30                 ? 4
-                                                                   : 0;
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
     if (length == 0 || text.size() - i < length) return false;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -50,8 +54,8 @@ TEST(I18nTable, EveryKeyHasFiveTextsWithTheEnglishPlaceholders) {
     const auto expected = placeholders(i18n::text(Lang::En, key_at(index)));
     for (const Lang lang : all_langs) {
       const auto text = i18n::text(lang, key_at(index));
-      const auto where = "key " + std::to_string(index) + ", language " +
-                         std::to_string(static_cast<int>(lang));
+      const auto where =
+          "key " + std::to_string(index) + ", language " + std::to_string(static_cast<int>(lang));
       EXPECT_FALSE(text.empty()) << where;
       EXPECT_TRUE(is_valid_utf8(text)) << where;
       EXPECT_EQ(placeholders(text), expected) << where;
@@ -134,8 +138,8 @@ TEST(I18nTable, TellingRowsInAllFiveLanguages) {
 TEST(I18nTable, ProductDescriptionNamesTheProductFirst) {
   for (const Lang lang : all_langs) {
     const auto text = i18n::text(lang, TextKey::MakesStaticQrCodes);
-    EXPECT_TRUE(text.starts_with(lang == Lang::Pt ? "O Quillfen cria QR codes estáticos: "
-                                                  : "Quillfen "))
+    EXPECT_TRUE(
+        text.starts_with(lang == Lang::Pt ? "O Quillfen cria QR codes estáticos: " : "Quillfen "))
         << text;
   }
   EXPECT_TRUE(i18n::text(Lang::En, TextKey::MakesStaticQrCodes)

@@ -48,11 +48,8 @@ TEST(FramePacing, ARequestedRepaintIsDrawnWhenItFallsDueAndNotBefore) {
     double wait;   // the wait right after that frame
   };
   const Case cases[] = {
-      {"at once (splash)", 0.0, 0.0},
-      {"batch progress", 0.1, 0.1},
-      {"timed toast", 0.25, 0.25},
-      {"sheet debounce", 0.26, IDLE},
-      {"far off", 5.0, IDLE},
+      {"at once (splash)", 0.0, 0.0}, {"batch progress", 0.1, 0.1}, {"timed toast", 0.25, 0.25},
+      {"sheet debounce", 0.26, IDLE}, {"far off", 5.0, IDLE},
   };
   for (const Case& c : cases) {
     FramePacing pacing;

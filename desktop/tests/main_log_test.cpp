@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "log.hpp"
 #include "locale.hpp"
+#include "log.hpp"
 #include "main/file_logger.hpp"
 #include "oracles.hpp"
 
@@ -64,12 +64,9 @@ TEST(MainLog, TimesBefore1970AndOddDatesAreWrittenInUtc) {
     const char* stamp;
   };
   const Case cases[] = {
-      {-1, "1970-01-01 00:00:00Z"},
-      {-86400LL * 365 * 30, "1970-01-01 00:00:00Z"},
-      {0, "1970-01-01 00:00:00Z"},
-      {951782400, "2000-02-29 00:00:00Z"},
-      {4107542399, "2100-02-28 23:59:59Z"},
-      {1767225599, "2025-12-31 23:59:59Z"},
+      {-1, "1970-01-01 00:00:00Z"},         {-86400LL * 365 * 30, "1970-01-01 00:00:00Z"},
+      {0, "1970-01-01 00:00:00Z"},          {951782400, "2000-02-29 00:00:00Z"},
+      {4107542399, "2100-02-28 23:59:59Z"}, {1767225599, "2025-12-31 23:59:59Z"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(main::timestamp(system_clock::time_point(std::chrono::seconds(c.unix_seconds))),

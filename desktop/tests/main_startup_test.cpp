@@ -40,15 +40,50 @@ TEST(MainStartup, SmallWorkAreasOpenMaximizedWithAReducedSize) {
     const char* line;
   };
   const Case cases[] = {
-      {{30, 60, 1600, 900}, 144.0f, 1050.6666f, 552, 720, 520, 28, 48,
+      {{30, 60, 1600, 900},
+       144.0f,
+       1050.6666f,
+       552,
+       720,
+       520,
+       28,
+       48,
        "small work area 1066.6666x600: opening maximized"},
-      {{0, 0, 1280, 720}, 96.0f, 1264, 672, 720, 520, 8, 8,
+      {{0, 0, 1280, 720},
+       96.0f,
+       1264,
+       672,
+       720,
+       520,
+       8,
+       8,
        "small work area 1280x720: opening maximized"},
-      {{0, 0, 800, 500}, 96.0f, 784, 480, 720, 480, 8, 8,
+      {{0, 0, 800, 500},
+       96.0f,
+       784,
+       480,
+       720,
+       480,
+       8,
+       8,
        "small work area 800x500: opening maximized"},
-      {{0, 0, 600, 400}, 72.0f, 640, 480, 640, 480, 8, 8,
+      {{0, 0, 600, 400},
+       72.0f,
+       640,
+       480,
+       640,
+       480,
+       8,
+       8,
        "small work area 600x400: opening maximized"},
-      {{0, 0, 1219, 2000}, std::nullopt, 1203, 1952, 720, 520, 8, 8,
+      {{0, 0, 1219, 2000},
+       std::nullopt,
+       1203,
+       1952,
+       720,
+       520,
+       8,
+       8,
        "small work area 1219x2000: opening maximized"},
   };
   for (const Case& c : cases) {
@@ -76,10 +111,8 @@ TEST(MainStartup, LargeOrUnknownWorkAreasKeepTheCentredDefaults) {
     std::optional<float> dpi;
   };
   const Case cases[] = {
-      {WorkArea{0, 0, 1920, 1040}, 96.0f},
-      {WorkArea{0, 0, 1220, 840}, std::nullopt},
-      {WorkArea{0, 0, 2880, 1800}, 192.0f},
-      {std::nullopt, 96.0f},
+      {WorkArea{0, 0, 1920, 1040}, 96.0f},  {WorkArea{0, 0, 1220, 840}, std::nullopt},
+      {WorkArea{0, 0, 2880, 1800}, 192.0f}, {std::nullopt, 96.0f},
       {WorkArea{0, 0, 0, 800}, 96.0f},
   };
   for (const Case& c : cases) {
@@ -117,9 +150,8 @@ TEST(MainStartup, APanicIsLoggedFlushedAndShownWithTheLogPath) {
     EXPECT_EQ(platform.message_boxes[0].title, "Quillfen");
     // The language is detected afresh (the environment's LANG may win over the system's).
     const Lang lang = i18n::detect_lang(platform);
-    EXPECT_EQ(platform.message_boxes[0].text,
-              std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
-                  storage::log_path().string());
+    EXPECT_EQ(platform.message_boxes[0].text, std::string(i18n::text(lang, TextKey::HitAProblem)) +
+                                                  "\n\n" + storage::log_path().string());
   }
 }
 
@@ -146,10 +178,9 @@ TEST(MainStartupDeathTest, AnExceptionEscapingAThreadReachesThePanicHook) {
   // first one's file: the path goes down through the environment.
   const char* inherited = std::getenv("QUILLFEN_DEATH_TEST_LOG");
   const std::string log_text = inherited != nullptr ? inherited : "";
-  const std::filesystem::path path = inherited != nullptr
-                                         ? std::filesystem::path(std::u8string(
-                                               log_text.begin(), log_text.end()))
-                                         : dir / "quillfen.log";
+  const std::filesystem::path path =
+      inherited != nullptr ? std::filesystem::path(std::u8string(log_text.begin(), log_text.end()))
+                           : dir / "quillfen.log";
   if (inherited == nullptr) {
     testing::set_environment("QUILLFEN_DEATH_TEST_LOG", testing::utf8_text(path));
   }

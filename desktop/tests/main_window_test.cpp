@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "pictures.hpp"
 #include "oracles.hpp"
+#include "pictures.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -42,7 +42,7 @@ std::vector<std::string> program_environment(const Xvfb& xvfb, const std::filesy
                                              const std::filesystem::path& data) {
   std::vector<std::string> environment = {
       "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "LANG=en_US.UTF-8"};
+      "GSETTINGS_BACKEND=memory",  "NO_AT_BRIDGE=1",        "LANG=en_US.UTF-8"};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
   return environment;
 }

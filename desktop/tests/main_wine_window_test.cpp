@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "pictures.hpp"
 #include "oracles.hpp"
+#include "pictures.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -53,7 +53,8 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "wine"}) {
     if (!testing::require_tool(tool)) return;
   }
-  const testing::ToolResult prefix = testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  const testing::ToolResult prefix =
+      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
   ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
   testing::Xvfb xvfb;
   ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
@@ -68,10 +69,10 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
   // Wine sets APPDATA from its own user profile over the Linux environment; a Windows shell
   // hands the program the folder as a user's session would.
-  const pid_t program = testing::spawn(
-      {WINE_RUN, "cmd", "/c",
-       "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
-      environment);
+  const pid_t program =
+      testing::spawn({WINE_RUN, "cmd", "/c",
+                      "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
+                     environment);
   ASSERT_GT(program, 0);
 
   const std::string display = "DISPLAY=" + xvfb.display();
@@ -117,10 +118,11 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   EXPECT_LT(started, closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(UserFolders, WineWindow,
-                         ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",
-                                           "\xE5\xBC\xA0\xE4\xBC\x9F"),
-                         [](const auto& folder) { return std::to_string(folder.index); });
+INSTANTIATE_TEST_SUITE_P(
+    UserFolders, WineWindow,
+    ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",
+                      "\xE5\xBC\xA0\xE4\xBC\x9F"),
+    [](const auto& folder) { return std::to_string(folder.index); });
 
 }  // namespace
 }  // namespace quillfen

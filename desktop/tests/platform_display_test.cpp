@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "pictures.hpp"
 #include "oracles.hpp"
+#include "pictures.hpp"
 #include "platform/platform.hpp"
 #include "xvfb_support.hpp"
 
@@ -67,7 +67,8 @@ TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
   ASSERT_TRUE(platform_->set_clipboard_image(two_by_two()));
   const auto out = folder_ / "out.png";
   const testing::ToolResult read = run_while_pumping(
-      *platform_, {"sh", "-c", "xclip -selection clipboard -t image/png -o > '" + out.string() + "'"});
+      *platform_,
+      {"sh", "-c", "xclip -selection clipboard -t image/png -o > '" + out.string() + "'"});
   ASSERT_EQ(read.exit_code, 0) << read.err;
   const auto pasted = core::decode_image(testing::read_bytes(out));
   ASSERT_TRUE(pasted.has_value());
@@ -79,8 +80,8 @@ TEST_F(PlatformDisplay, PicturesGoToAndComeFromTheClipboard) {
   testing::write_bytes(in, core::encode_png(picture));
   // xclip stays behind to serve the selection: its output must not hold our pipes open.
   const testing::ToolResult offer = testing::run_tool(
-      {"sh", "-c", "xclip -selection clipboard -t image/png -i '" + in.string() +
-                       "' >/dev/null 2>&1"});
+      {"sh", "-c",
+       "xclip -selection clipboard -t image/png -i '" + in.string() + "' >/dev/null 2>&1"});
   ASSERT_EQ(offer.exit_code, 0) << offer.err;
   // Our own earlier picture may still be served until the X server's ownership change reaches
   // us, which takes a moment on a loaded machine.

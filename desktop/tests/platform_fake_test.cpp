@@ -10,7 +10,8 @@ TEST(PlatformFake, DialogsAnswerInOrderThenCancel) {
   FakePlatform fake;
   fake.save_answers = {std::filesystem::path("/tmp/a.png"), std::nullopt};
   const std::vector<FileFilter> png{{"PNG", {"png"}}};
-  EXPECT_EQ(fake.save_dialog("Save", "/home", "qr-x.png", png), std::filesystem::path("/tmp/a.png"));
+  EXPECT_EQ(fake.save_dialog("Save", "/home", "qr-x.png", png),
+            std::filesystem::path("/tmp/a.png"));
   EXPECT_EQ(fake.save_dialog("Save", "/home", "qr-y.png", png), std::nullopt);
   EXPECT_EQ(fake.save_dialog("Save", "/home", "qr-z.png", png), std::nullopt);
   EXPECT_EQ(fake.open_dialog("Open", "", png), std::nullopt);

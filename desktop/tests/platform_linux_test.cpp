@@ -20,10 +20,9 @@ class FakeOpener {
  public:
   FakeOpener() {
     const auto script = folder_ / "xdg-open";
-    testing::write_text(script,
-                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" +
-                            (folder_ / "calls").string() + "\"\nprintf -- '--\\n' >> \"" +
-                            (folder_ / "calls").string() + "\"\n");
+    testing::write_text(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"" +
+                                    (folder_ / "calls").string() + "\"\nprintf -- '--\\n' >> \"" +
+                                    (folder_ / "calls").string() + "\"\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     saved_path_ = path != nullptr ? path : "";
@@ -84,8 +83,8 @@ TEST(PlatformLinux, TheLocalOffsetFollowsTheZoneAtEachMoment) {
   };
   // Zones in POSIX form, so that no zone database is needed.
   const Case cases[] = {
-      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'199'145'600, 60},    // 2008-01-01 00:00 UTC
-      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'209'904'496, 120},   // 2008-05-04 12:34:56 UTC
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'199'145'600, 60},   // 2008-01-01 00:00 UTC
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 1'209'904'496, 120},  // 2008-05-04 12:34:56 UTC
       {"EST5EDT,M3.2.0,M11.1.0", 1'199'145'600, -300},
       {"EST5EDT,M3.2.0,M11.1.0", 1'209'904'496, -240},
       {"IST-5:30", 1'209'904'496, 330},
@@ -95,8 +94,10 @@ TEST(PlatformLinux, TheLocalOffsetFollowsTheZoneAtEachMoment) {
     setenv("TZ", c.zone, 1);
     EXPECT_EQ(platform->utc_offset_minutes(c.at), c.minutes) << c.zone << " at " << c.at;
   }
-  if (saved != nullptr) setenv("TZ", saved_zone.c_str(), 1);
-  else unsetenv("TZ");
+  if (saved != nullptr)
+    setenv("TZ", saved_zone.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -30,7 +30,6 @@ using testing::read_text;
 using testing::TempDir;
 using testing::write_text;
 
-
 Library library_with(std::string name, std::size_t logo_bytes = 0) {
   Library library;
   library.schema = 1;
@@ -50,7 +49,9 @@ Library library_with(std::string name, std::size_t logo_bytes = 0) {
   return library;
 }
 
-std::string pretty(const Library& library) { return library.to_json_pretty().value(); }
+std::string pretty(const Library& library) {
+  return library.to_json_pretty().value();
+}
 
 TEST(Storage, DataFolderFromTheEnvironment) {
   using Variables = std::map<std::string, std::string>;
@@ -132,8 +133,8 @@ TEST(Storage, BothDamagedThenFirstSave) {
     fs::path set_aside = dir / "codes.damaged-1767139200.json";
     EXPECT_EQ(loaded.notice, storage::LoadNotice::DamagedSetAside);
     EXPECT_EQ(loaded.set_aside, set_aside);
-    EXPECT_EQ(loaded.message, "Your saved codes file was damaged and was set aside as " +
-                                  set_aside.string() + ".");
+    EXPECT_EQ(loaded.message,
+              "Your saved codes file was damaged and was set aside as " + set_aside.string() + ".");
     EXPECT_TRUE(loaded.library.codes.empty());
     EXPECT_EQ(read_text(set_aside), "[1, 2");
     EXPECT_FALSE(fs::exists(dir / "codes.json"));
@@ -141,8 +142,10 @@ TEST(Storage, BothDamagedThenFirstSave) {
 
     ASSERT_TRUE(storage::save_library(dir.path(), library_with("new")).has_value());
     EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("new")));
-    if (with_backup) EXPECT_EQ(read_text(dir / "codes.json.bak"), "{\"lang\":\"EN\"}");
-    else EXPECT_FALSE(fs::exists(dir / "codes.json.bak"));
+    if (with_backup)
+      EXPECT_EQ(read_text(dir / "codes.json.bak"), "{\"lang\":\"EN\"}");
+    else
+      EXPECT_FALSE(fs::exists(dir / "codes.json.bak"));
   }
 }
 
@@ -160,13 +163,17 @@ TEST(Storage, SetAsideFilesAreNeverReplaced) {
        {1767139200, 1767139200, 1767139200},
        {"codes.damaged-1767139200.json", "codes.damaged-1767139200-2.json",
         "codes.damaged-1767139200-3.json"}},
-      {"clock before 1970", {-86400, -1, 0}, {"codes.damaged-0.json", "codes.damaged-0-2.json",
-                                              "codes.damaged-0-3.json"}},
-      {"next second", {1767139200, 1767139201, 1767139200},
+      {"clock before 1970",
+       {-86400, -1, 0},
+       {"codes.damaged-0.json", "codes.damaged-0-2.json", "codes.damaged-0-3.json"}},
+      {"next second",
+       {1767139200, 1767139201, 1767139200},
        {"codes.damaged-1767139200.json", "codes.damaged-1767139201.json",
         "codes.damaged-1767139200-2.json"}},
-      {"decimal-comma locale", {1767139200, 1767139200},
-       {"codes.damaged-1767139200.json", "codes.damaged-1767139200-2.json"}, "de_DE.UTF-8"},
+      {"decimal-comma locale",
+       {1767139200, 1767139200},
+       {"codes.damaged-1767139200.json", "codes.damaged-1767139200-2.json"},
+       "de_DE.UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,7 +300,8 @@ TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
     child.kill();
 
     storage::Loaded loaded = storage::load_library(dir.path());
-    ASSERT_EQ(loaded.notice, storage::LoadNotice::None) << "round " << round << ": " << loaded.message;
+    ASSERT_EQ(loaded.notice, storage::LoadNotice::None)
+        << "round " << round << ": " << loaded.message;
     bool known = std::find(libraries.begin(), libraries.end(), loaded.library) != libraries.end();
     ASSERT_TRUE(known) << "round " << round;
   }

@@ -17,7 +17,8 @@ namespace quillfen::testing {
 
 using namespace std::chrono_literals;
 
-inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+inline pid_t spawn(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& environment) {
   std::vector<char*> args, env;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);

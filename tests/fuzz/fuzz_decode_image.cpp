@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "pictures.hpp"
 #include "fuzz_support.hpp"
+#include "pictures.hpp"
 
 using namespace quillfen;
 

@@ -13,10 +13,10 @@ namespace {
 // At most one warning of each kind, in test order, and NotWebLink only ever alone.
 void check_warnings(const std::vector<LinkWarning>& warnings) {
   static constexpr LinkWarning::Kind order[] = {
-      LinkWarning::Kind::NotHttps,         LinkWarning::Kind::AtTrick,
-      LinkWarning::Kind::IpAddress,        LinkWarning::Kind::LookAlikeLetters,
-      LinkWarning::Kind::ShortLink,        LinkWarning::Kind::DynamicService,
-      LinkWarning::Kind::BrandLookAlike,   LinkWarning::Kind::Download};
+      LinkWarning::Kind::NotHttps,       LinkWarning::Kind::AtTrick,
+      LinkWarning::Kind::IpAddress,      LinkWarning::Kind::LookAlikeLetters,
+      LinkWarning::Kind::ShortLink,      LinkWarning::Kind::DynamicService,
+      LinkWarning::Kind::BrandLookAlike, LinkWarning::Kind::Download};
   for (const auto& warning : warnings) {
     if (warning.kind == LinkWarning::Kind::NotWebLink) {
       if (warnings.size() != 1) fuzzing::broken("NotWebLink beside another warning");
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check_warnings(inspect::check_link(text));
   if (const auto parts = inspect::split_url(text)) {
-    if (parts->path.data() < text.data() || parts->path.data() + parts->path.size() >
-                                                  text.data() + text.size())
+    if (parts->path.data() < text.data() ||
+        parts->path.data() + parts->path.size() > text.data() + text.size())
       if (!parts->path.empty()) fuzzing::broken("path does not view into the link");
   }
 

@@ -29,8 +29,10 @@ Style make_style(Bytes& bytes) {
   Style style;
   style.fg = {bytes.next(), bytes.next(), bytes.next()};
   const std::uint8_t shape = bytes.next();
-  if (shape & 0x80) style.bg.reset();
-  else style.bg = Rgb{bytes.next(), bytes.next(), bytes.next()};
+  if (shape & 0x80)
+    style.bg.reset();
+  else
+    style.bg = Rgb{bytes.next(), bytes.next(), bytes.next()};
   style.dots = static_cast<Dots>(shape % 3);
   style.round_corners = (shape & 0x40) != 0;
   style.quiet_zone = (shape & 0x20) ? 0xFFFFFFFFu : bytes.next();

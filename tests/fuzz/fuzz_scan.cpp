@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "pictures.hpp"
 #include "fuzz_support.hpp"
+#include "pictures.hpp"
 #include "verify.hpp"
 
 using namespace quillfen;

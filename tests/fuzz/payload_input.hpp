@@ -29,8 +29,10 @@ class Fields {
 
 inline Payload make_payload(std::uint8_t kind, std::uint8_t flags, Fields& f) {
   switch (kind % PAYLOAD_KIND_COUNT) {
-    case 0: return Payload::Link{f.next()};
-    case 1: return Payload::Review{f.next()};
+    case 0:
+      return Payload::Link{f.next()};
+    case 1:
+      return Payload::Review{f.next()};
     case 2: {
       Payload::Wifi wifi{f.next(), f.next()};
       wifi.security = static_cast<WifiSecurity>(flags % 3);
@@ -39,23 +41,28 @@ inline Payload make_payload(std::uint8_t kind, std::uint8_t flags, Fields& f) {
     }
     case 3: {
       Payload::Contact c;
-      for (auto* field : {&c.name, &c.org, &c.title, &c.phone, &c.email, &c.website, &c.address,
-                          &c.note})
+      for (auto* field :
+           {&c.name, &c.org, &c.title, &c.phone, &c.email, &c.website, &c.address, &c.note})
         *field = f.next();
       return c;
     }
-    case 4: return Payload::Email{f.next(), f.next(), f.next()};
-    case 5: return Payload::Phone{f.next()};
-    case 6: return Payload::Sms{f.next(), f.next()};
-    case 7: return Payload::Text{f.next()};
+    case 4:
+      return Payload::Email{f.next(), f.next(), f.next()};
+    case 5:
+      return Payload::Phone{f.next()};
+    case 6:
+      return Payload::Sms{f.next(), f.next()};
+    case 7:
+      return Payload::Text{f.next()};
     case 8: {
       Payload::Event e;
-      for (auto* field : {&e.title, &e.location, &e.start_date, &e.start_time, &e.end_date,
-                          &e.end_time, &e.note})
+      for (auto* field :
+           {&e.title, &e.location, &e.start_date, &e.start_time, &e.end_date, &e.end_time, &e.note})
         *field = f.next();
       return e;
     }
-    case 9: return Payload::Location{f.next(), f.next(), f.next()};
+    case 9:
+      return Payload::Location{f.next(), f.next(), f.next()};
     default: {
       Payload::Payment p;
       p.app = static_cast<PaymentApp>((flags >> 3) % 3);

@@ -60,7 +60,8 @@ std::string read_text(const std::filesystem::path& path) {
 
 void write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void write_text(const std::filesystem::path& path, std::string_view text) {
@@ -98,8 +99,10 @@ std::string unix_path(const std::filesystem::path& path) {
 std::string shell_quoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) {
-    if (c == '\'') quoted += "'\\''";
-    else quoted += c;
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
   }
   return quoted + "'";
 }
@@ -123,8 +126,8 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& inp
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
     return result;
   }
   CloseHandle(process.hThread);
@@ -184,11 +187,17 @@ ToolResult run_tool(const std::vector<std::string>& argv, const std::string& inp
     if (poll(fds, 3, -1) < 0) break;
     if (fds[0].revents) {
       ssize_t n = read(out_pipe[0], buffer, sizeof buffer);
-      if (n > 0) result.out.append(buffer, static_cast<std::size_t>(n)); else out_open = false;
+      if (n > 0)
+        result.out.append(buffer, static_cast<std::size_t>(n));
+      else
+        out_open = false;
     }
     if (fds[1].revents) {
       ssize_t n = read(err_pipe[0], buffer, sizeof buffer);
-      if (n > 0) result.err.append(buffer, static_cast<std::size_t>(n)); else err_open = false;
+      if (n > 0)
+        result.err.append(buffer, static_cast<std::size_t>(n));
+      else
+        err_open = false;
     }
     if (in_pipe[1] >= 0 && fds[2].revents) {
       ssize_t n = write(in_pipe[1], input.data() + written, input.size() - written);
@@ -236,14 +245,17 @@ bool set_environment(const std::string& name, const std::string& value) {
   return !value.empty() && _wputenv_s(wide(name).c_str(), wide(value).c_str()) == 0;
 }
 bool unset_environment(const std::string& name) {
-  const std::wstring wide = std::filesystem::path(std::u8string(name.begin(), name.end())).wstring();
+  const std::wstring wide =
+      std::filesystem::path(std::u8string(name.begin(), name.end())).wstring();
   return _wputenv_s(wide.c_str(), L"") == 0;  // an empty value removes the variable
 }
 #else
 bool set_environment(const std::string& name, const std::string& value) {
   return setenv(name.c_str(), value.c_str(), 1) == 0;
 }
-bool unset_environment(const std::string& name) { return unsetenv(name.c_str()) == 0; }
+bool unset_environment(const std::string& name) {
+  return unsetenv(name.c_str()) == 0;
+}
 #endif
 
 #ifdef _WIN32

@@ -168,7 +168,8 @@ std::vector<std::string> split_cells(std::string_view record, char separator) {
 
   if (separator == ';') {
     // A Wi-Fi text was cut at its own semicolons: make it one cell again.
-    const auto code = std::find_if(cells.begin(), cells.end(), [](const std::string& c) { return starts_with_code_text(c); });
+    const auto code = std::find_if(cells.begin(), cells.end(),
+                                   [](const std::string& c) { return starts_with_code_text(c); });
     if (code != cells.end() && code + 1 != cells.end()) {
       std::string whole = *code;
       for (auto rest = code + 1; rest != cells.end(); ++rest) whole += ';' + *rest;
@@ -183,8 +184,17 @@ std::vector<std::string> split_cells(std::string_view record, char separator) {
 }
 
 enum class ColumnRole : std::uint8_t {
-  Name = 0, Type = 1, Link = 2, Text = 3, Phone = 4, Email = 5,
-  Ssid = 6, Password = 7, Security = 8, Message = 9, Subject = 10,
+  Name = 0,
+  Type = 1,
+  Link = 2,
+  Text = 3,
+  Phone = 4,
+  Email = 5,
+  Ssid = 6,
+  Password = 7,
+  Security = 8,
+  Message = 9,
+  Subject = 10,
   None = 255,
 };
 
@@ -195,27 +205,33 @@ struct ColumnWord {
 
 // Header words of the five interface languages.
 constexpr ColumnWord column_words[] = {
-    {"name", ColumnRole::Name}, {"nom", ColumnRole::Name}, {"nombre", ColumnRole::Name},
-    {"label", ColumnRole::Name}, {"etiqueta", ColumnRole::Name}, {"étiquette", ColumnRole::Name},
-    {"title", ColumnRole::Name}, {"item", ColumnRole::Name},
-    {"type", ColumnRole::Type}, {"kind", ColumnRole::Type}, {"tipo", ColumnRole::Type},
-    {"url", ColumnRole::Link}, {"link", ColumnRole::Link}, {"lien", ColumnRole::Link},
-    {"enlace", ColumnRole::Link}, {"website", ColumnRole::Link}, {"site", ColumnRole::Link},
-    {"web", ColumnRole::Link},
-    {"text", ColumnRole::Text}, {"texto", ColumnRole::Text}, {"texte", ColumnRole::Text},
-    {"content", ColumnRole::Text}, {"data", ColumnRole::Text},
-    {"phone", ColumnRole::Phone}, {"tel", ColumnRole::Phone}, {"telephone", ColumnRole::Phone},
-    {"telefone", ColumnRole::Phone}, {"teléfono", ColumnRole::Phone}, {"téléphone", ColumnRole::Phone},
-    {"email", ColumnRole::Email}, {"e-mail", ColumnRole::Email}, {"mail", ColumnRole::Email},
-    {"correo", ColumnRole::Email},
-    {"ssid", ColumnRole::Ssid}, {"wifi", ColumnRole::Ssid}, {"wi-fi", ColumnRole::Ssid},
-    {"network", ColumnRole::Ssid}, {"red", ColumnRole::Ssid}, {"réseau", ColumnRole::Ssid},
-    {"password", ColumnRole::Password}, {"pass", ColumnRole::Password}, {"senha", ColumnRole::Password},
+    {"name", ColumnRole::Name},           {"nom", ColumnRole::Name},
+    {"nombre", ColumnRole::Name},         {"label", ColumnRole::Name},
+    {"etiqueta", ColumnRole::Name},       {"étiquette", ColumnRole::Name},
+    {"title", ColumnRole::Name},          {"item", ColumnRole::Name},
+    {"type", ColumnRole::Type},           {"kind", ColumnRole::Type},
+    {"tipo", ColumnRole::Type},           {"url", ColumnRole::Link},
+    {"link", ColumnRole::Link},           {"lien", ColumnRole::Link},
+    {"enlace", ColumnRole::Link},         {"website", ColumnRole::Link},
+    {"site", ColumnRole::Link},           {"web", ColumnRole::Link},
+    {"text", ColumnRole::Text},           {"texto", ColumnRole::Text},
+    {"texte", ColumnRole::Text},          {"content", ColumnRole::Text},
+    {"data", ColumnRole::Text},           {"phone", ColumnRole::Phone},
+    {"tel", ColumnRole::Phone},           {"telephone", ColumnRole::Phone},
+    {"telefone", ColumnRole::Phone},      {"teléfono", ColumnRole::Phone},
+    {"téléphone", ColumnRole::Phone},     {"email", ColumnRole::Email},
+    {"e-mail", ColumnRole::Email},        {"mail", ColumnRole::Email},
+    {"correo", ColumnRole::Email},        {"ssid", ColumnRole::Ssid},
+    {"wifi", ColumnRole::Ssid},           {"wi-fi", ColumnRole::Ssid},
+    {"network", ColumnRole::Ssid},        {"red", ColumnRole::Ssid},
+    {"réseau", ColumnRole::Ssid},         {"password", ColumnRole::Password},
+    {"pass", ColumnRole::Password},       {"senha", ColumnRole::Password},
     {"contraseña", ColumnRole::Password}, {"mot de passe", ColumnRole::Password},
-    {"security", ColumnRole::Security}, {"seguridad", ColumnRole::Security},
-    {"sécurité", ColumnRole::Security},
-    {"message", ColumnRole::Message}, {"mensaje", ColumnRole::Message}, {"sms", ColumnRole::Message},
-    {"subject", ColumnRole::Subject}, {"asunto", ColumnRole::Subject}, {"sujet", ColumnRole::Subject},
+    {"security", ColumnRole::Security},   {"seguridad", ColumnRole::Security},
+    {"sécurité", ColumnRole::Security},   {"message", ColumnRole::Message},
+    {"mensaje", ColumnRole::Message},     {"sms", ColumnRole::Message},
+    {"subject", ColumnRole::Subject},     {"asunto", ColumnRole::Subject},
+    {"sujet", ColumnRole::Subject},
 };
 
 // The text without what is neither letter nor digit at its ends.
@@ -307,10 +323,12 @@ class HeaderRow {
 
 std::optional<PayloadKind> stated_kind(std::string_view type_cell) {
   static constexpr std::pair<std::string_view, PayloadKind> type_words[] = {
-      {"url", PayloadKind::Link},   {"link", PayloadKind::Link},    {"menu", PayloadKind::Link},
-      {"website", PayloadKind::Link}, {"review", PayloadKind::Review}, {"wifi", PayloadKind::Wifi},
-      {"wi-fi", PayloadKind::Wifi}, {"email", PayloadKind::Email},  {"e-mail", PayloadKind::Email},
-      {"tel", PayloadKind::Phone},  {"phone", PayloadKind::Phone},  {"sms", PayloadKind::Sms},
+      {"url", PayloadKind::Link},         {"link", PayloadKind::Link},
+      {"menu", PayloadKind::Link},        {"website", PayloadKind::Link},
+      {"review", PayloadKind::Review},    {"wifi", PayloadKind::Wifi},
+      {"wi-fi", PayloadKind::Wifi},       {"email", PayloadKind::Email},
+      {"e-mail", PayloadKind::Email},     {"tel", PayloadKind::Phone},
+      {"phone", PayloadKind::Phone},      {"sms", PayloadKind::Sms},
       {"text message", PayloadKind::Sms}, {"text", PayloadKind::Text},
   };
   const std::string word = text::to_lower(text::trim(type_cell));
@@ -329,7 +347,8 @@ WifiSecurity security_of(std::string_view cell, std::string_view password) {
   return WifiSecurity::Wpa;
 }
 
-Content row_under_header(const std::vector<ColumnRole>& roles, const std::vector<std::string>& cells) {
+Content row_under_header(const std::vector<ColumnRole>& roles,
+                         const std::vector<std::string>& cells) {
   using Role = ColumnRole;
   const HeaderRow row(roles, cells);
   Content content{row.cell(Role::Name), Payload::Text{}};
@@ -339,18 +358,24 @@ Content row_under_header(const std::vector<ColumnRole>& roles, const std::vector
   }
   std::optional<PayloadKind> kind = stated_kind(row.cell(Role::Type));
   if (!kind) {
-    if (!row.cell(Role::Ssid).empty()) kind = PayloadKind::Wifi;
-    else if (!row.cell(Role::Link).empty()) kind = PayloadKind::Link;
-    else if (!row.cell(Role::Email).empty()) kind = PayloadKind::Email;
-    else if (!row.cell(Role::Phone).empty()) kind = row.cell(Role::Message).empty() ? PayloadKind::Phone : PayloadKind::Sms;
-    else kind = PayloadKind::Text;
+    if (!row.cell(Role::Ssid).empty())
+      kind = PayloadKind::Wifi;
+    else if (!row.cell(Role::Link).empty())
+      kind = PayloadKind::Link;
+    else if (!row.cell(Role::Email).empty())
+      kind = PayloadKind::Email;
+    else if (!row.cell(Role::Phone).empty())
+      kind = row.cell(Role::Message).empty() ? PayloadKind::Phone : PayloadKind::Sms;
+    else
+      kind = PayloadKind::Text;
   }
   switch (*kind) {
     case PayloadKind::Link:
     case PayloadKind::Review: {
       std::string url = row.cell(Role::Link);
       if (url.empty()) url = row.cell(Role::Text);
-      content.payload = *kind == PayloadKind::Link ? Payload(Payload::Link{url}) : Payload(Payload::Review{url});
+      content.payload =
+          *kind == PayloadKind::Link ? Payload(Payload::Link{url}) : Payload(Payload::Review{url});
       break;
     }
     case PayloadKind::Wifi: {
@@ -360,7 +385,8 @@ Content row_under_header(const std::vector<ColumnRole>& roles, const std::vector
       break;
     }
     case PayloadKind::Email:
-      content.payload = Payload::Email{row.cell(Role::Email), row.cell(Role::Subject), row.cell(Role::Message)};
+      content.payload =
+          Payload::Email{row.cell(Role::Email), row.cell(Role::Subject), row.cell(Role::Message)};
       break;
     case PayloadKind::Phone:
       content.payload = Payload::Phone{row.cell(Role::Phone)};
@@ -371,7 +397,8 @@ Content row_under_header(const std::vector<ColumnRole>& roles, const std::vector
     default: {
       std::string text = row.cell(Role::Text);
       if (text.empty()) {
-        text = row.first_content_cell([](const std::string& cell) { return !cell.empty(); }).value_or("");
+        text = row.first_content_cell([](const std::string& cell) { return !cell.empty(); })
+                   .value_or("");
       }
       content.payload = Payload::Text{std::move(text)};
       break;
@@ -410,7 +437,8 @@ std::optional<Content> row_without_header(const std::vector<std::string>& cells,
 
 BatchRow build_row(Content content, unsigned line) {
   BatchRow row;
-  row.name = text::trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
+  row.name =
+      text::trim(content.name).empty() ? payload::label(content.payload) : std::move(content.name);
   const auto encoded = payload::encode(content.payload);
   if (encoded) {
     row.result = std::move(content.payload);

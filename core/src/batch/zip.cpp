@@ -40,8 +40,8 @@ std::vector<std::uint8_t> write_zip(std::span<const ZipEntry> entries) {
   LittleEndian write(out);
   std::vector<std::uint32_t> crcs, offsets;
   for (const ZipEntry& entry : entries) {
-    if (entry.name.size() > std::numeric_limits<std::uint16_t>::max() || entry.data.size() > max_u32 ||
-        out.size() > max_u32) {
+    if (entry.name.size() > std::numeric_limits<std::uint16_t>::max() ||
+        entry.data.size() > max_u32 || out.size() > max_u32) {
       fault("ZIP entry too large");
     }
     const auto crc = static_cast<std::uint32_t>(crc32_z(0, entry.data.data(), entry.data.size()));

@@ -8,16 +8,19 @@ namespace quillfen::inspect::hosts {
 
 // Link shorteners: the real destination is hidden behind them.
 inline constexpr std::array<std::string_view, 20> link_shorteners = {
-    "bit.ly",   "tinyurl.com", "t.co",      "goo.gl", "ow.ly",      "is.gd",  "buff.ly",
-    "rebrand.ly", "cutt.ly",   "shorturl.at", "tiny.cc", "rb.gy",    "bl.ink", "lnkd.in",
-    "s.id",     "t.ly",        "v.gd",      "shorte.st", "adf.ly",  "soo.gd",
+    "bit.ly",     "tinyurl.com", "t.co",        "goo.gl",    "ow.ly",  "is.gd",  "buff.ly",
+    "rebrand.ly", "cutt.ly",     "shorturl.at", "tiny.cc",   "rb.gy",  "bl.ink", "lnkd.in",
+    "s.id",       "t.ly",        "v.gd",        "shorte.st", "adf.ly", "soo.gd",
 };
 
 // Redirecting ("dynamic") QR-code services: the code stops working when the subscription ends.
 inline constexpr std::array<std::string_view, 16> dynamic_qr_services = {
-    "qrco.de",   "q-r.to",     "qr-code-generator.com", "me-qr.com",  "qr.io",     "uqr.me",
-    "qrcodechimp.com", "l.ead.me", "scnv.io",          "qrtiger.com", "qr1.be",   "flowcode.com",
-    "qrfy.com",  "qrstuff.com", "hov.to",              "qr.codes",
+    "qrco.de",         "q-r.to",      "qr-code-generator.com",
+    "me-qr.com",       "qr.io",       "uqr.me",
+    "qrcodechimp.com", "l.ead.me",    "scnv.io",
+    "qrtiger.com",     "qr1.be",      "flowcode.com",
+    "qrfy.com",        "qrstuff.com", "hov.to",
+    "qr.codes",
 };
 
 struct Brand {

@@ -77,7 +77,8 @@ bool is_standard_ipv6(std::string_view text) {
         count += 2;
         continue;
       }
-      if (group.empty() || group.size() > 4 || !std::all_of(group.begin(), group.end(), is_hex_digit)) {
+      if (group.empty() || group.size() > 4 ||
+          !std::all_of(group.begin(), group.end(), is_hex_digit)) {
         return -1;
       }
       ++count;
@@ -97,8 +98,8 @@ bool is_ip_address(std::string_view host) {
 }
 
 bool is_host_or_subdomain(std::string_view host, std::string_view entry) {
-  return host == entry ||
-         (host.size() > entry.size() && host.ends_with(entry) && host[host.size() - entry.size() - 1] == '.');
+  return host == entry || (host.size() > entry.size() && host.ends_with(entry) &&
+                           host[host.size() - entry.size() - 1] == '.');
 }
 
 template <class Table>
@@ -111,7 +112,8 @@ bool has_look_alike_letters(std::string_view host) {
   for (std::string_view label : split_any(host, ".")) {
     if (label.starts_with("xn--")) return true;
   }
-  return std::any_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return std::any_of(host.begin(), host.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // The brand key a host mentions without being one of the brand's hosts, or empty.
@@ -123,15 +125,17 @@ std::string_view brand_mentioned(std::string_view host) {
   const auto labels = split_any(squeezed, ".");
   const auto host_parts = split_any(host, "-.");
   for (const hosts::Brand& brand : hosts::brands) {
-    const bool official = std::any_of(brand.official.begin(), brand.official.end(), [&](std::string_view entry) {
-      return !entry.empty() && is_host_or_subdomain(host, entry);
-    });
+    const bool official =
+        std::any_of(brand.official.begin(), brand.official.end(), [&](std::string_view entry) {
+          return !entry.empty() && is_host_or_subdomain(host, entry);
+        });
     if (official) continue;
     const bool mentioned = std::any_of(labels.begin(), labels.end(), [&](std::string_view label) {
       return label.find(brand.key) != std::string_view::npos;
     });
     if (!mentioned) continue;
-    // Short keys hide inside ordinary words ("first-aid" holds "irs"): they need a part of their own.
+    // Short keys hide inside ordinary words ("first-aid" holds "irs"): they need a part of their
+    // own.
     if (brand.key.size() > 5 ||
         std::find(host_parts.begin(), host_parts.end(), brand.key) != host_parts.end()) {
       return brand.key;
@@ -141,7 +145,8 @@ std::string_view brand_mentioned(std::string_view host) {
 }
 
 bool is_download(std::string_view path) {
-  const std::string file = text::ascii_lower(path.substr(0, std::min(path.find_first_of("?#"), path.size())));
+  const std::string file =
+      text::ascii_lower(path.substr(0, std::min(path.find_first_of("?#"), path.size())));
   return std::any_of(hosts::download_extensions.begin(), hosts::download_extensions.end(),
                      [&](std::string_view extension) { return file.ends_with(extension); });
 }
@@ -220,8 +225,7 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          text::ascii_lower(text::skip_invisible_prefix(trimmed))
-              .starts_with("javascript:")) {
+          text::ascii_lower(text::skip_invisible_prefix(trimmed)).starts_with("javascript:")) {
         link = std::string(trimmed);
       }
     }

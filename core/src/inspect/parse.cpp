@@ -7,8 +7,8 @@
 #include "inspect.hpp"
 #include "inspect/event_times.hpp"
 #include "inspect/quoted_printable.hpp"
-#include "text.hpp"
 #include "payload/hosts.hpp"
+#include "text.hpp"
 
 namespace quillfen::inspect {
 namespace {
@@ -33,7 +33,8 @@ std::string percent_decode(std::string_view text, bool plus_is_blank = true) {
     const char c = text[i];
     if (c == '+' && plus_is_blank) {
       bytes += ' ';
-    } else if (c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) && is_hex_digit(text[i + 2])) {
+    } else if (c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) &&
+               is_hex_digit(text[i + 2])) {
       bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       i += 2;
     } else {

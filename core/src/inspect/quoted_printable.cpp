@@ -23,8 +23,8 @@ constexpr char16_t windows_1252_high[32] = {
 };
 
 bool is_windows_1252(std::string_view charset) {
-  static constexpr std::string_view names[] = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1",
-                                               "latin-1", "windows-1252", "cp1252"};
+  static constexpr std::string_view names[] = {"iso-8859-1", "iso8859-1",    "iso_8859-1", "latin1",
+                                               "latin-1",    "windows-1252", "cp1252"};
   const std::string name = text::ascii_lower(charset);
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }

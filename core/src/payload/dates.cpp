@@ -90,7 +90,8 @@ std::optional<Time> parse_time(std::string_view text) {
 
 std::string format_date(Date date) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(date.year), date.month, date.day);
+  std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(date.year), date.month,
+                date.day);
   return text;
 }
 

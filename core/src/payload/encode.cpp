@@ -18,7 +18,9 @@ using Encoded = std::expected<std::string, PayloadError>;
 
 constexpr std::size_t MAX_SYMBOL_TEXT_BYTES = 1200;
 
-bool blank(std::string_view text) { return trim(text).empty(); }
+bool blank(std::string_view text) {
+  return trim(text).empty();
+}
 
 std::string cat(std::initializer_list<std::string_view> parts) {
   std::string text;
@@ -32,7 +34,8 @@ Encoded encode_wifi(const Payload::Wifi& wifi) {
   if (wifi.security == WifiSecurity::Wpa) {
     type = "WPA";
     // WPA passphrases are counted in characters, WEP keys in bytes.
-    if (text::count_scalars(wifi.password) < 8) return std::unexpected(PayloadError::WifiPasswordTooShort);
+    if (text::count_scalars(wifi.password) < 8)
+      return std::unexpected(PayloadError::WifiPasswordTooShort);
   } else if (wifi.security == WifiSecurity::Wep) {
     type = "WEP";
     const std::size_t bytes = wifi.password.size();
@@ -192,16 +195,16 @@ bool coordinate_in_range(std::string_view text, double limit) {
   // from_chars takes no "+" sign.
   const std::string_view number = text.starts_with('+') ? text.substr(1) : text;
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error == std::errc::result_out_of_range) {
     // Too large or too small for a double: only the tiny ones (below 1) are in range.
     const std::string_view mantissa = text.substr(mantissa_begin, mantissa_end - mantissa_begin);
     const std::size_t first_significant = mantissa.find_first_of("123456789");
     const std::size_t dot = std::min(mantissa.find('.'), mantissa.size());
-    const long magnitude = first_significant < dot
-                               ? static_cast<long>(dot - first_significant) + exponent
-                               : static_cast<long>(dot) - static_cast<long>(first_significant) + exponent;
+    const long magnitude =
+        first_significant < dot
+            ? static_cast<long>(dot - first_significant) + exponent
+            : static_cast<long>(dot) - static_cast<long>(first_significant) + exponent;
     return magnitude <= 0;
   }
   if (error != std::errc{} || end != number.data() + number.size()) return false;
@@ -237,9 +240,14 @@ Encoded encode_payment(const Payload::Payment& payment) {
   }
   std::string text;
   switch (payment.app) {
-    case PaymentApp::PayPal: text = cat({"https://", hosts::paypal_short, "/", *handle}); break;
-    case PaymentApp::Venmo: return cat({"https://", hosts::venmo, "/u/", *handle});
-    case PaymentApp::CashApp: text = cat({"https://", hosts::cash_app, "/$", *handle}); break;
+    case PaymentApp::PayPal:
+      text = cat({"https://", hosts::paypal_short, "/", *handle});
+      break;
+    case PaymentApp::Venmo:
+      return cat({"https://", hosts::venmo, "/u/", *handle});
+    case PaymentApp::CashApp:
+      text = cat({"https://", hosts::cash_app, "/$", *handle});
+      break;
   }
   if (amount) text += cat({"/", *amount});
   return text;

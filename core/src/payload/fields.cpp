@@ -104,14 +104,17 @@ std::string escape_vcard(std::string_view text) {
   return escaped;
 }
 
-std::string escape_vcard_trimmed(std::string_view text) { return escape_vcard(trim(text)); }
+std::string escape_vcard_trimmed(std::string_view text) {
+  return escape_vcard(trim(text));
+}
 
 std::string percent_encode(std::string_view text) {
   static const char hex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
   for (const char c : text) {
-    if (text::is_ascii_letter(c) || text::is_ascii_digit(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+    if (text::is_ascii_letter(c) || text::is_ascii_digit(c) || c == '-' || c == '.' || c == '_' ||
+        c == '~') {
       encoded += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
@@ -130,14 +133,22 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   int bit_count = 0;
   for (const char c : text) {
     int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') value = c - '0' + 52;
-    else if (c == '+') value = 62;
-    else if (c == '/') value = 63;
-    else if (c == '\r' || c == '\n') continue;
-    else if (c == '=') break;
-    else return std::nullopt;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      value = c - '0' + 52;
+    else if (c == '+')
+      value = 62;
+    else if (c == '/')
+      value = 63;
+    else if (c == '\r' || c == '\n')
+      continue;
+    else if (c == '=')
+      break;
+    else
+      return std::nullopt;
     bits = (bits << 6) | static_cast<std::uint32_t>(value);
     bit_count += 6;
     if (bit_count >= 8) {

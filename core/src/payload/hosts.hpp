@@ -7,11 +7,12 @@
 
 namespace quillfen::payload::hosts {
 
-inline constexpr std::string_view paypal_short = "paypal.me";           // paypal.me/<name>
-inline constexpr std::string_view paypal_main = "paypal.com";           // paypal.com/paypalme/<name>
-inline constexpr std::string_view venmo = "venmo.com";                  // venmo.com/u/<name>
-inline constexpr std::string_view venmo_account = "account.venmo.com";  // account.venmo.com/u/<name>
-inline constexpr std::string_view cash_app = "cash.app";                // cash.app/$<name>
-inline constexpr std::string_view maps = "www.google.com";              // /maps/search/?api=1&query=
+inline constexpr std::string_view paypal_short = "paypal.me";  // paypal.me/<name>
+inline constexpr std::string_view paypal_main = "paypal.com";  // paypal.com/paypalme/<name>
+inline constexpr std::string_view venmo = "venmo.com";         // venmo.com/u/<name>
+inline constexpr std::string_view venmo_account =
+    "account.venmo.com";                                    // account.venmo.com/u/<name>
+inline constexpr std::string_view cash_app = "cash.app";    // cash.app/$<name>
+inline constexpr std::string_view maps = "www.google.com";  // /maps/search/?api=1&query=
 
 }  // namespace quillfen::payload::hosts

@@ -50,8 +50,8 @@ std::optional<std::string> normalize_handle(PaymentApp app, std::string_view tex
   const std::string cash_app = std::string(hosts::cash_app) + "/";
   const std::string venmo_account = std::string(hosts::venmo_account) + "/u/";
   // Each at most once, in this order, so a pasted page link reduces to the bare name.
-  const std::string_view prefixes[] = {"https://", "http://",  "www.",   paypal_short, paypal_main,
-                                       venmo_user, venmo, cash_app, venmo_account};
+  const std::string_view prefixes[] = {"https://", "http://", "www.",   paypal_short, paypal_main,
+                                       venmo_user, venmo,     cash_app, venmo_account};
   for (const std::string_view prefix : prefixes) {
     if (text::starts_with_ignoring_case(handle, prefix)) handle.remove_prefix(prefix.size());
   }
@@ -60,16 +60,20 @@ std::optional<std::string> normalize_handle(PaymentApp app, std::string_view tex
   const std::size_t limit = app == PaymentApp::Venmo ? 30 : 20;
   if (handle.empty() || handle.size() > limit) return std::nullopt;
   for (const char c : handle) {
-    if (!text::is_ascii_letter(c) && !text::is_ascii_digit(c) && c != '-' && c != '_') return std::nullopt;
+    if (!text::is_ascii_letter(c) && !text::is_ascii_digit(c) && c != '-' && c != '_')
+      return std::nullopt;
   }
   return std::string(handle);
 }
 
 std::string_view app_display_name(PaymentApp app) {
   switch (app) {
-    case PaymentApp::PayPal: return "PayPal";
-    case PaymentApp::Venmo: return "Venmo";
-    case PaymentApp::CashApp: return "Cash App";
+    case PaymentApp::PayPal:
+      return "PayPal";
+    case PaymentApp::Venmo:
+      return "Venmo";
+    case PaymentApp::CashApp:
+      return "Cash App";
   }
   return "PayPal";
 }

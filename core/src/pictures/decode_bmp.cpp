@@ -68,8 +68,7 @@ std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes) {
     return std::nullopt;
   int width = 0, height = 0, channels = 0;
   auto length = static_cast<int>(bytes.size());
-  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
-    return std::nullopt;
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) return std::nullopt;
   if (width <= 0 || height <= 0 ||
       !within_limits(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
     return std::nullopt;

@@ -50,8 +50,7 @@ bool read_extension(GifFileType* gif, int& transparent) {
 // The first frame, painted on a transparent canvas of the logical screen.
 std::optional<RgbaBitmap> read_first_frame(GifFileType* gif, int transparent) {
   const GifImageDesc& frame = gif->Image;
-  if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0)
-    return std::nullopt;
+  if (frame.Left < 0 || frame.Top < 0 || frame.Width <= 0 || frame.Height <= 0) return std::nullopt;
   std::uint64_t width = std::max<std::uint64_t>(gif->SWidth > 0 ? gif->SWidth : 0,
                                                 std::uint64_t(frame.Left) + frame.Width);
   std::uint64_t height = std::max<std::uint64_t>(gif->SHeight > 0 ? gif->SHeight : 0,

@@ -39,7 +39,12 @@ void cmyk_to_rgba(const std::uint8_t* cmyk, std::uint8_t* rgba, std::uint32_t wi
                   bool inverted) {
   for (std::uint32_t x = 0; x < width; ++x, cmyk += 4, rgba += 4) {
     unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
-    if (!inverted) { c = 255 - c; m = 255 - m; y = 255 - y; k = 255 - k; }
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
     rgba[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
     rgba[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
     rgba[2] = static_cast<std::uint8_t>((y * k + 127) / 255);

@@ -23,12 +23,13 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Quiet handlers: a bad picture is an ordinary result here, not something to print.
-[[noreturn]] void leave(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void leave(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 void ignore_warning(png_structp, png_const_charp) {}
 
 // Only trivially destructible locals live here: libpng leaves through longjmp on errors.
-bool read_png(png_structp png, png_infop info, RgbaBitmap& out,
-              std::vector<png_bytep>& rows) {
+bool read_png(png_structp png, png_infop info, RgbaBitmap& out, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
   png_read_info(png, info);
@@ -57,8 +58,7 @@ bool read_png(png_structp png, png_infop info, RgbaBitmap& out,
 }  // namespace
 
 std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes) {
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, ignore_warning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, ignore_warning);
   if (png == nullptr) return std::nullopt;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

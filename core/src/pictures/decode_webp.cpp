@@ -39,8 +39,7 @@ std::optional<RgbaBitmap> decode_first_frame(std::span<const std::uint8_t> bytes
 
 std::optional<RgbaBitmap> decode_webp(std::span<const std::uint8_t> bytes) {
   WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
-    return std::nullopt;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
   if (features.width <= 0 || features.height <= 0 ||
       !within_limits(static_cast<std::uint64_t>(features.width),
                      static_cast<std::uint64_t>(features.height)))

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "fault.hpp"
 #include "pictures.hpp"
 #include "pictures/decoders.hpp"
-#include "fault.hpp"
 #include "resample.hpp"
 
 namespace quillfen::core {
@@ -19,7 +19,20 @@ constexpr std::size_t MAX_FILE_BYTES = 20'971'520;  // 20 MiB
 constexpr std::uint32_t MAX_LOGO_SIDE = 512;
 
 enum class Format : std::uint8_t {
-  Png, Jpeg, Gif, WebP, Tiff, Dds, Bmp, Ico, RadianceHdr, Avif, OpenExr, Qoi, Pnm, Farbfeld
+  Png,
+  Jpeg,
+  Gif,
+  WebP,
+  Tiff,
+  Dds,
+  Bmp,
+  Ico,
+  RadianceHdr,
+  Avif,
+  OpenExr,
+  Qoi,
+  Pnm,
+  Farbfeld
 };
 
 struct Signature {
@@ -46,8 +59,12 @@ const Signature SIGNATURES[] = {
     {"\0\0\0\0ftypavif"sv, "\xFF\xFF\0\0"sv, Format::Avif},
     {"\x76\x2F\x31\x01"sv, ""sv, Format::OpenExr},
     {"qoif"sv, ""sv, Format::Qoi},
-    {"P1"sv, ""sv, Format::Pnm}, {"P2"sv, ""sv, Format::Pnm}, {"P3"sv, ""sv, Format::Pnm},
-    {"P4"sv, ""sv, Format::Pnm}, {"P5"sv, ""sv, Format::Pnm}, {"P6"sv, ""sv, Format::Pnm},
+    {"P1"sv, ""sv, Format::Pnm},
+    {"P2"sv, ""sv, Format::Pnm},
+    {"P3"sv, ""sv, Format::Pnm},
+    {"P4"sv, ""sv, Format::Pnm},
+    {"P5"sv, ""sv, Format::Pnm},
+    {"P6"sv, ""sv, Format::Pnm},
     {"P7"sv, ""sv, Format::Pnm},
     {"farbfeld"sv, ""sv, Format::Farbfeld},
 };
@@ -70,12 +87,18 @@ std::optional<Format> format_of(std::span<const std::uint8_t> bytes) {
 
 std::optional<RgbaBitmap> decode_known(Format format, std::span<const std::uint8_t> bytes) {
   switch (format) {
-    case Format::Png: return decoders::decode_png(bytes);
-    case Format::Jpeg: return decoders::decode_jpeg(bytes);
-    case Format::Gif: return decoders::decode_gif(bytes);
-    case Format::WebP: return decoders::decode_webp(bytes);
-    case Format::Bmp: return decoders::decode_bmp(bytes);
-    default: return std::nullopt;  // recognised, but not a format we read
+    case Format::Png:
+      return decoders::decode_png(bytes);
+    case Format::Jpeg:
+      return decoders::decode_jpeg(bytes);
+    case Format::Gif:
+      return decoders::decode_gif(bytes);
+    case Format::WebP:
+      return decoders::decode_webp(bytes);
+    case Format::Bmp:
+      return decoders::decode_bmp(bytes);
+    default:
+      return std::nullopt;  // recognised, but not a format we read
   }
 }
 
@@ -109,8 +132,7 @@ std::expected<std::vector<std::uint8_t>, std::string> write_png(const RgbaBitmap
   // touched), then a copy of exactly the written bytes.
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(header);
   std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
-  if (!png_image_write_to_memory(&header, buffer.get(), &size, 0, image.pixels.data(), 0,
-                                 nullptr))
+  if (!png_image_write_to_memory(&header, buffer.get(), &size, 0, image.pixels.data(), 0, nullptr))
     return std::unexpected(std::string(header.message));
   return std::vector<std::uint8_t>(buffer.get(), buffer.get() + size);
 }

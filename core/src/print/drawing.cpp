@@ -54,8 +54,7 @@ void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::in
   if (side <= 0 || code.width == 0 || code.height == 0) return;
   const auto target = static_cast<std::uint32_t>(side);
   // Enlarging keeps hard module edges; shrinking needs a real low-pass filter.
-  const auto filter =
-      code.width >= target ? resample::Filter::Lanczos3 : resample::Filter::Nearest;
+  const auto filter = code.width >= target ? resample::Filter::Lanczos3 : resample::Filter::Nearest;
   const RgbaBitmap sized = resample::resize(code, target, target, filter);
 
   const std::int64_t page_width = page.width;
@@ -66,8 +65,10 @@ void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::in
     for (std::int64_t column = 0; column < side; ++column) {
       const std::int64_t page_x = x + column;
       if (page_x < 0 || page_x >= page_width) continue;
-      const std::uint8_t* source = &sized.pixels[static_cast<std::size_t>((row * side + column) * 4)];
-      std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((page_y * page_width + page_x) * 3)];
+      const std::uint8_t* source =
+          &sized.pixels[static_cast<std::size_t>((row * side + column) * 4)];
+      std::uint8_t* pixel =
+          &page.pixels[static_cast<std::size_t>((page_y * page_width + page_x) * 3)];
       const unsigned alpha = source[3];
       // The blend of an opaque or a clear pixel, without the divisions: (s * 255) / 255 is s,
       // and (p * 255) / 255 is p.
@@ -77,8 +78,8 @@ void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::in
       }
       if (alpha == 0) continue;
       for (std::size_t channel = 0; channel < 3; ++channel) {
-        pixel[channel] =
-            static_cast<std::uint8_t>((source[channel] * alpha + pixel[channel] * (255 - alpha)) / 255);
+        pixel[channel] = static_cast<std::uint8_t>(
+            (source[channel] * alpha + pixel[channel] * (255 - alpha)) / 255);
       }
     }
   }

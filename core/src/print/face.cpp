@@ -67,9 +67,9 @@ Face::Face(std::span<const unsigned char> font_bytes) : parsed_(std::make_unique
   parsed_->descender = descender;
   parsed_->line_gap = line_gap;
 
-  parsed_->blob = hb_blob_create(reinterpret_cast<const char*>(data),
-                                 static_cast<unsigned>(font_bytes.size()),
-                                 HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  parsed_->blob =
+      hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(font_bytes.size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   parsed_->face = hb_face_create(parsed_->blob, 0);
   parsed_->font = hb_font_create(parsed_->face);
   const auto units = static_cast<int>(hb_face_get_upem(parsed_->face));
@@ -82,9 +82,15 @@ Face::~Face() = default;
 Face::Face(Face&&) noexcept = default;
 Face& Face::operator=(Face&&) noexcept = default;
 
-std::int32_t Face::ascender() const { return parsed_->ascender; }
-std::int32_t Face::descender() const { return parsed_->descender; }
-std::int32_t Face::line_gap() const { return parsed_->line_gap; }
+std::int32_t Face::ascender() const {
+  return parsed_->ascender;
+}
+std::int32_t Face::descender() const {
+  return parsed_->descender;
+}
+std::int32_t Face::line_gap() const {
+  return parsed_->line_gap;
+}
 
 std::uint32_t Face::glyph(char32_t character) const {
   const int index = stbtt_FindGlyphIndex(&parsed_->info, static_cast<int>(character));
@@ -161,6 +167,8 @@ void Face::draw_glyph(RgbBitmap& page, std::uint32_t glyph, float scale, float p
   }
 }
 
-Fonts load_fonts() { return Fonts{Face(fonts::bold_font()), Face(fonts::semibold_font())}; }
+Fonts load_fonts() {
+  return Fonts{Face(fonts::bold_font()), Face(fonts::semibold_font())};
+}
 
 }  // namespace quillfen::print

@@ -34,7 +34,9 @@ std::vector<Rect> cells(PrintTemplate layout, Paper paper) {
     case PrintTemplate::Flyer:
       return {{0, 0, w, h / 2}, {0, h / 2, w, h / 2}};
     case PrintTemplate::MiniSign:
-      return {{0, 0, w / 2, h / 2}, {w / 2, 0, w / 2, h / 2}, {0, h / 2, w / 2, h / 2},
+      return {{0, 0, w / 2, h / 2},
+              {w / 2, 0, w / 2, h / 2},
+              {0, h / 2, w / 2, h / 2},
               {w / 2, h / 2, w / 2, h / 2}};
     case PrintTemplate::Cards: {
       static constexpr std::int32_t letter_columns[] = {225, 1275};
@@ -49,8 +51,7 @@ std::vector<Rect> cells(PrintTemplate layout, Paper paper) {
       static constexpr std::int32_t a4_columns[] = {190, 715, 1240, 1765};
       static constexpr std::int32_t letter_rows[] = {337, 862, 1387, 1912, 2437};
       static constexpr std::int32_t a4_rows[] = {441, 966, 1491, 2016, 2541};
-      return a4 ? grid(a4_columns, a4_rows, 525, 525)
-                : grid(letter_columns, letter_rows, 525, 525);
+      return a4 ? grid(a4_columns, a4_rows, 525, 525) : grid(letter_columns, letter_rows, 525, 525);
     }
   }
   return {};
@@ -79,8 +80,8 @@ CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, flo
   const std::size_t lines = std::max<std::size_t>(content.details.size(), 1);
   const std::int32_t kept_below =
       to_pixels(reserve * (static_cast<float>(std::min<std::size_t>(lines, 3)) * 0.2f + 0.6f));
-  const std::int32_t side = full_cell_side(widest, (y + h) - (below_headline + kept_below),
-                                           to_pixels(300.0f * scale));
+  const std::int32_t side =
+      full_cell_side(widest, (y + h) - (below_headline + kept_below), to_pixels(300.0f * scale));
   const std::int32_t gap = to_pixels(90.0f * scale);
   placed.code = {x + (w - side) / 2, below_headline + gap, side, side};
   if (content.code) paste_code(page, *content.code, placed.code.x, placed.code.y, side);
@@ -92,15 +93,14 @@ CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, flo
   }
   if (!content.footer.empty()) {
     placed.footer_top = std::max(cursor, (y + h) - margin - to_pixels(60.0f * scale));
-    text_centred(page, content.footer, fonts.semibold, std::max(text_scale, 0.7f) * 44.0f,
-                 centre, *placed.footer_top, text_width, pack(SECONDARY_TEXT), 1);
+    text_centred(page, content.footer, fonts.semibold, std::max(text_scale, 0.7f) * 44.0f, centre,
+                 *placed.footer_top, text_width, pack(SECONDARY_TEXT), 1);
   }
   return placed;
 }
 
 CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
-                             const SideCellSizes& sizes, const CellContent& content,
-                             Rgb accent) {
+                             const SideCellSizes& sizes, const CellContent& content, Rgb accent) {
   const auto [x, y, w, h] = cell;
   const std::int32_t margin = to_pixels(sizes.margin_factor * 300.0f);
   const std::int32_t side = std::min(h - 2 * margin, w / 2);
@@ -111,9 +111,9 @@ CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
   placed.text_left = x + margin + side + margin / 2 + to_pixels(0.5f * static_cast<float>(margin));
   placed.text_width = x + w - margin - placed.text_left;
   placed.headline_top = y + margin + to_pixels(0.25f * sizes.headline);
-  std::int32_t cursor = text_left(page, content.headline, fonts.bold, sizes.headline,
-                                  placed.text_left, placed.headline_top, placed.text_width,
-                                  pack(accent), sizes.headline_lines);
+  std::int32_t cursor =
+      text_left(page, content.headline, fonts.bold, sizes.headline, placed.text_left,
+                placed.headline_top, placed.text_width, pack(accent), sizes.headline_lines);
   for (const std::string& line : content.details) {
     cursor = text_left(page, line, fonts.semibold, sizes.detail, placed.text_left,
                        cursor + to_pixels(0.2f * sizes.detail), placed.text_width,
@@ -140,8 +140,8 @@ CellPlacement draw_sticker(RgbBitmap& page, const Fonts& fonts, Rect cell,
     placed.headline_top = y + side + 26;
     placed.text_left = x + 15;
     placed.text_width = w - 30;
-    text_centred(page, content.headline, fonts.bold, 30.0f, x + w / 2, placed.headline_top,
-                 w - 30, pack(accent), 1);
+    text_centred(page, content.headline, fonts.bold, 30.0f, x + w / 2, placed.headline_top, w - 30,
+                 pack(accent), 1);
   }
   return placed;
 }
@@ -202,11 +202,11 @@ RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* co
     if (items[index] == nullptr) continue;  // no item: the cell stays white
     const PrintItem& item = *items[index];
     const Rect cell = layout_cells[index];
-    const CellContent content{item.headline ? std::string_view(*item.headline)
-                                            : std::string_view(options.headline),
-                              item.details ? std::span<const std::string>(*item.details)
-                                           : std::span<const std::string>(options.details),
-                              options.footer, item.code};
+    const CellContent content{
+        item.headline ? std::string_view(*item.headline) : std::string_view(options.headline),
+        item.details ? std::span<const std::string>(*item.details)
+                     : std::span<const std::string>(options.details),
+        options.footer, item.code};
     switch (options.layout) {
       case PrintTemplate::Sign:
         draw_full_cell(page, fonts, cell, 1.0f, content, options.accent);

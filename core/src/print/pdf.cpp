@@ -42,8 +42,8 @@ class PdfOutput {
 
 std::string two_decimals(float value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   if (result.ec != std::errc{}) fault("media box number");
   return std::string(buffer, result.ptr);
 }
@@ -101,8 +101,7 @@ std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
     if (k > 0) kids += ' ';
     kids += std::to_string(3 * k + 4) + " 0 R";
   }
-  out.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) +
-             " >>");
+  out.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
   out.object("<< /Title (" + pdf_title(title) + ") /Producer (Quillfen by Tallowmer LLC) >>");
 
   const bool a4 = paper == Paper::A4;
@@ -111,9 +110,8 @@ std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
   const std::string content = "q " + box_width + " 0 0 " + box_height + " 0 0 cm /Im0 Do Q";
   for (std::size_t k = 0; k < pages.size(); ++k) {
     out.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box_width + " " + box_height +
-               "] /Contents " + std::to_string(3 * k + 5) +
-               " 0 R /Resources << /XObject << /Im0 " + std::to_string(3 * k + 6) +
-               " 0 R >> >> >>");
+               "] /Contents " + std::to_string(3 * k + 5) + " 0 R /Resources << /XObject << /Im0 " +
+               std::to_string(3 * k + 6) + " 0 R >> >> >>");
     out.object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
                "\nendstream");
     const PdfPage& page = pages[k];

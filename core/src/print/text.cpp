@@ -49,8 +49,8 @@ std::int32_t text_block(RgbBitmap& page, std::string_view text, const Face& face
     const std::u32string characters = decode_utf8(line);
     float pen_x = static_cast<float>(anchor_x);
     if (align == Align::Centre) {
-      pen_x = static_cast<float>(anchor_x -
-                                 to_pixels(measure_characters(face, characters, scale)) / 2);
+      pen_x =
+          static_cast<float>(anchor_x - to_pixels(measure_characters(face, characters, scale)) / 2);
     }
     for (std::size_t i = 0; i < characters.size(); ++i) {
       const std::uint32_t glyph = face.glyph(characters[i]);
@@ -124,8 +124,7 @@ std::vector<std::string> wrap(const Face& face, std::string_view text, float siz
 std::int32_t text_centred(RgbBitmap& page, std::string_view text, const Face& face, float size,
                           std::int32_t centre_x, std::int32_t top, std::int32_t width,
                           std::uint32_t colour, std::uint32_t max_lines) {
-  return text_block(page, text, face, size, Align::Centre, centre_x, top, width, colour,
-                    max_lines);
+  return text_block(page, text, face, size, Align::Centre, centre_x, top, width, colour, max_lines);
 }
 
 std::int32_t text_left(RgbBitmap& page, std::string_view text, const Face& face, float size,

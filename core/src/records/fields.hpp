@@ -20,27 +20,35 @@ inline constexpr std::array<std::string_view, 3> APP_NAMES{"PayPal", "Venmo", "C
 
 // By PayloadKind: the value of `kind`, and the variant name used in error texts.
 inline constexpr std::array<std::string_view, PAYLOAD_KIND_COUNT> KIND_TAGS{
-    "link", "review", "wifi", "contact", "email", "phone", "sms", "text", "event", "location",
-    "payment"};
+    "link", "review", "wifi",  "contact",  "email",  "phone",
+    "sms",  "text",   "event", "location", "payment"};
 inline constexpr std::array<std::string_view, PAYLOAD_KIND_COUNT> KIND_VARIANTS{
-    "Link", "Review", "Wifi", "Contact", "Email", "Phone", "Sms", "Text", "Event", "Location",
-    "Payment"};
+    "Link", "Review", "Wifi",  "Contact",  "Email",  "Phone",
+    "Sms",  "Text",   "Event", "Location", "Payment"};
 
-template <class Enum> constexpr const auto& variant_names() {
-  if constexpr (std::is_same_v<Enum, Lang>) return LANG_NAMES;
-  else if constexpr (std::is_same_v<Enum, ThemeChoice>) return THEME_NAMES;
-  else if constexpr (std::is_same_v<Enum, Dots>) return DOTS_NAMES;
-  else if constexpr (std::is_same_v<Enum, WifiSecurity>) return SECURITY_NAMES;
-  else return APP_NAMES;
+template <class Enum>
+constexpr const auto& variant_names() {
+  if constexpr (std::is_same_v<Enum, Lang>)
+    return LANG_NAMES;
+  else if constexpr (std::is_same_v<Enum, ThemeChoice>)
+    return THEME_NAMES;
+  else if constexpr (std::is_same_v<Enum, Dots>)
+    return DOTS_NAMES;
+  else if constexpr (std::is_same_v<Enum, WifiSecurity>)
+    return SECURITY_NAMES;
+  else
+    return APP_NAMES;
 }
 
-template <class Enum> std::string_view variant_name(Enum value) {
+template <class Enum>
+std::string_view variant_name(Enum value) {
   return variant_names<Enum>()[static_cast<std::size_t>(value)];
 }
 
 // Calls visit(key, field) for each field of one payload kind, in declaration order; works for
 // the writer (const kinds) and the reader alike.
-template <class Kind, class Visit> void visit_fields(Kind& p, Visit&& visit) {
+template <class Kind, class Visit>
+void visit_fields(Kind& p, Visit&& visit) {
   using K = std::remove_const_t<Kind>;
   if constexpr (std::is_same_v<K, Payload::Link> || std::is_same_v<K, Payload::Review>) {
     visit("url", p.url);

@@ -124,7 +124,8 @@ class TreeBuilder {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& ex) {
     if (complete_) {
       error_ = JsonError{"trailing characters", position};
       return false;
@@ -152,8 +153,7 @@ class TreeBuilder {
   // The parser reads one byte past a number before reporting it.
   std::size_t number_end() const {
     std::size_t end = consumed_;
-    if (end > 0 && end <= bytes_.size() && (bytes_[end - 1] < '0' || bytes_[end - 1] > '9'))
-      --end;
+    if (end > 0 && end <= bytes_.size() && (bytes_[end - 1] < '0' || bytes_[end - 1] > '9')) --end;
     return end;
   }
 

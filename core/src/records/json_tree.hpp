@@ -17,14 +17,14 @@ struct JsonNode {
   enum class Type : std::uint8_t { Null, Boolean, Signed, Unsigned, Float, String, Array, Object };
   Type type = Type::Null;
   bool boolean = false;
-  std::int64_t signed_value = 0;    // only negative integers
+  std::int64_t signed_value = 0;  // only negative integers
   std::uint64_t unsigned_value = 0;
   double float_value = 0;
   std::string text;  // a string's value, or a float's literal as written
   std::vector<JsonNode> elements;
   std::vector<JsonMember> members;
   std::vector<std::size_t> key_offsets;  // per member: just after its key
-  std::size_t offset = 0;      // just after the value's first token
+  std::size_t offset = 0;                // just after the value's first token
   std::size_t end_offset = 0;  // just after its last token (the closing bracket for containers)
 };
 

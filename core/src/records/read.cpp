@@ -32,10 +32,14 @@ std::string quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   if (cut) out += "...";
   return out + "\"";
@@ -43,14 +47,22 @@ std::string quoted(std::string_view text) {
 
 std::string unexpected_text(const JsonNode& node) {
   switch (node.type) {
-    case Type::Null: return "null";
-    case Type::Boolean: return node.boolean ? "boolean `true`" : "boolean `false`";
-    case Type::Signed: return "integer `" + std::to_string(node.signed_value) + "`";
-    case Type::Unsigned: return "integer `" + std::to_string(node.unsigned_value) + "`";
-    case Type::Float: return "floating point `" + node.text + "`";
-    case Type::String: return "string " + quoted(node.text);
-    case Type::Array: return "sequence";
-    case Type::Object: return "map";
+    case Type::Null:
+      return "null";
+    case Type::Boolean:
+      return node.boolean ? "boolean `true`" : "boolean `false`";
+    case Type::Signed:
+      return "integer `" + std::to_string(node.signed_value) + "`";
+    case Type::Unsigned:
+      return "integer `" + std::to_string(node.unsigned_value) + "`";
+    case Type::Float:
+      return "floating point `" + node.text + "`";
+    case Type::String:
+      return "string " + quoted(node.text);
+    case Type::Array:
+      return "sequence";
+    case Type::Object:
+      return "map";
   }
   return "value";
 }
@@ -116,8 +128,7 @@ Status read_unsigned(const JsonNode& node, Unsigned& out, std::string_view expec
 
 // A variant name as a string, or as an object with that one key and the value null.
 template <class Enum>
-  requires std::is_enum_v<Enum>
-Status read_field(const JsonNode& node, Enum& out) {
+requires std::is_enum_v<Enum> Status read_field(const JsonNode& node, Enum& out) {
   const auto& names = records::variant_names<Enum>();
   std::string_view text;
   if (node.type == Type::String) {
@@ -256,7 +267,8 @@ Payload::Value empty_kind(std::size_t index) {
     Payload::Value value{Payload::Link{}};
     ((index == I ? (void)(value = std::variant_alternative_t<I, Payload::Value>{}) : void()), ...);
     return value;
-  }(std::make_index_sequence<PAYLOAD_KIND_COUNT>{});
+  }
+  (std::make_index_sequence<PAYLOAD_KIND_COUNT>{});
 }
 
 Status read_kind_tag(const JsonNode& node, std::size_t& kind) {
@@ -290,11 +302,12 @@ Status read_payload(const JsonNode& node, Payload& out) {
       [&](auto& variant) -> Status {
         std::vector<Field> fields;
         records::visit_fields(variant, [&](std::string_view key, auto& field) {
-          fields.push_back({key, true, [&field](const JsonNode& n) { return read_field(n, field); }});
+          fields.push_back(
+              {key, true, [&field](const JsonNode& n) { return read_field(n, field); }});
         });
         if (node.type == Type::Object) return read_members(node, fields);
-        std::string variant_name = "struct variant Payload::" +
-                                   std::string(records::KIND_VARIANTS[kind]);
+        std::string variant_name =
+            "struct variant Payload::" + std::string(records::KIND_VARIANTS[kind]);
         std::string length_text = variant_name + " with " + std::to_string(fields.size()) +
                                   (fields.size() == 1 ? " element" : " elements");
         return read_elements(std::span(node.elements).subspan(1), node.end_offset, fields,
@@ -335,10 +348,12 @@ Status read_library(const JsonNode& node, Library& out) {
       {"schema", false, [&](const JsonNode& n) { return read_unsigned(n, out.schema, "u32"); }},
       {"lang", false,
        [&](const JsonNode& n) {
-         return read_optional(n, out.lang, [](const JsonNode& v, Lang& l) { return read_field(v, l); });
+         return read_optional(n, out.lang,
+                              [](const JsonNode& v, Lang& l) { return read_field(v, l); });
        }},
       {"codes", false, [&](const JsonNode& n) { return read_list(n, out.codes, read_design); }},
-      {"last_dir", false, [&](const JsonNode& n) { return read_optional(n, out.last_dir, read_path); }},
+      {"last_dir", false,
+       [&](const JsonNode& n) { return read_optional(n, out.last_dir, read_path); }},
       {"kits", false, [&](const JsonNode& n) { return read_list(n, out.kits, read_kit); }},
       {"theme", false, [&](const JsonNode& n) { return read_field(n, out.theme); }},
   };

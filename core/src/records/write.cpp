@@ -11,10 +11,14 @@ namespace {
 
 using records::JsonWriter;
 
-void write_value(JsonWriter& out, const std::string& text) { out.string(text); }
-void write_value(JsonWriter& out, bool value) { out.boolean(value); }
+void write_value(JsonWriter& out, const std::string& text) {
+  out.string(text);
+}
+void write_value(JsonWriter& out, bool value) {
+  out.boolean(value);
+}
 template <class Enum>
-  requires std::is_enum_v<Enum>
+requires std::is_enum_v<Enum>
 void write_value(JsonWriter& out, Enum value) {
   out.string(records::variant_name(value));
 }
@@ -47,8 +51,10 @@ void write_style(JsonWriter& out, const Style& style) {
   out.key("fg");
   write_colour(out, style.fg);
   out.key("bg");
-  if (style.bg) write_colour(out, *style.bg);
-  else out.null();
+  if (style.bg)
+    write_colour(out, *style.bg);
+  else
+    out.null();
   out.key("dots");
   write_value(out, style.dots);
   out.key("round_corners");
@@ -63,8 +69,10 @@ void write_logo(JsonWriter& out, const std::optional<std::vector<std::uint8_t>>&
                 LogoTextCache* logo_text = nullptr) {
   if (!logo_png) return;
   out.key("logo_png");
-  if (logo_text) out.plain_string(logo_text->text_of(*logo_png));
-  else out.plain_string(render::base64_encode(*logo_png));
+  if (logo_text)
+    out.plain_string(logo_text->text_of(*logo_png));
+  else
+    out.plain_string(render::base64_encode(*logo_png));
 }
 
 void write_design(JsonWriter& out, const Design& design, LogoTextCache* logo_text = nullptr) {
@@ -121,15 +129,19 @@ std::expected<std::string, std::string> Library::to_json_pretty() const {
   out.key("schema");
   out.number(schema);
   out.key("lang");
-  if (lang) write_value(out, *lang);
-  else out.null();
+  if (lang)
+    write_value(out, *lang);
+  else
+    out.null();
   out.key("codes");
   out.begin_array();
   for (const Design& design : codes) write_design(out, design);
   out.end_array();
   out.key("last_dir");
-  if (last_dir) out.string(*last_dir);
-  else out.null();
+  if (last_dir)
+    out.string(*last_dir);
+  else
+    out.null();
   out.key("kits");
   out.begin_array();
   for (const BrandKit& kit : kits) write_kit(out, kit);

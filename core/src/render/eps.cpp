@@ -98,8 +98,8 @@ std::string write_eps(const QrMatrix& matrix, const Style& style, const RgbaBitm
         eps += "newpath " + join({shortest(x), shortest(y)}) + " 1 1 0.32 rr fill\n";
         break;
       case Dots::Circle:
-        eps += "newpath " + join({shortest(x + 0.5f), shortest(y + 0.5f)}) +
-               " 0.44 0 360 arc fill\n";
+        eps +=
+            "newpath " + join({shortest(x + 0.5f), shortest(y + 0.5f)}) + " 0.44 0 360 arc fill\n";
         break;
     }
   });

@@ -190,9 +190,14 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
       }
       const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
       switch (channels) {
-        case 3: nearest_row<3>(in_row, out_row, columns); break;
-        case 4: nearest_row<4>(in_row, out_row, columns); break;
-        default: fault("resample: unsupported channel count");
+        case 3:
+          nearest_row<3>(in_row, out_row, columns);
+          break;
+        case 4:
+          nearest_row<4>(in_row, out_row, columns);
+          break;
+        default:
+          fault("resample: unsupported channel count");
       }
     }
     return out;
@@ -212,9 +217,14 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
     float* mid_row = middle.data() + y * row_stride;
     middle_rows[y] = mid_row;
     switch (channels) {
-      case 3: horizontal_row<3>(in_row, mid_row, columns); break;
-      case 4: horizontal_row<4>(in_row, mid_row, columns); break;
-      default: fault("resample: unsupported channel count");
+      case 3:
+        horizontal_row<3>(in_row, mid_row, columns);
+        break;
+      case 4:
+        horizontal_row<4>(in_row, mid_row, columns);
+        break;
+      default:
+        fault("resample: unsupported channel count");
     }
   }
 

@@ -8,9 +8,9 @@ namespace quillfen::text {
 bool is_alphanumeric(char32_t character) {
   if (character < 0x80) return is_ascii_alphanumeric(static_cast<char>(character));
   const CodeRange* end = tables::alphanumeric + tables::alphanumeric_count;
-  const CodeRange* found = std::upper_bound(
-      tables::alphanumeric, end, character,
-      [](char32_t value, const CodeRange& range) { return value < range.first; });
+  const CodeRange* found =
+      std::upper_bound(tables::alphanumeric, end, character,
+                       [](char32_t value, const CodeRange& range) { return value < range.first; });
   return found != tables::alphanumeric && character <= (found - 1)->last;
 }
 

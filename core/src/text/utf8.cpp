@@ -53,7 +53,8 @@ char32_t next_scalar(std::string_view text, std::size_t& position) {
 std::u32string decode_utf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  for (std::size_t position = 0; position < text.size();) out.push_back(next_scalar(text, position));
+  for (std::size_t position = 0; position < text.size();)
+    out.push_back(next_scalar(text, position));
   return out;
 }
 
@@ -115,7 +116,9 @@ std::string lossy_utf8(std::string_view bytes, Repair repair) {
     out += "\xEF\xBF\xBD";
     ++position;
     if (repair == Repair::EachLeadAndTail && static_cast<unsigned char>(bytes[start]) >= 0xC2) {
-      while (position < bytes.size() && is_continuation_byte(bytes[position]) && position - start < 4) ++position;
+      while (position < bytes.size() && is_continuation_byte(bytes[position]) &&
+             position - start < 4)
+        ++position;
     }
   }
   return out;

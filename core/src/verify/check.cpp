@@ -66,7 +66,9 @@ Size retry_size(std::uint32_t width, std::uint32_t height, float scale) {
           std::max(scaled_side(height, scale), RETRY_FLOOR)};
 }
 
-bool is_utf8(std::string_view bytes) { return text::is_valid_utf8(bytes); }
+bool is_utf8(std::string_view bytes) {
+  return text::is_valid_utf8(bytes);
+}
 
 std::vector<std::string> decode_all(const RgbaBitmap& picture) {
   std::vector<std::string> texts;
@@ -96,7 +98,8 @@ ScanCheck check(const RgbaBitmap& picture, std::string_view expected) {
     auto more = decode_all(copy);
     std::ranges::move(more, std::back_inserter(texts));
   }
-  auto other = std::ranges::find_if(texts, [&](const std::string& text) { return text != expected; });
+  auto other =
+      std::ranges::find_if(texts, [&](const std::string& text) { return text != expected; });
   if (other != texts.end()) return {ScanCheck::Mismatch{*other}};
   if (texts.empty()) return {ScanCheck::NotFound{}};
   return {ScanCheck::Matched{}};

@@ -9,8 +9,8 @@
 namespace quillfen::verify::readers {
 
 // At most one QR symbol, decoded as UTF-8; none on any failure.
-std::optional<std::string> read_single(const std::vector<std::uint8_t>& grey,
-                                       std::uint32_t width, std::uint32_t height);
+std::optional<std::string> read_single(const std::vector<std::uint8_t>& grey, std::uint32_t width,
+                                       std::uint32_t height);
 
 // The raw data bytes of every symbol grid found, in the reader's order; failed grids are absent.
 std::vector<std::string> read_every(const std::vector<std::uint8_t>& grey, std::uint32_t width,

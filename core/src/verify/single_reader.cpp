@@ -7,8 +7,8 @@
 
 namespace quillfen::verify::readers {
 
-std::optional<std::string> read_single(const std::vector<std::uint8_t>& grey,
-                                       std::uint32_t width, std::uint32_t height) {
+std::optional<std::string> read_single(const std::vector<std::uint8_t>& grey, std::uint32_t width,
+                                       std::uint32_t height) {
   if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
   try {
     // Light-on-dark and downscaled readings are left out, as the check expects: the Scan tab

@@ -64,8 +64,8 @@ void layout_row(App& app) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
   for (const LayoutChoice& choice : LAYOUTS) {
-    const std::string label = flow_label(i18n::text_string(app.ui_lang, choice.label), false,
-                                         tick_box_extra());
+    const std::string label =
+        flow_label(i18n::text_string(app.ui_lang, choice.label), false, tick_box_extra());
     if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
       app.batch_template = choice.layout;
     }
@@ -95,8 +95,8 @@ void progress_bar(const App& app) {
   const std::uint64_t done = job.progress->load();
   const double fraction = std::min(
       static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
-  const std::string overlay = i18n::text_string(app.ui_lang, TextKey::Working) + " " + std::to_string(done) +
-                              " / " + std::to_string(job.total);
+  const std::string overlay = i18n::text_string(app.ui_lang, TextKey::Working) + " " +
+                              std::to_string(done) + " / " + std::to_string(job.total);
   ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
   ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1, 0), overlay.c_str());
   ImGui::PopStyleColor();

@@ -23,9 +23,8 @@ struct TabButton {
   TextKey label;
 };
 constexpr TabButton TAB_BUTTONS[] = {
-    {Tab::Make, TextKey::Make},     {Tab::Print, TextKey::Print},
-    {Tab::Batch, TextKey::Batch},   {Tab::Scan, TextKey::Scan},
-    {Tab::MyCodes, TextKey::MyCodes},
+    {Tab::Make, TextKey::Make}, {Tab::Print, TextKey::Print},     {Tab::Batch, TextKey::Batch},
+    {Tab::Scan, TextKey::Scan}, {Tab::MyCodes, TextKey::MyCodes},
 };
 
 // The picture scaled to fit a box, keeping its proportions.
@@ -64,8 +63,8 @@ void spinner(float size, std::uint32_t rgb, double now) {
 
 float brand_width(const App& app) {
   const float name = text_width("Quillfen", app::brand_font(26));
-  const float tagline =
-      text_width(std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), app::font(12.5f));
+  const float tagline = text_width(
+      std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), app::font(12.5f));
   const float icon = app.icon ? app::scaled(38) + ImGui::GetStyle().ItemSpacing.x : 0;
   return icon + std::max(name, tagline) + app::scaled(24);
 }
@@ -160,8 +159,8 @@ void header_bar(App& app, double now) {
   for (const TabButton& button : TAB_BUTTONS) {
     const bool open = app.tab == button.tab;
     ImGui::PushStyleColor(ImGuiCol_Button, open ? theme::vec(colours.accent) : ImVec4(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, open ? theme::vec(colours.accent)
-                                                       : theme::vec(colours.selection_fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered,
+                          open ? theme::vec(colours.accent) : theme::vec(colours.selection_fill));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::vec(colours.accent, 0.85f));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(open ? WHITE : colours.text));
     ImGui::SetCursorPosY(button_y);
@@ -220,21 +219,21 @@ void toast_bar(App& app, double now) {
     return;
   }
   const bool dark = theme::dark();
-  const std::uint32_t fill = app.toast_ok ? (dark ? 0xECE8FF : 0x2B2160)
-                                          : (dark ? 0xF5A65B : 0xB45309);
+  const std::uint32_t fill =
+      app.toast_ok ? (dark ? 0xECE8FF : 0x2B2160) : (dark ? 0xF5A65B : 0xB45309);
   const bool sticky = app.toast_until == TOAST_STICKY;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(
-      ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y - scaled(48)),
-      ImGuiCond_Always, ImVec2(0.5f, 1.0f));
+  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x / 2,
+                                 viewport->Pos.y + viewport->Size.y - scaled(48)),
+                          ImGuiCond_Always, ImVec2(0.5f, 1.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(scaled(18), scaled(10)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, scaled(14));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(fill));
-  constexpr ImGuiWindowFlags flags =
-      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
-      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
-      ImGuiWindowFlags_NoNav;
+  constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                     ImGuiWindowFlags_NoSavedSettings |
+                                     ImGuiWindowFlags_AlwaysAutoResize |
+                                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
   if (ImGui::Begin("##toast", nullptr, flags)) {
     ImGui::AlignTextToFramePadding();
     sized_text(*app.toast_text, 15, WHITE);
@@ -243,12 +242,11 @@ void toast_bar(App& app, double now) {
       ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
       ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(1, 1, 1, 0.15f));
       // ImGui's small button: no vertical padding, aligned to the text's baseline.
-      ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                          ImVec2(ImGui::GetStyle().FramePadding.x, 0));
+      ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
       // Closes already when the pointer button goes down on it.
-      const bool closed = ImGui::ButtonEx("\xC3\x97", ImVec2(0, 0),
-                                          ImGuiButtonFlags_PressedOnClick |
-                                              ImGuiButtonFlags_AlignTextBaseLine);
+      const bool closed =
+          ImGui::ButtonEx("\xC3\x97", ImVec2(0, 0),
+                          ImGuiButtonFlags_PressedOnClick | ImGuiButtonFlags_AlignTextBaseLine);
       ImGui::PopStyleVar();
       ImGui::PopStyleColor(2);
       if (closed) app.toast_text.reset();

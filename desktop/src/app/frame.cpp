@@ -63,7 +63,8 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
                            ImGuiCond_FirstUseEver);
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(theme::palette().raised_surface));
   const std::string label = title + "###" + id;
-  if (ImGui::Begin(label.c_str(), &open, ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse)) {
+  if (ImGui::Begin(label.c_str(), &open,
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoCollapse)) {
     body();
   }
   ImGui::End();
@@ -86,7 +87,9 @@ std::string path_text(const std::filesystem::path& path) {
 #endif
 }
 
-std::string file_name_text(const std::filesystem::path& path) { return path_text(path.filename()); }
+std::string file_name_text(const std::filesystem::path& path) {
+  return path_text(path.filename());
+}
 
 enum class Held : std::uint8_t { Nothing, Command };
 
@@ -105,8 +108,8 @@ bool take_shortcut(int key, Held held) {
 }
 
 std::string print_key_text(const PrintOptions& options) {
-  static const char* const TEMPLATES[] = {"Sign", "TableTent", "Flyer", "MiniSign", "Cards",
-                                          "Stickers"};
+  static const char* const TEMPLATES[] = {"Sign",     "TableTent", "Flyer",
+                                          "MiniSign", "Cards",     "Stickers"};
   using records::JsonWriter;
   // Texts go in as typed, invalid UTF-8 too, so that different settings never share a key.
   JsonWriter key(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep, 256);
@@ -147,7 +150,9 @@ void App::request_repaint(double seconds) {
   repaint_after = repaint_after ? std::min(*repaint_after, seconds) : seconds;
 }
 
-bool App::exportable() const { return preview && !preview->error(); }
+bool App::exportable() const {
+  return preview && !preview->error();
+}
 
 void App::ui() {
   const double now = ImGui::GetTime();
@@ -190,8 +195,8 @@ void App::ui() {
   const float footer = app::scaled(app::FOOTER_HEIGHT);
   panel("##header", ImVec2(0, 0), ImVec2(window.x, header), look.raised_surface,
         ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y), [&] { app::header_bar(*this, now); });
-  panel("##footer", ImVec2(0, window.y - footer), ImVec2(window.x, footer),
-        look.window_background, ImVec2(18, 6), [&] { app::footer_bar(*this); });
+  panel("##footer", ImVec2(0, window.y - footer), ImVec2(window.x, footer), look.window_background,
+        ImVec2(18, 6), [&] { app::footer_bar(*this); });
 
   const float body_top = header;
   const float body_height = std::max(1.0f, window.y - header - footer);
@@ -221,19 +226,21 @@ void App::ui() {
   const ImVec2 default_padding(8, 8);
   switch (tab) {
     case Tab::Make:
-      side_and_central(400, ImVec2(14, 14), [&] { app::make_tab_inputs(*this); },
-                       [&] { app::make_tab_preview(*this); });
+      side_and_central(
+          400, ImVec2(14, 14), [&] { app::make_tab_inputs(*this); },
+          [&] { app::make_tab_preview(*this); });
       break;
     case Tab::Print: {
       bool changed = false;
-      side_and_central(400, default_padding, [&] { app::print_tab_form(*this, changed); },
-                       [&] {
-                         if (changed) {
-                           sheet_changed_at = now;
-                           request_repaint(SHEET_REPAINT_SECONDS);
-                         }
-                         app::print_tab_preview(*this, exportable(), now);
-                       });
+      side_and_central(
+          400, default_padding, [&] { app::print_tab_form(*this, changed); },
+          [&] {
+            if (changed) {
+              sheet_changed_at = now;
+              request_repaint(SHEET_REPAINT_SECONDS);
+            }
+            app::print_tab_preview(*this, exportable(), now);
+          });
       break;
     }
     case Tab::Batch: {
@@ -241,20 +248,23 @@ void App::ui() {
         batch_rows = batch::parse_rows(batch_text);
         batch_parsed_text = batch_text;
       }
-      const auto ready = static_cast<std::size_t>(std::count_if(
-          batch_rows.begin(), batch_rows.end(), [](const BatchRow& row) { return row.result.has_value(); }));
-      side_and_central(430, default_padding, [&] { app::batch_tab_input(*this, now); },
-                       [&] { app::batch_tab_output(*this, ready, batch_rows.size() - ready, now); });
+      const auto ready = static_cast<std::size_t>(
+          std::count_if(batch_rows.begin(), batch_rows.end(),
+                        [](const BatchRow& row) { return row.result.has_value(); }));
+      side_and_central(
+          430, default_padding, [&] { app::batch_tab_input(*this, now); },
+          [&] { app::batch_tab_output(*this, ready, batch_rows.size() - ready, now); });
       break;
     }
     case Tab::Scan:
-      side_and_central(400, default_padding, [&] { app::scan::scan_tab_input(*this); },
-                       [&] { app::scan::scan_tab_results(*this, now); });
+      side_and_central(
+          400, default_padding, [&] { app::scan::scan_tab_input(*this); },
+          [&] { app::scan::scan_tab_results(*this, now); });
       break;
     case Tab::MyCodes:
       thumbnails.resize(library.codes.size());
-      panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height),
-            look.window_background, ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
+      panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height), look.window_background,
+            ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
       break;
   }
 
@@ -286,8 +296,8 @@ void App::ui() {
                 show_shortcuts, [&] { app::shortcuts_window(*this); });
   }
   if (show_licenses) {
-    info_window("licenses", i18n::text_string(ui_lang, TextKey::OpenSourceLicenses), ImVec2(600, 520),
-                show_licenses, [&] { app::licenses_window(*this); });
+    info_window("licenses", i18n::text_string(ui_lang, TextKey::OpenSourceLicenses),
+                ImVec2(600, 520), show_licenses, [&] { app::licenses_window(*this); });
   }
 
   if (files_hovered) {
@@ -301,7 +311,8 @@ void App::ui() {
     const std::string hint = i18n::text_string(ui_lang, TextKey::DropItHere);
     ImFont* font = app::brand_font(22);
     const float wrap = std::max(app::scaled(100), window.x - app::scaled(96));
-    const ImVec2 size = font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
+    const ImVec2 size =
+        font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
     draw->AddText(font, font->FontSize,
                   ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
                   IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
@@ -355,8 +366,10 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
     return;
   }
   if (kind == app::DroppedKind::Table) {
-    if (content->size() <= app::MAX_TABLE_BYTES) set_batch_text(*content);
-    else set_toast(cant_use, false, now);
+    if (content->size() <= app::MAX_TABLE_BYTES)
+      set_batch_text(*content);
+    else
+      set_toast(cant_use, false, now);
     return;
   }
   if (kind != app::DroppedKind::Picture) {
@@ -381,8 +394,10 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
       make_logo();
       break;
     case Tab::Scan:
-      if (picture) show_scan_results(std::move(*picture), now);
-      else set_toast(cant_use, false, now);
+      if (picture)
+        show_scan_results(std::move(*picture), now);
+      else
+        set_toast(cant_use, false, now);
       break;
     case Tab::Print:
     case Tab::Batch:
@@ -390,8 +405,10 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
       // A picture with a code in it is scanned; any other becomes the logo.
       std::vector<std::string> texts;
       if (picture) texts = app::scan::decode_picture(*picture);
-      if (texts.empty()) make_logo();
-      else show_scan_results(std::move(*picture), std::move(texts), now);
+      if (texts.empty())
+        make_logo();
+      else
+        show_scan_results(std::move(*picture), std::move(texts), now);
       break;
     }
   }
@@ -409,16 +426,21 @@ void App::handle_shortcuts(double now) {
   }
   const bool can_export = exportable();
   if (take_shortcut(app::key::S, Held::Command) && can_export) {
-    if (tab == Tab::Print) export_sheet(true, now);
-    else save_png(now);
+    if (tab == Tab::Print)
+      export_sheet(true, now);
+    else
+      save_png(now);
   }
   if (io.KeyShift && take_shortcut(app::key::C, Held::Command) && can_export) copy_image(now);
   if (take_shortcut(app::key::D, Held::Command) && can_export) save_to_my_codes(now);
   if (take_shortcut(app::key::P, Held::Command)) tab = Tab::Print;
   if (take_shortcut(app::key::O, Held::Command)) {
-    if (tab == Tab::Batch) open_csv(now);
-    else if (tab == Tab::Scan) open_picture(now);
-    else import_logo(now);
+    if (tab == Tab::Batch)
+      open_csv(now);
+    else if (tab == Tab::Scan)
+      open_picture(now);
+    else
+      import_logo(now);
   }
 }
 
@@ -439,7 +461,8 @@ void App::poll_batch(double now) {
   }
   const auto& path = std::get<std::filesystem::path>(*message);
   log::info("batch saved " + path_text(path));
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true, now);
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true,
+            now);
 }
 
 }  // namespace quillfen

@@ -78,8 +78,8 @@ std::vector<ShortcutRow> shortcut_rows(std::string_view list) {
     if (gap == std::string_view::npos) {
       rows.push_back({std::string(trim(line)), {}});
     } else {
-      rows.push_back({std::string(trim(line.substr(0, gap))),
-                      std::string(trim(line.substr(gap + 2)))});
+      rows.push_back(
+          {std::string(trim(line.substr(0, gap))), std::string(trim(line.substr(gap + 2)))});
     }
   }
   return rows;

@@ -36,7 +36,9 @@ void label(const std::string& text, float size = 15) {
   text_at(text, font(size), size, theme::palette().text, true);
 }
 
-void space(float points) { ImGui::Dummy(ImVec2(0, scaled(points))); }
+void space(float points) {
+  ImGui::Dummy(ImVec2(0, scaled(points)));
+}
 
 // A link label: accent colour, underlined while hovered; true when clicked.
 bool link_label(const std::string& text) {
@@ -68,11 +70,13 @@ void about_window(App& app) {
   space(6);
   label(std::string(i18n::text(app.ui_lang, TextKey::MakesStaticQrCodes)));
   space(6);
-  label("QR Code is a registered trademark of DENSO WAVE INCORPORATED in Japan and other "
-        "countries.");
+  label(
+      "QR Code is a registered trademark of DENSO WAVE INCORPORATED in Japan and other "
+      "countries.");
   label(std::string(maker::MAKER_TRADEMARKS));
-  label("PayPal, Venmo and Cash App are trademarks of their owners. Quillfen is not affiliated "
-        "with them.");
+  label(
+      "PayPal, Venmo and Cash App are trademarks of their owners. Quillfen is not affiliated "
+      "with them.");
   if (link_label(std::string(maker::SOURCE_CODE_ADDRESS))) open_source_code(app);
 }
 
@@ -116,8 +120,7 @@ void licenses_window(App& /*app*/) {
     switch (line.kind) {
       case MarkdownKind::Code:
         // Licence texts read as one block: lines close together.
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
-                            ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
         text_at(line.text, monospace_font(), 11, text, false);
         ImGui::PopStyleVar();
         break;

@@ -11,9 +11,9 @@
 #include "app/make_tab.hpp"
 #include "app/wide_text.hpp"
 #include "app/widgets.hpp"
-#include "text.hpp"
 #include "log.hpp"
 #include "storage/durable_file.hpp"
+#include "text.hpp"
 #include "verify.hpp"
 
 namespace quillfen {
@@ -101,8 +101,10 @@ std::string slug_of(const Payload& payload) {
       if (!words.back().empty()) words.emplace_back();
       continue;
     }
-    if (character < 0x80) words.back().push_back(text::ascii_lower(static_cast<char>(character)));
-    else words.back().append(label, start, position - start);
+    if (character < 0x80)
+      words.back().push_back(text::ascii_lower(static_cast<char>(character)));
+    else
+      words.back().append(label, start, position - start);
   }
   std::string stem;
   std::size_t kept = 0;
@@ -127,7 +129,8 @@ void export_row(App& app, bool enabled) {
   // Centred when the row fits on one line; otherwise it wraps onto further lines.
   float row_width = button_width(save_png);
   for (const auto& button : BUTTONS) {
-    row_width += ImGui::GetStyle().ItemSpacing.x + button_width(i18n::text_string(lang, button.first));
+    row_width +=
+        ImGui::GetStyle().ItemSpacing.x + button_width(i18n::text_string(lang, button.first));
   }
   const float lead = std::max((ImGui::GetContentRegionAvail().x - row_width) / 2, 0.0f);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
@@ -199,10 +202,10 @@ void App::copy_image(double now) {
 std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
                                                         const std::string& extension) {
   std::filesystem::path start;
-  if (library.last_dir && verify::is_utf8(*library.last_dir)) start = path_of_text(*library.last_dir);
+  if (library.last_dir && verify::is_utf8(*library.last_dir))
+    start = path_of_text(*library.last_dir);
   const std::vector<FileFilter> filters{{upper_ascii(extension), {extension}}};
-  const std::optional<std::filesystem::path> chosen =
-      save_dialog("", start, default_name, filters);
+  const std::optional<std::filesystem::path> chosen = save_dialog("", start, default_name, filters);
   if (!chosen) return std::nullopt;
   std::filesystem::path path = app::with_default_extension(*chosen, extension);
   const std::filesystem::path parent = path.parent_path();
@@ -232,7 +235,9 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   save_library();
 }
 
-std::string App::slug() const { return app::slug_of(design.payload); }
+std::string App::slug() const {
+  return app::slug_of(design.payload);
+}
 
 void App::import_logo(double now) {
   const std::vector<FileFilter> filters{{"Image", {"png", "jpg", "jpeg"}}};

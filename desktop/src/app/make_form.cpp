@@ -13,17 +13,17 @@ namespace quillfen::app {
 namespace {
 
 constexpr TextKey KIND_NAMES[PAYLOAD_KIND_COUNT] = {
-    TextKey::Link,      TextKey::Review,   TextKey::WiFi,        TextKey::Contact,
-    TextKey::Email,     TextKey::Phone,    TextKey::TextMessage, TextKey::PlainText,
-    TextKey::Event,     TextKey::MapLocation, TextKey::PaymentLink,
+    TextKey::Link,  TextKey::Review,      TextKey::WiFi,        TextKey::Contact,
+    TextKey::Email, TextKey::Phone,       TextKey::TextMessage, TextKey::PlainText,
+    TextKey::Event, TextKey::MapLocation, TextKey::PaymentLink,
 };
 
 // The text of each payload error code; for 0 (Empty) only the preview's hint, never the form.
 constexpr TextKey PAYLOAD_ERROR_MESSAGES[13] = {
-    TextKey::FillInDetails,  TextKey::NotAWebAddress, TextKey::CheckEmail,
-    TextKey::CheckPhone,     TextKey::WifiPasswordTooShort, TextKey::WepKeyLength,
-    TextKey::TooMuchForOneCode, TextKey::WriteDateLike, TextKey::WriteTimeLike,
-    TextKey::EndBeforeStart, TextKey::LatLngRange, TextKey::UsernameChars,
+    TextKey::FillInDetails,     TextKey::NotAWebAddress,       TextKey::CheckEmail,
+    TextKey::CheckPhone,        TextKey::WifiPasswordTooShort, TextKey::WepKeyLength,
+    TextKey::TooMuchForOneCode, TextKey::WriteDateLike,        TextKey::WriteTimeLike,
+    TextKey::EndBeforeStart,    TextKey::LatLngRange,          TextKey::UsernameChars,
     TextKey::WriteAmountLike,
 };
 
@@ -60,7 +60,9 @@ void area(TestProbe* probe, const std::string& label, std::string& text) {
   remember_item(probe, label);
 }
 
-void caption(const std::string& text) { sized_text(text, 15, theme::palette().text); }
+void caption(const std::string& text) {
+  sized_text(text, 15, theme::palette().text);
+}
 
 void note(const std::string& text) {
   ImGui::PushTextWrapPos(0);
@@ -72,8 +74,9 @@ void note(const std::string& text) {
 template <class Value>
 void radio(TestProbe* probe, const std::string& label, Value& current, Value value, bool first) {
   const ImGuiStyle& style = ImGui::GetStyle();
-  flow_item(ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label.c_str()).x,
-            first);
+  flow_item(
+      ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label.c_str()).x,
+      first);
   if (ImGui::RadioButton(label.c_str(), current == value) && current != value) current = value;
   remember_item(probe, label);
 }
@@ -81,11 +84,13 @@ void radio(TestProbe* probe, const std::string& label, Value& current, Value val
 void wifi_fields(Lang lang, TestProbe* probe, Payload::Wifi& wifi) {
   field(probe, i18n::text_string(lang, TextKey::NetworkName), wifi.ssid, "Cafe Guest");
   // The password stays in the payload while hidden; open networks ignore it.
-  if (wifi.security != WifiSecurity::Open) field(probe, i18n::text_string(lang, TextKey::Password), wifi.password);
+  if (wifi.security != WifiSecurity::Open)
+    field(probe, i18n::text_string(lang, TextKey::Password), wifi.password);
   caption(i18n::text_string(lang, TextKey::Security));
   radio(probe, "WPA/WPA2/WPA3", wifi.security, WifiSecurity::Wpa, true);
   radio(probe, "WEP", wifi.security, WifiSecurity::Wep, false);
-  radio(probe, i18n::text_string(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open, false);
+  radio(probe, i18n::text_string(lang, TextKey::NoneOpen), wifi.security, WifiSecurity::Open,
+        false);
   const std::string hidden = i18n::text_string(lang, TextKey::HiddenNetwork);
   ImGui::Checkbox(hidden.c_str(), &wifi.hidden);
   remember_item(probe, hidden);
@@ -125,30 +130,35 @@ void narrow_field(TestProbe* probe, const std::string& label, const char* id, st
 }
 
 void location_fields(Lang lang, TestProbe* probe, Payload::Location& location) {
-  field(probe, i18n::text_string(lang, TextKey::Address), location.address, "1 Main St, Mobile, AL");
+  field(probe, i18n::text_string(lang, TextKey::Address), location.address,
+        "1 Main St, Mobile, AL");
   note(i18n::text_string(lang, TextKey::OrUseLatLng));
   // Placed by position, not SameLine, so both captions sit on one line.
   const ImVec2 row = ImGui::GetCursorScreenPos();
-  narrow_field(probe, i18n::text_string(lang, TextKey::Latitude), "##latitude", location.lat, "30.6954", 150);
+  narrow_field(probe, i18n::text_string(lang, TextKey::Latitude), "##latitude", location.lat,
+               "30.6954", 150);
   const ImVec2 below = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(row.x + 150 + ImGui::GetStyle().ItemSpacing.x, row.y));
-  narrow_field(probe, i18n::text_string(lang, TextKey::Longitude), "##longitude", location.lng, "-88.0399", 150);
+  narrow_field(probe, i18n::text_string(lang, TextKey::Longitude), "##longitude", location.lng,
+               "-88.0399", 150);
   ImGui::SetCursorScreenPos(below);
 }
 
 const char* handle_hint(PaymentApp payment_app) {
   switch (payment_app) {
-    case PaymentApp::PayPal: return "paypal.me/YourShop";
-    case PaymentApp::Venmo: return "@YourShop";
-    case PaymentApp::CashApp: return "$YourShop";
+    case PaymentApp::PayPal:
+      return "paypal.me/YourShop";
+    case PaymentApp::Venmo:
+      return "@YourShop";
+    case PaymentApp::CashApp:
+      return "$YourShop";
   }
   return "";
 }
 
 void payment_fields(Lang lang, TestProbe* probe, Payload::Payment& payment) {
   caption(i18n::text_string(lang, TextKey::App));
-  static constexpr PaymentApp APPS[] = {PaymentApp::PayPal, PaymentApp::Venmo,
-                                        PaymentApp::CashApp};
+  static constexpr PaymentApp APPS[] = {PaymentApp::PayPal, PaymentApp::Venmo, PaymentApp::CashApp};
   for (std::size_t i = 0; i < std::size(APPS); ++i) {
     if (i > 0) ImGui::SameLine();
     const std::string name(payload::app_display_name(APPS[i]));
@@ -159,7 +169,8 @@ void payment_fields(Lang lang, TestProbe* probe, Payload::Payment& payment) {
     }
     remember_item(probe, name);
   }
-  field(probe, i18n::text_string(lang, TextKey::YourUsername), payment.handle, handle_hint(payment.app));
+  field(probe, i18n::text_string(lang, TextKey::YourUsername), payment.handle,
+        handle_hint(payment.app));
   // Venmo pages take no amount; a typed amount stays for when another app is chosen.
   if (payment.app != PaymentApp::Venmo) {
     field(probe, i18n::text_string(lang, TextKey::Amount), payment.amount, "12.50");
@@ -172,7 +183,8 @@ void kind_fields(Lang lang, TestProbe* probe, Payload& payload) {
       [&](auto& kind) {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, Payload::Link>) {
-          field(probe, i18n::text_string(lang, TextKey::WebAddress), kind.url, "https://yourshop.example/menu");
+          field(probe, i18n::text_string(lang, TextKey::WebAddress), kind.url,
+                "https://yourshop.example/menu");
         } else if constexpr (std::is_same_v<Kind, Payload::Review>) {
           field(probe, i18n::text_string(lang, TextKey::YourReviewLink), kind.url,
                 "https://g.page/r/\xE2\x80\xA6/review");
@@ -185,7 +197,8 @@ void kind_fields(Lang lang, TestProbe* probe, Payload& payload) {
           field(probe, i18n::text_string(lang, TextKey::Subject), kind.subject);
           area(probe, i18n::text_string(lang, TextKey::Message), kind.body);
         } else if constexpr (std::is_same_v<Kind, Payload::Phone>) {
-          field(probe, i18n::text_string(lang, TextKey::PhoneLabel), kind.number, "+1 205 555 0100");
+          field(probe, i18n::text_string(lang, TextKey::PhoneLabel), kind.number,
+                "+1 205 555 0100");
         } else if constexpr (std::is_same_v<Kind, Payload::Sms>) {
           field(probe, i18n::text_string(lang, TextKey::PhoneLabel), kind.number);
           area(probe, i18n::text_string(lang, TextKey::Message), kind.message);

@@ -21,9 +21,13 @@ constexpr double SHEET_REPAINT_SECONDS = 0.26;
 constexpr TextKey STYLE_WARNING_TEXTS[] = {TextKey::LightOnDark, TextKey::LowContrast,
                                            TextKey::SmallMargin};
 
-bool is_link_kind(PayloadKind kind) { return kind == PayloadKind::Link || kind == PayloadKind::Review; }
+bool is_link_kind(PayloadKind kind) {
+  return kind == PayloadKind::Link || kind == PayloadKind::Review;
+}
 
-std::uint32_t square_fill() { return theme::dark() ? 0x332E47 : 0xEEE9DF; }
+std::uint32_t square_fill() {
+  return theme::dark() ? 0x332E47 : 0xEEE9DF;
+}
 
 // Moves the cursor so that an item of this width is centred in the panel's column.
 void centre_next(float width) {
@@ -76,12 +80,14 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
   const theme::Palette& colours = theme::palette();
   const float inset = app::scaled(14);
   const ImVec2 corner = preview_square(app.probe, side + 2 * inset);
-  ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(), ImVec2(corner.x + inset, corner.y + inset),
-                 ImVec2(corner.x + inset + side, corner.y + inset + side));
+  ImGui::GetWindowDrawList()->AddImage(rendered.texture.id(),
+                                       ImVec2(corner.x + inset, corner.y + inset),
+                                       ImVec2(corner.x + inset + side, corner.y + inset + side));
   app::vertical_space(8);
 
   const bool matched = rendered.generated.check.matched();
-  const std::string check = i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
+  const std::string check =
+      i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
   const std::uint32_t check_colour = matched ? colours.success_text : colours.warning_text;
   centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
   ImGui::BeginGroup();

@@ -61,8 +61,9 @@ void style_grid(App& app) {
   remember_item(app.probe, transparent_label);
 
   grid_caption(lang, TextKey::Dots);
-  const std::pair<TextKey, Dots> SHAPES[] = {
-      {TextKey::Square, Dots::Square}, {TextKey::Rounded, Dots::Rounded}, {TextKey::Circles, Dots::Circle}};
+  const std::pair<TextKey, Dots> SHAPES[] = {{TextKey::Square, Dots::Square},
+                                             {TextKey::Rounded, Dots::Rounded},
+                                             {TextKey::Circles, Dots::Circle}};
   for (std::size_t i = 0; i < std::size(SHAPES); ++i) {
     const std::string label = i18n::text_string(lang, SHAPES[i].first);
     const ImVec2 size = ImGui::CalcTextSize(label.c_str());
@@ -105,7 +106,8 @@ void preset_row(App& app) {
     ImGui::PushID(static_cast<int>(i));
     const ImVec2 corner = ImGui::GetCursorScreenPos();
     const float s = scaled(1);
-    if (ImGui::InvisibleButton("##preset", ImVec2(26 * s, 26 * s))) apply_preset(app.design.style, i);
+    if (ImGui::InvisibleButton("##preset", ImVec2(26 * s, 26 * s)))
+      apply_preset(app.design.style, i);
     ImGui::PopID();
     remember_item(app.probe, "preset ", i + 1);
     const ImVec2 centre(corner.x + 13 * s, corner.y + 13 * s);
@@ -168,9 +170,10 @@ void kit_chips(App& app) {
 void kit_save_row(App& app) {
   const Lang lang = app.ui_lang;
   const std::string save = i18n::text_string(lang, TextKey::SaveAsKit);
-  const float button_width = ImGui::CalcTextSize(save.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+  const float button_width =
+      ImGui::CalcTextSize(save.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
   ImGui::SetNextItemWidth(std::max(scaled(80), ImGui::GetContentRegionAvail().x - button_width -
-                                              ImGui::GetStyle().ItemSpacing.x));
+                                                   ImGui::GetStyle().ItemSpacing.x));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   const std::string hint = i18n::text_string(lang, TextKey::KitName);
   const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
@@ -192,8 +195,10 @@ void apply_preset(Style& style, std::size_t index) {
 }
 
 void set_transparent(Style& style, bool transparent) {
-  if (transparent) style.bg.reset();
-  else style.bg = Rgb{0xFF, 0xFF, 0xFF};
+  if (transparent)
+    style.bg.reset();
+  else
+    style.bg = Rgb{0xFF, 0xFF, 0xFF};
 }
 
 std::uint32_t clamp_margin(long long value) {
@@ -235,7 +240,8 @@ void confirm_delete_kit_window(App& app, bool& done) {
   ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
   const std::string remove = i18n::text_string(lang, TextKey::Delete);
   if (accent_button(remove.c_str())) {
-    if (in_range) app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
+    if (in_range)
+      app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
     done = true;
   }
   remember_item(app.probe, "confirm ", remove);
@@ -258,8 +264,10 @@ void App::save_as_kit(double now) {
   BrandKit kit{name, design.style, design.logo_png};
   auto same = std::find_if(library.kits.begin(), library.kits.end(),
                            [&](const BrandKit& stored) { return stored.name == name; });
-  if (same != library.kits.end()) *same = std::move(kit);
-  else library.kits.push_back(std::move(kit));
+  if (same != library.kits.end())
+    *same = std::move(kit);
+  else
+    library.kits.push_back(std::move(kit));
   kit_name.clear();
   save_library();
   set_toast(std::string(i18n::text(ui_lang, TextKey::Saved)), true, now);

@@ -17,7 +17,8 @@ void flow_item(float width, bool first) {
   if (first) return;
   const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
   // Where SameLine would put the item; otherwise the cursor is at the start of the next line.
-  const float after = ImGui::GetCurrentWindow()->DC.CursorPosPrevLine.x + ImGui::GetStyle().ItemSpacing.x;
+  const float after =
+      ImGui::GetCurrentWindow()->DC.CursorPosPrevLine.x + ImGui::GetStyle().ItemSpacing.x;
   if (after + width <= right + 0.5f) ImGui::SameLine();
 }
 
@@ -67,7 +68,9 @@ bool flow_button(const std::string& label, bool first, bool accent) {
   return accent ? accent_button(text.c_str()) : ImGui::Button(text.c_str());
 }
 
-float tick_box_extra() { return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x; }
+float tick_box_extra() {
+  return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x;
+}
 
 void vertical_space(float points) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + scaled(points));

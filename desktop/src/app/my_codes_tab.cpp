@@ -27,7 +27,6 @@ constexpr float NAME_BOX_WIDTH = 180;
 constexpr std::uint32_t THUMBNAIL_PIXELS = 180;
 constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
 
-
 // What the cards of one frame asked for; acted on once the whole grid is drawn, the last card
 // drawn winning.
 struct CardRequests {
@@ -53,8 +52,9 @@ void refresh_thumbnail(App& app, std::size_t index) {
 
 // Moves the cursor so that an item of this width sits in the middle of the card's column.
 void centre_in_card(float column_left, float width) {
-  ImGui::SetCursorScreenPos(ImVec2(column_left + std::max(0.0f, (app::scaled(CARD_INNER_WIDTH) - width) / 2),
-                                   ImGui::GetCursorScreenPos().y));
+  ImGui::SetCursorScreenPos(
+      ImVec2(column_left + std::max(0.0f, (app::scaled(CARD_INNER_WIDTH) - width) / 2),
+             ImGui::GetCursorScreenPos().y));
 }
 
 float button_width(const std::string& label) {
@@ -78,7 +78,8 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
 
   if (const std::optional<CachedTexture>& thumbnail = app.thumbnails[index]) {
     centre_in_card(column_left, app::scaled(THUMBNAIL_POINTS));
-    ImGui::Image(thumbnail->texture.id(), ImVec2(app::scaled(THUMBNAIL_POINTS), app::scaled(THUMBNAIL_POINTS)));
+    ImGui::Image(thumbnail->texture.id(),
+                 ImVec2(app::scaled(THUMBNAIL_POINTS), app::scaled(THUMBNAIL_POINTS)));
   }
 
   Design& code = app.library.codes[index];
@@ -103,7 +104,8 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   app::remember_item(app.probe, "card ", index, " ", remove);
   ImGui::EndGroup();
 
-  const ImVec2 end(start.x + app::scaled(CARD_OUTER_WIDTH), ImGui::GetItemRectMax().y + app::scaled(CARD_MARGIN));
+  const ImVec2 end(start.x + app::scaled(CARD_OUTER_WIDTH),
+                   ImGui::GetItemRectMax().y + app::scaled(CARD_MARGIN));
   draw->ChannelsSetCurrent(0);
   draw->AddRectFilled(start, end, theme::packed(colours.raised_surface), app::scaled(16));
   draw->AddRect(start, end, theme::packed(colours.card_border), app::scaled(16), 0, app::scaled(1));
@@ -143,8 +145,10 @@ bool App::delete_saved_code(std::size_t index) {
     thumbnails.erase(thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
   }
   if (editing_index) {
-    if (*editing_index == index) editing_index.reset();
-    else if (*editing_index > index) --*editing_index;
+    if (*editing_index == index)
+      editing_index.reset();
+    else if (*editing_index > index)
+      --*editing_index;
   }
   return true;
 }
@@ -169,7 +173,8 @@ void my_codes_tab(App& app, double /*now*/) {
   ImVec2 next = ImGui::GetCursorScreenPos();
   float line_bottom = next.y;
   for (std::size_t i = 0; i < app.library.codes.size(); ++i) {
-    if (i > 0 && next.x + app::scaled(CARD_OUTER_WIDTH) > right) next = ImVec2(left, line_bottom + spacing.y);
+    if (i > 0 && next.x + app::scaled(CARD_OUTER_WIDTH) > right)
+      next = ImVec2(left, line_bottom + spacing.y);
     refresh_thumbnail(app, i);
     ImGui::SetCursorScreenPos(next);
     const ImVec2 end = card(app, i, requests);
@@ -194,7 +199,8 @@ void confirm_delete_code_window(App& app, bool& done) {
   const bool cancel_clicked = ImGui::Button(cancel.c_str());
   remember_item(app.probe, "confirm ", cancel);
   // An index that no longer names a code leaves the window open; Cancel still closes it.
-  if (delete_clicked && app.confirm_delete_code && app.delete_saved_code(*app.confirm_delete_code)) {
+  if (delete_clicked && app.confirm_delete_code &&
+      app.delete_saved_code(*app.confirm_delete_code)) {
     done = true;
   }
   if (cancel_clicked) done = true;

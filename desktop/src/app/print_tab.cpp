@@ -11,13 +11,12 @@
 namespace quillfen {
 namespace {
 
-
 // Headline offered for a payload kind, in PayloadKind order.
 constexpr TextKey DEFAULT_HEADLINES[] = {
-    TextKey::ScanMe,          TextKey::LeaveUsAReview, TextKey::FreeWifiScanToJoin,
-    TextKey::SaveOurContact,  TextKey::EmailUs,        TextKey::CallUs,
-    TextKey::TextUs,          TextKey::ScanMe,         TextKey::AddToCalendar,
-    TextKey::FindUsOnMap,     TextKey::ScanToPay,
+    TextKey::ScanMe,         TextKey::LeaveUsAReview, TextKey::FreeWifiScanToJoin,
+    TextKey::SaveOurContact, TextKey::EmailUs,        TextKey::CallUs,
+    TextKey::TextUs,         TextKey::ScanMe,         TextKey::AddToCalendar,
+    TextKey::FindUsOnMap,    TextKey::ScanToPay,
 };
 static_assert(std::size(DEFAULT_HEADLINES) == PAYLOAD_KIND_COUNT);
 
@@ -31,7 +30,9 @@ std::string join_present(std::initializer_list<std::string> parts) {
   return joined;
 }
 
-std::string trimmed(std::string_view text) { return std::string(trim(text)); }
+std::string trimmed(std::string_view text) {
+  return std::string(trim(text));
+}
 
 std::string default_details(const Payload& payload, Lang lang) {
   if (const auto* wifi = payload.get_if<Payload::Wifi>()) {
@@ -69,12 +70,18 @@ namespace app {
 std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper) {
   const float width = paper == Paper::Letter ? 2550.0f : 2480.0f;
   switch (layout) {
-    case PrintTemplate::Sign: return truncated_side(width * 0.70f);
-    case PrintTemplate::TableTent: return truncated_side(width * 0.45f);
-    case PrintTemplate::Flyer: return 1470;
-    case PrintTemplate::MiniSign: return truncated_side(width * 0.36f);
-    case PrintTemplate::Cards: return 510;
-    case PrintTemplate::Stickers: return 450;
+    case PrintTemplate::Sign:
+      return truncated_side(width * 0.70f);
+    case PrintTemplate::TableTent:
+      return truncated_side(width * 0.45f);
+    case PrintTemplate::Flyer:
+      return 1470;
+    case PrintTemplate::MiniSign:
+      return truncated_side(width * 0.36f);
+    case PrintTemplate::Cards:
+      return 510;
+    case PrintTemplate::Stickers:
+      return 450;
   }
   return 450;
 }

@@ -15,7 +15,6 @@
 namespace quillfen::app {
 namespace {
 
-
 constexpr std::uint32_t ACCENT = 0xD9821A;
 constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
 
@@ -24,12 +23,9 @@ struct Choice {
   TextKey label;
 };
 constexpr Choice LAYOUTS[] = {
-    {PrintTemplate::Sign, TextKey::Sign},
-    {PrintTemplate::TableTent, TextKey::TableTent},
-    {PrintTemplate::Flyer, TextKey::Flyers},
-    {PrintTemplate::MiniSign, TextKey::MiniSigns},
-    {PrintTemplate::Cards, TextKey::BusinessCards},
-    {PrintTemplate::Stickers, TextKey::Stickers},
+    {PrintTemplate::Sign, TextKey::Sign},           {PrintTemplate::TableTent, TextKey::TableTent},
+    {PrintTemplate::Flyer, TextKey::Flyers},        {PrintTemplate::MiniSign, TextKey::MiniSigns},
+    {PrintTemplate::Cards, TextKey::BusinessCards}, {PrintTemplate::Stickers, TextKey::Stickers},
 };
 
 // Chip label and the headline the chip sets.
@@ -38,19 +34,19 @@ struct Chip {
   TextKey headline;
 };
 constexpr Chip CHIPS[] = {
-    {TextKey::Menu, TextKey::ScanForMenu},
-    {TextKey::WiFi, TextKey::FreeWifiScanToJoin},
-    {TextKey::Review, TextKey::LeaveUsAReview},
-    {TextKey::PaymentLink, TextKey::ScanToPay},
-    {TextKey::FollowUsChip, TextKey::FollowUs},
-    {TextKey::Event, TextKey::AddToCalendar},
-    {TextKey::Contact, TextKey::SaveOurContact},
-    {TextKey::Link, TextKey::ScanMe},
+    {TextKey::Menu, TextKey::ScanForMenu},       {TextKey::WiFi, TextKey::FreeWifiScanToJoin},
+    {TextKey::Review, TextKey::LeaveUsAReview},  {TextKey::PaymentLink, TextKey::ScanToPay},
+    {TextKey::FollowUsChip, TextKey::FollowUs},  {TextKey::Event, TextKey::AddToCalendar},
+    {TextKey::Contact, TextKey::SaveOurContact}, {TextKey::Link, TextKey::ScanMe},
 };
 
-void space(float height) { ImGui::Dummy(ImVec2(0, scaled(height))); }
+void space(float height) {
+  ImGui::Dummy(ImVec2(0, scaled(height)));
+}
 
-void label(Lang lang, TextKey key) { sized_text(i18n::text_string(lang, key), 15, theme::palette().text); }
+void label(Lang lang, TextKey key) {
+  sized_text(i18n::text_string(lang, key), 15, theme::palette().text);
+}
 
 // The eight chips in rows that wrap at the available width.
 void wording_chips(App& app, bool& changed) {
@@ -59,8 +55,9 @@ void wording_chips(App& app, bool& changed) {
   const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
   for (std::size_t i = 0; i < std::size(CHIPS); ++i) {
     const std::string chip = i18n::text_string(app.ui_lang, CHIPS[i].label);
-    const ImVec2 size(std::max(scaled(72), ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
-                      scaled(28));
+    const ImVec2 size(
+        std::max(scaled(72), ImGui::CalcTextSize(chip.c_str()).x + style.FramePadding.x * 2),
+        scaled(28));
     if (i > 0) {
       ImGui::SameLine();
       if (ImGui::GetCursorScreenPos().x + size.x > right) ImGui::NewLine();
@@ -113,9 +110,8 @@ void sheet_picture(const Texture& texture) {
   const ImVec2 avail = ImGui::GetContentRegionAvail();
   const float width = static_cast<float>(texture.width());
   const float height = static_cast<float>(texture.height());
-  const float scale =
-      std::max(0.0f, std::min({(avail.x - scaled(40)) / width, (avail.y - scaled(70)) / height,
-                               ui_scale()}));
+  const float scale = std::max(0.0f, std::min({(avail.x - scaled(40)) / width,
+                                               (avail.y - scaled(70)) / height, ui_scale()}));
   const ImVec2 size(width * scale, height * scale);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail.x - size.x) / 2, 0.0f));
   ImGui::Image(texture.id(), size);
@@ -133,7 +129,8 @@ void print_tab_form(App& app, bool& changed) {
 
   label(lang, TextKey::Layout);
   for (const Choice& choice : LAYOUTS) {
-    if (ImGui::RadioButton(i18n::text_string(lang, choice.label).c_str(), options.layout == choice.layout) &&
+    if (ImGui::RadioButton(i18n::text_string(lang, choice.label).c_str(),
+                           options.layout == choice.layout) &&
         options.layout != choice.layout) {
       options.layout = choice.layout;
       changed = true;

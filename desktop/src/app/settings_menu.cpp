@@ -27,7 +27,6 @@ constexpr LookEntry LOOKS[] = {
 
 constexpr const char* MENU_ID = "##settings-menu";
 
-
 // An entry that is chosen already when the pointer button goes down on it.
 bool menu_entry(const std::string& label, bool selected) {
   return ImGui::Selectable(label.c_str(), selected, ImGuiSelectableFlags_SelectOnClick);
@@ -59,15 +58,17 @@ void choose_look(App& app, ThemeChoice theme) {
 
 std::string feedback_link(bool liked) {
   // English whatever the UI language, so that every mail reads the same to the maker.
-  std::string subject = std::string("Quillfen 0.2.0 feedback: ") +
-                        (liked ? "I like it" : "Something's wrong");
+  std::string subject =
+      std::string("Quillfen 0.2.0 feedback: ") + (liked ? "I like it" : "Something's wrong");
   replace_all(subject, " ", "%20");
   replace_all(subject, ":", "%3A");
   replace_all(subject, "'", "%27");
   return "mailto:" + std::string(maker::FEEDBACK_ADDRESS) + "?subject=" + subject;
 }
 
-void send_feedback(App& app, bool liked) { open_url(app.platform, feedback_link(liked)); }
+void send_feedback(App& app, bool liked) {
+  open_url(app.platform, feedback_link(liked));
+}
 
 void open_url(Platform& platform, const std::string& link) {
   // Whether a browser or mail program appears is the system's business: nothing to report.

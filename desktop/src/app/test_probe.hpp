@@ -38,8 +38,10 @@ void remember_item(TestProbe* probe, const Parts&... parts) {
   if (probe == nullptr) return;
   std::string label;
   auto append = [&label](const auto& part) {
-    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(part)>>) label += std::to_string(part);
-    else label += std::string_view(part);
+    if constexpr (std::is_arithmetic_v<std::decay_t<decltype(part)>>)
+      label += std::to_string(part);
+    else
+      label += std::string_view(part);
   };
   (append(parts), ...);
   probe->item_drawn(label, last_item_rect());

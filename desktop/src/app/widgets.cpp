@@ -34,8 +34,8 @@ void circle_badge(std::uint32_t rgb, const std::string& text, bool warning) {
   draw->AddCircleFilled(centre, 10 * s, theme::packed(rgb), 24);
   const ImU32 white = IM_COL32(255, 255, 255, 255);
   if (warning) {
-    draw->AddLine(ImVec2(centre.x, centre.y - 5.5f * s), ImVec2(centre.x, centre.y + 1.5f * s), white,
-                  2.2f * s);
+    draw->AddLine(ImVec2(centre.x, centre.y - 5.5f * s), ImVec2(centre.x, centre.y + 1.5f * s),
+                  white, 2.2f * s);
     draw->AddCircleFilled(ImVec2(centre.x, centre.y + 5 * s), 1.4f * s, white, 12);
   } else {
     const ImVec2 points[] = {ImVec2(centre.x - 4.5f * s, centre.y + 0.2f * s),
@@ -63,13 +63,12 @@ void load_fonts(float scale) {
     config.OversampleH = 2;
     // "fredoka 12.5", with a decimal point under every system language.
     char size[16];
-    char* end =
-        std::to_chars(size, size + sizeof size, SIZES[i], std::chars_format::fixed, 1).ptr;
+    char* end = std::to_chars(size, size + sizeof size, SIZES[i], std::chars_format::fixed, 1).ptr;
     const std::string name = "fredoka " + std::string(size, end);
     std::snprintf(config.Name, sizeof(config.Name), "%s", name.c_str());
     loaded[i] = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
-                                               static_cast<int>(bytes.size()), SIZES[i] * scale, &config,
-                                               GLYPH_RANGES);
+                                               static_cast<int>(bytes.size()), SIZES[i] * scale,
+                                               &config, GLYPH_RANGES);
   }
   ImFontConfig monospace_config;
   // As AddFontDefault sets it up without a configuration: pixel-snapped, drawn for 13 pixels.
@@ -79,7 +78,9 @@ void load_fonts(float scale) {
   monospace = io.Fonts->AddFontDefault(&monospace_config);
 }
 
-float ui_scale() { return scale_factor; }
+float ui_scale() {
+  return scale_factor;
+}
 
 ImFont* font(float size) {
   ImFont* best = nullptr;
@@ -95,9 +96,13 @@ ImFont* font(float size) {
   return best != nullptr ? best : ImGui::GetFont();
 }
 
-ImFont* brand_font(float size) { return font(size); }
+ImFont* brand_font(float size) {
+  return font(size);
+}
 
-ImFont* monospace_font() { return monospace != nullptr ? monospace : ImGui::GetFont(); }
+ImFont* monospace_font() {
+  return monospace != nullptr ? monospace : ImGui::GetFont();
+}
 
 void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand) {
   ImGui::PushFont(brand ? brand_font(size) : font(size));
@@ -139,7 +144,9 @@ bool accent_button(const char* label) {
   return clicked;
 }
 
-void tick_badge(std::uint32_t rgb, const std::string& text) { circle_badge(rgb, text, false); }
+void tick_badge(std::uint32_t rgb, const std::string& text) {
+  circle_badge(rgb, text, false);
+}
 
 void status_badge(std::uint32_t rgb, const std::string& text, bool warning) {
   circle_badge(rgb, text, warning);
@@ -178,7 +185,8 @@ void end_card(const OpenCard& card) {
   window->DrawList->ChannelsSetCurrent(0);
   const theme::Palette& colours = theme::palette();
   window->DrawList->AddRectFilled(start, end, theme::packed(colours.raised_surface), scaled(16));
-  window->DrawList->AddRect(start, end, theme::packed(colours.card_border), scaled(16), 0, scaled(1));
+  window->DrawList->AddRect(start, end, theme::packed(colours.card_border), scaled(16), 0,
+                            scaled(1));
   window->DrawList->ChannelsMerge();
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));

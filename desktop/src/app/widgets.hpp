@@ -16,7 +16,9 @@ void load_fonts(float scale = 1.0f);
 // Pixels per point of the whole UI (1 at 96 DPI): sizes in this program's code are in points,
 // ImGui's are in pixels.
 float ui_scale();
-inline float scaled(float points) { return points * ui_scale(); }
+inline float scaled(float points) {
+  return points * ui_scale();
+}
 // The loaded font nearest to a size; ImGui's own font when none was loaded (tests without
 // load_fonts).
 ImFont* font(float size);

@@ -13,20 +13,24 @@ namespace {
 // Two-letter language codes in the order of Lang.
 constexpr std::array<std::string_view, LANG_COUNT> language_codes{"en", "es", "fr", "pt", "de"};
 
-constexpr std::array<std::string_view, LANG_COUNT> language_names{
-    "English", "Español", "Français", "Português (Brasil)", "Deutsch"};
+constexpr std::array<std::string_view, LANG_COUNT> language_names{"English", "Español", "Français",
+                                                                  "Português (Brasil)", "Deutsch"};
 
 const LanguageTable& table_of(Lang lang) {
   switch (lang) {
-    case Lang::Es: return spanish_texts();
-    case Lang::Fr: return french_texts();
-    case Lang::Pt: return portuguese_texts();
-    case Lang::De: return german_texts();
-    case Lang::En: break;
+    case Lang::Es:
+      return spanish_texts();
+    case Lang::Fr:
+      return french_texts();
+    case Lang::Pt:
+      return portuguese_texts();
+    case Lang::De:
+      return german_texts();
+    case Lang::En:
+      break;
   }
   return english_texts();
 }
-
 
 std::optional<Lang> lang_of_code(char first, char second) {
   for (std::size_t i = 0; i < language_codes.size(); ++i) {

@@ -9,19 +9,23 @@ std::atomic<Sink*> installed_sink{nullptr};
 std::atomic<PanicHandler> installed_panic_handler{nullptr};
 }  // namespace
 
-void set_panic_handler(PanicHandler handler) { installed_panic_handler.store(handler); }
+void set_panic_handler(PanicHandler handler) {
+  installed_panic_handler.store(handler);
+}
 
 void panic(std::string_view file, unsigned line, std::string_view message) {
   if (PanicHandler handler = installed_panic_handler.load()) {
     handler(file, line, message);
     return;
   }
-  write(Level::Error, "panic at " + std::string(file) + ":" + std::to_string(line) + ": " +
-                          std::string(message));
+  write(Level::Error,
+        "panic at " + std::string(file) + ":" + std::to_string(line) + ": " + std::string(message));
   flush();
 }
 
-void set_sink(Sink* sink) { installed_sink.store(sink); }
+void set_sink(Sink* sink) {
+  installed_sink.store(sink);
+}
 
 void write(Level level, std::string_view message) {
   if (Sink* sink = installed_sink.load()) sink->write(level, message);

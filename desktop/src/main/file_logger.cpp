@@ -20,21 +20,28 @@ CivilDate civil_from_days(std::int64_t days) {
   const auto day_of_era = static_cast<unsigned>(days - era * 146097);
   const unsigned year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const unsigned day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const unsigned day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const unsigned mp = (5 * day_of_year + 2) / 153;
   const unsigned day = day_of_year - (153 * mp + 2) / 5 + 1;
   const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
+  const std::int64_t year =
+      static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
   return {year, month, day};
 }
 
 const char* level_name(log::Level level) {
   switch (level) {
-    case log::Level::Error: return "ERROR";
-    case log::Level::Warn: return "WARN ";
-    case log::Level::Info: return "INFO ";
-    case log::Level::Debug: return "DEBUG";
-    case log::Level::Trace: return "TRACE";
+    case log::Level::Error:
+      return "ERROR";
+    case log::Level::Warn:
+      return "WARN ";
+    case log::Level::Info:
+      return "INFO ";
+    case log::Level::Debug:
+      return "DEBUG";
+    case log::Level::Trace:
+      return "TRACE";
   }
   return "INFO ";
 }

@@ -23,8 +23,7 @@ struct WindowOptions {
 
 // Fits the options to the work area (pixels) at the DPI; returns the log line it wrote, if
 // any. Without a usable work area the defaults stay.
-std::optional<std::string> fit_to_work_area(WindowOptions& options,
-                                            std::optional<WorkArea> area,
+std::optional<std::string> fit_to_work_area(WindowOptions& options, std::optional<WorkArea> area,
                                             std::optional<float> dpi);
 
 // Logs the message at Error, flushes, and shows the fatal-error box (language detected afresh,

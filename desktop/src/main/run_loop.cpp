@@ -1,8 +1,8 @@
 // The GLFW window with Dear ImGui on OpenGL 3, and the frame loop around App::ui.
 #include <GLFW/glfw3.h>
-#include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -135,8 +135,10 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
     while (!glfwWindowShouldClose(window)) {
       platform.pump_events();
       const double wait = pacing.wait(glfwGetTime());
-      if (wait <= 0) glfwPollEvents();
-      else glfwWaitEventsTimeout(wait);
+      if (wait <= 0)
+        glfwPollEvents();
+      else
+        glfwWaitEventsTimeout(wait);
       if (state.input) {
         pacing.input();
         state.input = false;

@@ -8,12 +8,12 @@
 #include <GLFW/glfw3.h>
 
 #include "assets.hpp"
-#include "pictures.hpp"
 #include "fault.hpp"
 #include "i18n.hpp"
 #include "log.hpp"
 #include "main/file_logger.hpp"
 #include "main/main.hpp"
+#include "pictures.hpp"
 #include "storage.hpp"
 
 namespace quillfen::main {
@@ -47,8 +47,7 @@ std::string plain_number(float value) {
 
 }  // namespace
 
-std::optional<std::string> fit_to_work_area(WindowOptions& options,
-                                            std::optional<WorkArea> area,
+std::optional<std::string> fit_to_work_area(WindowOptions& options, std::optional<WorkArea> area,
                                             std::optional<float> dpi) {
   if (!area || area->width == 0 || area->height == 0) return std::nullopt;
   const float scale = dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
@@ -62,13 +61,15 @@ std::optional<std::string> fit_to_work_area(WindowOptions& options,
   options.x = static_cast<float>(area->x) / scale + 8;
   options.y = static_cast<float>(area->y) / scale + 8;
   options.maximized = true;
-  std::string line = "small work area " + plain_number(w) + "x" + plain_number(h) +
-                     ": opening maximized";
+  std::string line =
+      "small work area " + plain_number(w) + "x" + plain_number(h) + ": opening maximized";
   log::info(line);
   return line;
 }
 
-void set_fatal_platform(Platform* platform) { fatal_platform = platform; }
+void set_fatal_platform(Platform* platform) {
+  fatal_platform = platform;
+}
 
 void show_fatal_error(const std::string& message) {
   log::error(message);

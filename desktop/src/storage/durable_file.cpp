@@ -10,15 +10,17 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 #endif
 
 namespace quillfen::storage {
 namespace {
 
-std::string system_text(int error) { return std::generic_category().message(error); }
+std::string system_text(int error) {
+  return std::generic_category().message(error);
+}
 
 }  // namespace
 
@@ -26,8 +28,8 @@ std::string system_text(int error) { return std::generic_category().message(erro
 
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
                                                     std::string_view bytes) {
-  int file = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
-                    _S_IREAD | _S_IWRITE);
+  int file =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (file < 0) return std::unexpected(system_text(errno));
   while (!bytes.empty()) {
     unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -62,9 +64,8 @@ std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::p
                                                         const std::filesystem::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
   const DWORD error = GetLastError();
-  return std::unexpected(
-      MoveFailure{error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS,
-                  std::system_category().message(static_cast<int>(error))});
+  return std::unexpected(MoveFailure{error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS,
+                                     std::system_category().message(static_cast<int>(error))});
 }
 
 // NTFS journals its folder entries; there is no folder handle to flush.

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <new>
 #include <iterator>
+#include <new>
 #include <system_error>
 
 #include "log.hpp"
@@ -56,10 +56,16 @@ fs::path data_dir(const Environment& environment) {
   return base / "Tallowmer" / "Quillfen";
 }
 
-fs::path log_path(const fs::path& data_dir) { return data_dir / "logs" / "quillfen.log"; }
-fs::path log_path() { return log_path(data_dir()); }
+fs::path log_path(const fs::path& data_dir) {
+  return data_dir / "logs" / "quillfen.log";
+}
+fs::path log_path() {
+  return log_path(data_dir());
+}
 
-fs::path library_path(const fs::path& data_dir) { return data_dir / "codes.json"; }
+fs::path library_path(const fs::path& data_dir) {
+  return data_dir / "codes.json";
+}
 fs::path backup_path(const fs::path& data_dir) {
   return library_path(data_dir).replace_extension("json.bak");
 }
@@ -177,7 +183,9 @@ Loaded load_library(const fs::path& data_dir) {
   return load_library(data_dir, unix_seconds_now());
 }
 
-Loaded load_library() { return load_library(data_dir()); }
+Loaded load_library() {
+  return load_library(data_dir());
+}
 
 std::expected<void, SaveError> save_library(const fs::path& data_dir, const Library& library) {
   auto fail = [](std::string text) {

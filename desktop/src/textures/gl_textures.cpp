@@ -45,6 +45,8 @@ class GlTextures final : public Textures {
 
 }  // namespace
 
-std::unique_ptr<Textures> make_gl_textures() { return std::make_unique<GlTextures>(); }
+std::unique_ptr<Textures> make_gl_textures() {
+  return std::make_unique<GlTextures>();
+}
 
 }  // namespace quillfen

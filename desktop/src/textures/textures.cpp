@@ -12,7 +12,9 @@ Texture::Texture(Textures& owner, const std::string& name, const RgbaBitmap& ima
   }
 }
 
-Texture::~Texture() { reset(); }
+Texture::~Texture() {
+  reset();
+}
 
 Texture::Texture(Texture&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)),
@@ -45,6 +47,8 @@ TextureId FakeTextures::upload(const std::string& name, const RgbaBitmap& image)
   return reinterpret_cast<TextureId>(next_++);
 }
 
-void FakeTextures::release(TextureId id) { released.push_back(id); }
+void FakeTextures::release(TextureId id) {
+  released.push_back(id);
+}
 
 }  // namespace quillfen

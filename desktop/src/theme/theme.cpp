@@ -7,9 +7,15 @@ namespace {
 bool dark_flag = false;
 }
 
-bool dark() { return dark_flag; }
-const Palette& palette(bool dark) { return dark ? DARK : LIGHT; }
-const Palette& palette() { return palette(dark_flag); }
+bool dark() {
+  return dark_flag;
+}
+const Palette& palette(bool dark) {
+  return dark ? DARK : LIGHT;
+}
+const Palette& palette() {
+  return palette(dark_flag);
+}
 
 std::uint32_t packed(std::uint32_t rgb, std::uint8_t alpha) {
   return IM_COL32((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, alpha);
@@ -25,8 +31,10 @@ void apply(bool dark, float scale) {
   dark_flag = dark;
   // A fresh stock style each time, so that what style() leaves alone returns to stock.
   ImGuiStyle fresh;
-  if (dark) ImGui::StyleColorsDark(&fresh);
-  else ImGui::StyleColorsLight(&fresh);
+  if (dark)
+    ImGui::StyleColorsDark(&fresh);
+  else
+    ImGui::StyleColorsLight(&fresh);
   style(fresh);
   if (scale != 1.0f) fresh.ScaleAllSizes(scale);
   ImGui::GetStyle() = fresh;

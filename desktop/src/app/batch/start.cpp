@@ -52,7 +52,7 @@ void App::set_batch_text(std::span<const std::uint8_t> bytes) {
 void App::open_csv(double now) {
   const std::optional<std::filesystem::path> path =
       open_dialog(std::string(i18n::text(ui_lang, TextKey::OpenCsv)), {},
-                           {FileFilter{"CSV / text", {"csv", "tsv", "txt"}}});
+                  {FileFilter{"CSV / text", {"csv", "tsv", "txt"}}});
   if (!path) return;
   const std::string cant_use(i18n::text(ui_lang, TextKey::CantUseFile));
   ReadOutcome outcome = read_table(*path);

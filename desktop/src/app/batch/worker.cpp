@@ -17,9 +17,9 @@
 
 #include "app/print_tab.hpp"
 #include "batch.hpp"
-#include "pipeline.hpp"
 #include "fault.hpp"
 #include "log.hpp"
+#include "pipeline.hpp"
 #include "records.hpp"
 #include "storage/durable_file.hpp"
 
@@ -81,7 +81,9 @@ void set_large_block_threshold(bool pdf) {
 }
 
 // The threads a batch runs on: every core, at least one.
-std::size_t core_count() { return std::max(1u, std::thread::hardware_concurrency()); }
+std::size_t core_count() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) {
   struct Made {
@@ -137,8 +139,8 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
   const std::size_t per_page = print::cells_per_page(options.layout);
   const std::size_t page_count = (job.rows.size() + per_page - 1) / per_page;
   const print::PageSize paper = print::page_size(options.paper);
-  const std::size_t picture_bytes = static_cast<std::size_t>(paper.width) *
-                                    static_cast<std::size_t>(paper.height) * 3;
+  const std::size_t picture_bytes =
+      static_cast<std::size_t>(paper.width) * static_cast<std::size_t>(paper.height) * 3;
   const std::size_t codes_bytes = per_page * std::size_t{side} * side * 4;
   // Codes for one page ahead when the room is tight, two when two page pictures still fit.
   const std::size_t code_sets =

@@ -32,8 +32,7 @@ std::optional<std::vector<std::uint8_t>> read_picture_file(const std::filesystem
 }  // namespace
 
 void App::open_picture(double now) {
-  const std::vector<FileFilter> filters = {
-      {"Image", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}};
+  const std::vector<FileFilter> filters = {{"Image", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}};
   const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
   const std::string not_opened(i18n::text(ui_lang, TextKey::PictureNotOpened));

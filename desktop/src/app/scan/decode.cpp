@@ -25,7 +25,8 @@ std::uint32_t scaled(std::uint32_t side, float factor) {
 // Appends the texts not held yet; both readers often report the same symbol.
 void add(std::vector<std::string>& texts, std::vector<std::string> more) {
   for (std::string& text : more) {
-    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+    if (std::find(texts.begin(), texts.end(), text) == texts.end())
+      texts.push_back(std::move(text));
   }
 }
 
@@ -49,7 +50,8 @@ verify::Size working_size(std::uint32_t width, std::uint32_t height) {
 }
 
 verify::Size retry_size(std::uint32_t width, std::uint32_t height, float factor) {
-  return {std::max(scaled(width, factor), RETRY_FLOOR), std::max(scaled(height, factor), RETRY_FLOOR)};
+  return {std::max(scaled(width, factor), RETRY_FLOOR),
+          std::max(scaled(height, factor), RETRY_FLOOR)};
 }
 
 verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height) {
@@ -69,7 +71,8 @@ std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Re
   // Read-only from here on, so a picture that keeps its size is read in place.
   RgbaBitmap shrunk;
   const bool keeps_size = work == verify::Size{picture.width, picture.height};
-  if (!keeps_size) shrunk = resample::resize(picture, work.width, work.height, resample::Filter::Triangle);
+  if (!keeps_size)
+    shrunk = resample::resize(picture, work.width, work.height, resample::Filter::Triangle);
   const RgbaBitmap& working = keeps_size ? picture : shrunk;
 
   std::vector<std::string> texts;
@@ -77,7 +80,8 @@ std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Re
   for (float factor : RETRY_FACTORS) {
     if (!texts.empty()) break;
     const verify::Size size = retry_size(working.width, working.height, factor);
-    add(texts, read(resample::resize(working, size.width, size.height, resample::Filter::Triangle)));
+    add(texts,
+        read(resample::resize(working, size.width, size.height, resample::Filter::Triangle)));
   }
   if (texts.empty()) add(texts, read(inverted(working)));
   return texts;

@@ -16,8 +16,8 @@ namespace {
 
 // The kind chips' names, in PayloadKind order.
 constexpr TextKey KIND_NAMES[PAYLOAD_KIND_COUNT] = {
-    TextKey::Link,  TextKey::Review, TextKey::WiFi,        TextKey::Contact,
-    TextKey::Email, TextKey::Phone,  TextKey::TextMessage, TextKey::PlainText,
+    TextKey::Link,  TextKey::Review,      TextKey::WiFi,        TextKey::Contact,
+    TextKey::Email, TextKey::Phone,       TextKey::TextMessage, TextKey::PlainText,
     TextKey::Event, TextKey::MapLocation, TextKey::PaymentLink,
 };
 
@@ -47,8 +47,8 @@ void text_box(const std::string& text) {
   const float line = ImGui::GetTextLineHeight();
   const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
   const ImVec2 text_size = ImGui::CalcTextSize(text.c_str(), text.c_str() + text.size());
-  const float box_height = static_cast<float>(std::max(lines, TEXT_ROWS)) * line +
-                           style.FramePadding.y * 2;
+  const float box_height =
+      static_cast<float>(std::max(lines, TEXT_ROWS)) * line + style.FramePadding.y * 2;
   const float area_width = ImGui::GetContentRegionAvail().x;
   const float area_height = std::min(box_height, scaled(TEXT_AREA_MAX_HEIGHT));
   const float box_width = std::max(area_width, text_size.x + style.FramePadding.x * 2 + line);
@@ -109,8 +109,8 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
   ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
 
   sized_text(std::string(i18n::text(lang, TextKey::InsideThisCode)), 18, colours.text, true);
-  const TextKey kind =
-      result.payload ? KIND_NAMES[static_cast<std::size_t>(result.payload->kind())] : TextKey::PlainText;
+  const TextKey kind = result.payload ? KIND_NAMES[static_cast<std::size_t>(result.payload->kind())]
+                                      : TextKey::PlainText;
   const std::string kind_name(i18n::text(lang, kind));
   ImGui::PushFont(font(16));
   const float kind_width = ImGui::CalcTextSize(kind_name.c_str()).x;
@@ -119,7 +119,8 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
   flow_item(kind_width, false);
   // The smaller kind name sits on the heading's baseline.
   if (ImGui::GetCursorPosY() < heading_y) {
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + std::max(0.0f, brand_font(18)->Ascent - font(16)->Ascent));
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() +
+                         std::max(0.0f, brand_font(18)->Ascent - font(16)->Ascent));
   }
   sized_text(kind_name, 16, colours.accent);
 

@@ -23,9 +23,9 @@ constexpr BrandName BRAND_NAMES[] = {
 
 // Text key of each warning, by ordinal.
 constexpr TextKey WARNING_KEYS[] = {
-    TextKey::NotSecure,       TextKey::BareNumberAddress, TextKey::LookAlikeLetters,
-    TextKey::ShortLink,       TextKey::DynamicQrService,  TextKey::AtSignTrick,
-    TextKey::MentionsBrand,   TextKey::DownloadsProgram,  TextKey::NotANormalLink,
+    TextKey::NotSecure,     TextKey::BareNumberAddress, TextKey::LookAlikeLetters,
+    TextKey::ShortLink,     TextKey::DynamicQrService,  TextKey::AtSignTrick,
+    TextKey::MentionsBrand, TextKey::DownloadsProgram,  TextKey::NotANormalLink,
 };
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
@@ -48,7 +48,8 @@ std::string brand_display_name(std::string_view brand_key) {
     if (brand.key == brand_key) return std::string(brand.display);
   }
   std::string name(brand_key);
-  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
   return name;
 }
 

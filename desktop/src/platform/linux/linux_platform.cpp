@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -103,7 +103,8 @@ class LinuxPlatform final : public Platform {
     g_main_context_invoke(
         nullptr,
         [](gpointer data) -> gboolean {
-          std::unique_ptr<std::shared_ptr<Request>> held(static_cast<std::shared_ptr<Request>*>(data));
+          std::unique_ptr<std::shared_ptr<Request>> held(
+              static_cast<std::shared_ptr<Request>*>(data));
           Request& r = **held;
           r.platform->show_message_box(r.title, r.text);
           {
@@ -162,8 +163,7 @@ class LinuxPlatform final : public Platform {
     const int channels = gdk_pixbuf_get_n_channels(pixbuf);
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-    if (width > 0 && height > 0 && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 &&
-        channels >= 3) {
+    if (width > 0 && height > 0 && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3) {
       image.width = static_cast<std::uint32_t>(width);
       image.height = static_cast<std::uint32_t>(height);
       image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
@@ -254,9 +254,9 @@ class LinuxPlatform final : public Platform {
                                                        const std::vector<FileFilter>& filters) {
     if (!gtk_ready_) return std::nullopt;
     const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        title.c_str(), nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
-        saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(title.c_str(), nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
+                                    saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     if (saving) {
@@ -288,6 +288,8 @@ class LinuxPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_system_platform() { return std::make_unique<LinuxPlatform>(); }
+std::unique_ptr<Platform> make_system_platform() {
+  return std::make_unique<LinuxPlatform>();
+}
 
 }  // namespace quillfen

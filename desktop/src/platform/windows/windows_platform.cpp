@@ -6,7 +6,9 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
+// windows.h first: the other Windows headers need what it declares.
 #include <windows.h>
+
 #include <shobjidl.h>
 
 #include <cstring>
@@ -19,11 +21,10 @@ namespace {
 
 std::wstring widen(const std::string& text) {
   if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                      length);
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
   return wide;
 }
 
@@ -49,8 +50,10 @@ std::wstring quote_argument(const std::wstring& argument) {
       ++backslashes;
       continue;
     }
-    if (c == L'"') quoted.append(backslashes * 2 + 1, L'\\');
-    else quoted.append(backslashes, L'\\');
+    if (c == L'"')
+      quoted.append(backslashes * 2 + 1, L'\\');
+    else
+      quoted.append(backslashes, L'\\');
     backslashes = 0;
     quoted.push_back(c);
   }
@@ -188,10 +191,9 @@ class WindowsPlatform final : public Platform {
 
   std::optional<bool> system_dark() override {
     DWORD value = 1, size = sizeof(value);
-    if (RegGetValueW(HKEY_CURRENT_USER,
-                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(
+            HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+            L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS) {
       return std::nullopt;
     }
     return value == 0;
@@ -255,7 +257,8 @@ class WindowsPlatform final : public Platform {
     image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
     bool any_alpha = false;
     for (LONG row = 0; row < height; ++row) {
-      const std::uint8_t* in = base + stride * static_cast<std::size_t>(bottom_up ? height - 1 - row : row);
+      const std::uint8_t* in =
+          base + stride * static_cast<std::size_t>(bottom_up ? height - 1 - row : row);
       std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(row) * width * 4;
       for (LONG column = 0; column < width; ++column, in += bits / 8, out += 4) {
         out[0] = in[2];
@@ -334,6 +337,8 @@ class WindowsPlatform final : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> make_system_platform() { return std::make_unique<WindowsPlatform>(); }
+std::unique_ptr<Platform> make_system_platform() {
+  return std::make_unique<WindowsPlatform>();
+}
 
 }  // namespace quillfen
