@@ -79,6 +79,30 @@ void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x
   const std::vector<float> down = distances(box.first_row, box.last_row, y);
   const float limit = rho * rho;
 
+  if (limit == 0.0f) {
+    // Sharp corners: every distance is 0 or infinite, so a sample is inside exactly when both
+    // its lines are, and a pixel's count is the product of its column's and its row's counts.
+    const auto inside_lines = [](const float* d2) {
+      int lines = 0;
+      for (int k = 0; k < 4; ++k) lines += d2[k] <= 0.0f;
+      return lines;
+    };
+    std::vector<int> column_lines;
+    column_lines.reserve(across.size() / 4);
+    for (std::size_t k = 0; k < across.size(); k += 4)
+      column_lines.push_back(inside_lines(&across[k]));
+    for (auto r = box.first_row; r <= box.last_row; ++r) {
+      const int row_lines = inside_lines(&down[static_cast<std::size_t>(r - box.first_row) * 4]);
+      float* row =
+          values + static_cast<std::size_t>(r - window.first_row) * stride - window.first_column;
+      for (auto c = box.first_column; c <= box.last_column; ++c) {
+        const int inside = row_lines * column_lines[static_cast<std::size_t>(c - box.first_column)];
+        row[c] = std::min(row[c] + static_cast<float>(inside) / 16.0f, 1.0f);
+      }
+    }
+    return;
+  }
+
   for (auto r = box.first_row; r <= box.last_row; ++r) {
     const float* dv = &down[static_cast<std::size_t>(r - box.first_row) * 4];
     float* row =

@@ -44,7 +44,22 @@ std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
     std::uint32_t rgba = 0;
     std::memcpy(&rgba, pixel, 4);
     if (have_previous && rgba == previous) {
-      grey[i] = previous_grey;
+      // Runs are long: find the run's end two pixels at a time and fill it at once.
+      const std::uint64_t pair = (static_cast<std::uint64_t>(previous) << 32) | previous;
+      std::size_t end = i + 1;
+      for (; end + 2 <= count; end += 2) {
+        std::uint64_t two = 0;
+        std::memcpy(&two, picture.pixels.data() + end * 4, 8);
+        if (two != pair) break;
+      }
+      for (; end < count; ++end) {
+        std::uint32_t next = 0;
+        std::memcpy(&next, picture.pixels.data() + end * 4, 4);
+        if (next != previous) break;
+      }
+      std::memset(grey.data() + i, previous_grey, end - i);
+      pixel += (end - 1 - i) * 4;
+      i = end - 1;
       continue;
     }
     float alpha = static_cast<float>(pixel[3]) / 255.0f;
