@@ -79,6 +79,31 @@ TEST(VerifyGrey, CompositesOverWhiteAndWeighsChannels) {
   EXPECT_EQ(verify::to_grey(row), expected);
 }
 
+// Runs of every length, odd and even, from any start, end where the colour changes.
+TEST(VerifyGrey, RunsOfAnyLengthKeepEachPixelsValue) {
+  const std::array<std::uint8_t, 4> colours[] = {
+      {30, 20, 90, 255}, {255, 250, 240, 255}, {0, 0, 0, 128}, {30, 20, 90, 254}};
+  RgbaBitmap row{0, 1, {}};
+  std::vector<std::uint8_t> expected;
+  for (std::uint32_t length = 1; length <= 9; ++length) {
+    for (const auto& colour : colours) {
+      const std::uint8_t grey = verify::to_grey(filled(1, 1, colour))[0];
+      for (std::uint32_t k = 0; k < length; ++k) {
+        row.pixels.insert(row.pixels.end(), colour.begin(), colour.end());
+        expected.push_back(grey);
+      }
+      row.width += length;
+    }
+  }
+  EXPECT_EQ(verify::to_grey(row), expected);
+  // Ending inside a run, at an odd and at an even distance from its start.
+  for (std::uint32_t keep : {row.width - 1, row.width - 2, row.width - 3}) {
+    RgbaBitmap cut{keep, 1, {row.pixels.begin(), row.pixels.begin() + keep * 4}};
+    EXPECT_EQ(verify::to_grey(cut),
+              std::vector<std::uint8_t>(expected.begin(), expected.begin() + keep));
+  }
+}
+
 TEST(VerifyRetry, SidesAreFlooredAndRaisedTo64) {
   struct Case {
     std::uint32_t width, height;
