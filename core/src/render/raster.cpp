@@ -44,9 +44,19 @@ void blend_over(std::uint8_t* dst, const std::uint8_t* src) {
   dst[3] = to_channel(out_a * 255.0f);
 }
 
+// Coverage is counted in sixteenths (16 samples a pixel) and capped at a whole pixel, either as a
+// fraction or, where only this file reads it, as the count itself; both hold the same values.
+void add_sixteenths(float& value, int inside) {
+  value = std::min(value + static_cast<float>(inside) / 16.0f, 1.0f);
+}
+void add_sixteenths(std::uint8_t& value, int inside) {
+  value = static_cast<std::uint8_t>(std::min(value + inside, 16));
+}
+
 // Adds a rounded square's coverage to the part of a px-by-px buffer inside `window`, whose
 // values are stored with their own row stride, starting at the window's top-left pixel.
-void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x, float y,
+template <typename Value>
+void accumulate(Value* values, const PixelBox& window, std::uint32_t px, float x, float y,
                 float size, float radius_factor) {
   const float rho = radius_factor * size;
   PixelBox box = bounding_box(px, x, y, size);
@@ -93,11 +103,11 @@ void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x
       column_lines.push_back(inside_lines(&across[k]));
     for (auto r = box.first_row; r <= box.last_row; ++r) {
       const int row_lines = inside_lines(&down[static_cast<std::size_t>(r - box.first_row) * 4]);
-      float* row =
+      Value* row =
           values + static_cast<std::size_t>(r - window.first_row) * stride - window.first_column;
       for (auto c = box.first_column; c <= box.last_column; ++c) {
         const int inside = row_lines * column_lines[static_cast<std::size_t>(c - box.first_column)];
-        row[c] = std::min(row[c] + static_cast<float>(inside) / 16.0f, 1.0f);
+        add_sixteenths(row[c], inside);
       }
     }
     return;
@@ -105,22 +115,22 @@ void accumulate(float* values, const PixelBox& window, std::uint32_t px, float x
 
   for (auto r = box.first_row; r <= box.last_row; ++r) {
     const float* dv = &down[static_cast<std::size_t>(r - box.first_row) * 4];
-    float* row =
+    Value* row =
         values + static_cast<std::size_t>(r - window.first_row) * stride - window.first_column;
     for (auto c = box.first_column; c <= box.last_column; ++c) {
       const float* du = &across[static_cast<std::size_t>(c - box.first_column) * 4];
       int inside = 0;
       for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) inside += du[i] + dv[j] <= limit;
-      row[c] = std::min(row[c] + static_cast<float>(inside) / 16.0f, 1.0f);
+      add_sixteenths(row[c], inside);
     }
   }
 }
 
 // Each finder is drawn as a ring (outer square less inner square) plus its centre, in scratch
 // buffers the size of its box, then added to the module coverage.
-void draw_finders(std::span<float> coverage, std::uint32_t px, const QrMatrix& matrix, float pitch,
-                  std::uint32_t quiet_zone, bool round_corners) {
+void draw_finders(std::span<std::uint8_t> coverage, std::uint32_t px, const QrMatrix& matrix,
+                  float pitch, std::uint32_t quiet_zone, bool round_corners) {
   const float f = round_corners ? finder_radius_factor : 0.0f;
   for (const FinderOrigin& o : finder_origins(matrix.width)) {
     const float x = o.column * pitch + quiet_zone * pitch;
@@ -129,16 +139,15 @@ void draw_finders(std::span<float> coverage, std::uint32_t px, const QrMatrix& m
     if (box.first_column > box.last_column || box.first_row > box.last_row) continue;
     const auto width = static_cast<std::size_t>(box.last_column - box.first_column + 1);
     const auto height = static_cast<std::size_t>(box.last_row - box.first_row + 1);
-    std::vector<float> outer(width * height), inner(width * height), finder(width * height);
+    std::vector<std::uint8_t> outer(width * height), inner(width * height), finder(width * height);
     accumulate(outer.data(), box, px, x, y, 7 * pitch, f);
     accumulate(inner.data(), box, px, x + pitch, y + pitch, 5 * pitch, f);
     for (std::size_t i = 0; i < finder.size(); ++i)
-      finder[i] = std::min(std::max(outer[i] - inner[i], 0.0f), 1.0f);
+      finder[i] = static_cast<std::uint8_t>(std::clamp(outer[i] - inner[i], 0, 16));
     accumulate(finder.data(), box, px, x + 2 * pitch, y + 2 * pitch, 3 * pitch, f);
     for (std::size_t j = 0; j < height; ++j) {
-      float* row = &coverage[(box.first_row + j) * px + box.first_column];
-      for (std::size_t i = 0; i < width; ++i)
-        row[i] = std::min(row[i] + finder[j * width + i], 1.0f);
+      std::uint8_t* row = &coverage[(box.first_row + j) * px + box.first_column];
+      for (std::size_t i = 0; i < width; ++i) add_sixteenths(row[i], finder[j * width + i]);
     }
   }
 }
@@ -225,18 +234,22 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   if (area == 0 || modules_across == 0) return picture;
   const float p = static_cast<float>(px) / static_cast<float>(modules_across);
 
-  std::vector<float> coverage(area, 0.0f);
+  std::vector<std::uint8_t> coverage(area, 0);
+  const auto last = static_cast<std::int64_t>(px) - 1;
+  const auto add = [&](float x, float y, float size, float radius_factor) {
+    accumulate(coverage.data(), PixelBox{0, last, 0, last}, px, x, y, size, radius_factor);
+  };
   for_each_data_module(matrix, [&](std::uint32_t c, std::uint32_t r) {
     const float x = c * p + q * p, y = r * p + q * p;
     switch (style.dots) {
       case Dots::Square:
-        add_coverage(coverage, px, x - 0.01f, y - 0.01f, p + 0.02f, 0.0f);
+        add(x - 0.01f, y - 0.01f, p + 0.02f, 0.0f);
         break;
       case Dots::Rounded:
-        add_coverage(coverage, px, x, y, p, 0.32f);
+        add(x, y, p, 0.32f);
         break;
       case Dots::Circle:
-        add_coverage(coverage, px, x + 0.06f * p, y + 0.06f * p, p - 0.12f * p, 0.5f);
+        add(x + 0.06f * p, y + 0.06f * p, p - 0.12f * p, 0.5f);
         break;
     }
   });
@@ -248,8 +261,8 @@ RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_
   float previous_alpha = -1.0f;
   std::uint32_t previous_under = 0, previous_result = 0;
   for (std::size_t i = 0; i < area; ++i) {
-    const float alpha = coverage[i];
-    if (alpha <= 0.0f) continue;
+    if (coverage[i] == 0) continue;
+    const float alpha = static_cast<float>(coverage[i]) / 16.0f;
     std::uint8_t* pixel = &picture.pixels[i * 4];
     std::uint32_t under = 0;
     std::memcpy(&under, pixel, 4);
