@@ -9,12 +9,16 @@
 namespace quillfen {
 namespace {
 
-void decode_all(benchmark::State& state) {
+// The code both benchmarks read: a link in the default style, px pixels wide.
+RgbaBitmap link_code(std::uint32_t px) {
   Design design;
   design.payload = Payload::Link{"https://tallowmer.example/menu?table=4"};
-  auto px = static_cast<std::uint32_t>(state.range(0));
   auto matrix = render::qr_matrix(*payload::encode(design.payload), false);
-  auto picture = render::render_image(*matrix, design.style, px, nullptr);
+  return render::render_image(*matrix, design.style, px, nullptr);
+}
+
+void decode_all(benchmark::State& state) {
+  const RgbaBitmap picture = link_code(static_cast<std::uint32_t>(state.range(0)));
   for (auto _ : state) {
     auto texts = verify::decode_all(picture);
     benchmark::DoNotOptimize(texts);
@@ -26,11 +30,7 @@ BENCHMARK(decode_all)->ArgName("px")->Arg(640)->Arg(2000)->Unit(benchmark::kMill
 // The floor for a generate with its check: the two readers alone on the grey picture of the
 // same code, with nothing else around them.
 void two_readers(benchmark::State& state) {
-  Design design;
-  design.payload = Payload::Link{"https://tallowmer.example/menu?table=4"};
-  auto px = static_cast<std::uint32_t>(state.range(0));
-  auto matrix = render::qr_matrix(*payload::encode(design.payload), false);
-  auto picture = render::render_image(*matrix, design.style, px, nullptr);
+  const RgbaBitmap picture = link_code(static_cast<std::uint32_t>(state.range(0)));
   const std::vector<std::uint8_t> grey = verify::to_grey(picture);
   for (auto _ : state) {
     auto single = verify::readers::read_single(grey, picture.width, picture.height);

@@ -11,6 +11,7 @@
 #include "app.hpp"
 #include "app/make_tab.hpp"
 #include "app/widgets.hpp"
+#include "text.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app {
@@ -147,7 +148,7 @@ std::string first_characters(std::string_view text, std::size_t count) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     // Each byte that is not a UTF-8 continuation byte starts a character.
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count) {
+    if (!quillfen::text::is_continuation_byte(text[i]) && characters++ == count) {
       return std::string(text.substr(0, i));
     }
   }
