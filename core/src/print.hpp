@@ -3,6 +3,7 @@
 // text in the embedded Fredoka faces, and the PDF document that carries the pages.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -63,6 +64,37 @@ struct PdfPage {
 
 namespace print {
 
+// Where page drawing lands: a whole page picture, or a band of its rows when a page is drawn a
+// band at a time. Coordinates are always the page's, and whatever falls outside the rows held
+// is left out, so a band gets exactly those rows of the whole page.
+class Canvas {
+ public:
+  // The whole page. Not explicit: every drawing call takes a page picture as its canvas.
+  Canvas(RgbBitmap& page);  // NOLINT(google-explicit-constructor)
+  // Rows [top, top + rows.height) of a page page_height rows high, held in rows.
+  Canvas(RgbBitmap& rows, std::int32_t top, std::int32_t page_height);
+
+  std::int64_t width() const { return width_; }
+  std::int64_t height() const { return page_height_; }  // the whole page's
+  std::int64_t top() const { return top_; }
+  std::int64_t bottom() const { return bottom_; }
+  // True when any of the rows [first, end) is held.
+  bool holds_rows(std::int64_t first, std::int64_t end) const {
+    return first < end && first < bottom_ && end > top_;
+  }
+  bool holds(std::int64_t x, std::int64_t y) const {
+    return x >= 0 && x < width_ && y >= top_ && y < bottom_;
+  }
+  // The pixel at a page position that holds() accepts.
+  std::uint8_t* at(std::int64_t x, std::int64_t y) const {
+    return pixels_ + static_cast<std::size_t>(((y - top_) * width_ + x) * 3);
+  }
+
+ private:
+  std::uint8_t* pixels_;
+  std::int64_t width_, page_height_, top_, bottom_;
+};
+
 inline constexpr Rgb SECONDARY_TEXT{43, 33, 96};
 inline constexpr Rgb CUT_GUIDE_COLOUR{215, 215, 222};
 inline constexpr Rgb FOLD_LINE_COLOUR{190, 190, 200};
@@ -105,7 +137,7 @@ class Face {
   // only the kern feature on.
   std::int32_t kerning(char32_t left, char32_t right) const;
   // Coverage-blends one glyph onto the page with its origin at (pen_x, baseline).
-  void draw_glyph(RgbBitmap& page, std::uint32_t glyph, float scale, float pen_x, float baseline,
+  void draw_glyph(Canvas page, std::uint32_t glyph, float scale, float pen_x, float baseline,
                   std::uint32_t colour) const;
 
  private:
@@ -130,10 +162,10 @@ std::vector<std::string> wrap(const Face& face, std::string_view text, float siz
 
 // Draw a text block, shrinking it until it fits max_lines (down to about 0.43 of the size),
 // else cutting it with an ellipsis. Return the y below the block, or top for blank text.
-std::int32_t text_centred(RgbBitmap& page, std::string_view text, const Face& face, float size,
+std::int32_t text_centred(Canvas page, std::string_view text, const Face& face, float size,
                           std::int32_t centre_x, std::int32_t top, std::int32_t width,
                           std::uint32_t colour, std::uint32_t max_lines);
-std::int32_t text_left(RgbBitmap& page, std::string_view text, const Face& face, float size,
+std::int32_t text_left(Canvas page, std::string_view text, const Face& face, float size,
                        std::int32_t left, std::int32_t top, std::int32_t width,
                        std::uint32_t colour, std::uint32_t max_lines);
 
@@ -143,6 +175,8 @@ struct CellContent {
   std::span<const std::string> details;
   std::string_view footer;
   const RgbaBitmap* code = nullptr;
+  // When set, the code already scaled to the side it is pasted at, pasted instead of code.
+  const RgbaBitmap* sized_code = nullptr;
 };
 
 // Where a cell drawing put its parts, in page pixels.
@@ -164,24 +198,26 @@ inline constexpr SideCellSizes CARD_SIZES{44, 30, 26, 0.16f, 3};
 
 std::vector<Rect> cells(PrintTemplate layout, Paper paper);
 
-CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, float scale,
+CellPlacement draw_full_cell(Canvas page, const Fonts& fonts, Rect cell, float scale,
                              const CellContent& content, Rgb accent);
-CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
-                             const SideCellSizes& sizes, const CellContent& content, Rgb accent);
-CellPlacement draw_sticker(RgbBitmap& page, const Fonts& fonts, Rect cell,
-                           const CellContent& content, Rgb accent);
+CellPlacement draw_side_cell(Canvas page, const Fonts& fonts, Rect cell, const SideCellSizes& sizes,
+                             const CellContent& content, Rgb accent);
+CellPlacement draw_sticker(Canvas page, const Fonts& fonts, Rect cell, const CellContent& content,
+                           Rgb accent);
 // Draws the upright lower half and its 180-degree copy above it; placements are in the lower
 // half as drawn.
-CellPlacement draw_table_tent(RgbBitmap& page, const Fonts& fonts, const CellContent& content,
+CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent& content,
                               Rgb accent, bool guides);
 
 // Scales the code to side x side (Lanczos3 when shrinking, Nearest when enlarging) and
-// alpha-blends it onto the page, clipped.
-void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
+// alpha-blends it onto the page, clipped: paste_sized of sized_code.
+void paste_code(Canvas page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
                 std::int32_t side);
-void cut_guide(RgbBitmap& page, Rect rectangle);
+RgbaBitmap sized_code(const RgbaBitmap& code, std::int32_t side);
+void paste_sized(Canvas page, const RgbaBitmap& sized, std::int32_t x, std::int32_t y);
+void cut_guide(Canvas page, Rect rectangle);
 // Three rows of 24-pixel dashes centred on row.
-void fold_line(RgbBitmap& page, std::int32_t row, std::int32_t width);
+void fold_line(Canvas page, std::int32_t row, std::int32_t width);
 
 // A white page of the paper's size.
 RgbBitmap blank_page(Paper paper);
@@ -193,6 +229,53 @@ std::vector<RgbBitmap> paginate(const PrintOptions& options, std::span<const Pri
 // One page with the code in every cell.
 std::vector<RgbBitmap> preview_page(const PrintOptions& options, const RgbaBitmap& code);
 RgbaBitmap to_rgba(const RgbBitmap& page);
+
+// Rows [top, bottom) of a page.
+struct Band {
+  std::int32_t top = 0, bottom = 0;
+  bool operator==(const Band&) const = default;
+};
+// The bands a page of the layout is best drawn in, top to bottom: split at every cell's top and
+// bottom, so that a band needs the codes of one row of cells at most, and into bands of at most
+// MAX_BAND_ROWS rows. A table tent is one band, as its upper half is the turned lower one.
+inline constexpr std::int32_t MAX_BAND_ROWS = 600;
+std::vector<Band> bands(PrintTemplate layout, Paper paper);
+
+// Where a page drawn in bands gets its codes: each cell's is asked for once, just before the
+// first band that shows any of it, and given back as soon as the page is done with it (when
+// the page is in several bands, once it is scaled to its place), so that a batch need not keep
+// a page's codes alive at once. Null leaves the code's place white.
+class CodeSource {
+ public:
+  virtual ~CodeSource() = default;
+  virtual const RgbaBitmap* code(std::size_t cell) = 0;
+  virtual void release(std::size_t cell) = 0;
+};
+
+// Draws render_page's page a band at a time and hands each band, as rows.height rows of the
+// page's width, to take before drawing the next; the bands must cover the page top to bottom.
+// Codes come from codes; the items' own code pointers are not read.
+void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* const> items,
+                     std::size_t count, std::span<const Band> bands, CodeSource& codes,
+                     const std::function<void(const RgbBitmap& rows)>& take);
+
+// Compresses a page picture handed over a band of rows at a time, top to bottom. The stream is
+// the same as that of the whole picture compressed at once.
+class PageCompressor {
+ public:
+  PageCompressor(std::uint32_t width, std::uint32_t height);
+  ~PageCompressor();
+  PageCompressor(const PageCompressor&) = delete;
+  PageCompressor& operator=(const PageCompressor&) = delete;
+
+  void add(std::span<const std::uint8_t> rows);
+  // Faults unless every row of the page was added.
+  PdfPage finish();
+
+ private:
+  struct Stream;
+  std::unique_ptr<Stream> stream_;
+};
 
 // Compresses the page and appends it.
 void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page);

@@ -404,6 +404,9 @@ TEST(BatchWorker, FilesAreByteForByteThoseOfMakingEachRowInTurn) {
       {"stickers without names over three pages", 47, PrintTemplate::Stickers, false, false},
       {"cards with a logo", 23, PrintTemplate::Cards, true},
       {"one sign", 1, PrintTemplate::Sign, false},
+      {"mini signs over two pages", 5, PrintTemplate::MiniSign, false},
+      {"flyers with a logo", 3, PrintTemplate::Flyer, true},
+      {"table tents", 2, PrintTemplate::TableTent, false},
   };
   for (const Case& c : cases) {
     const auto target = folder / "out.file";

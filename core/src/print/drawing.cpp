@@ -10,15 +10,27 @@ namespace quillfen::print {
 
 namespace {
 
-void set_pixel(RgbBitmap& page, std::int64_t x, std::int64_t y, Rgb colour) {
-  if (x < 0 || y < 0 || x >= page.width || y >= page.height) return;
-  std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((y * page.width + x) * 3)];
+void set_pixel(Canvas& page, std::int64_t x, std::int64_t y, Rgb colour) {
+  if (!page.holds(x, y)) return;
+  std::uint8_t* pixel = page.at(x, y);
   pixel[0] = colour.r;
   pixel[1] = colour.g;
   pixel[2] = colour.b;
 }
 
 }  // namespace
+
+Canvas::Canvas(RgbBitmap& page)
+    : Canvas(page, 0,
+             static_cast<std::int32_t>(
+                 std::min<std::uint32_t>(page.height, std::numeric_limits<std::int32_t>::max()))) {}
+
+Canvas::Canvas(RgbBitmap& rows, std::int32_t top, std::int32_t page_height)
+    : pixels_(rows.pixels.data()),
+      width_(rows.width),
+      page_height_(page_height),
+      top_(top),
+      bottom_(std::int64_t{top} + rows.height) {}
 
 std::int32_t to_pixels(float value) {
   if (std::isnan(value)) return 0;
@@ -49,26 +61,34 @@ RgbBitmap blank_page(Paper paper) {
   return page;
 }
 
-void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
-                std::int32_t side) {
-  if (side <= 0 || code.width == 0 || code.height == 0) return;
+RgbaBitmap sized_code(const RgbaBitmap& code, std::int32_t side) {
+  if (side <= 0 || code.width == 0 || code.height == 0) return {};
   const auto target = static_cast<std::uint32_t>(side);
   // Enlarging keeps hard module edges; shrinking needs a real low-pass filter.
   const auto filter = code.width >= target ? resample::Filter::Lanczos3 : resample::Filter::Nearest;
-  const RgbaBitmap sized = resample::resize(code, target, target, filter);
+  return resample::resize(code, target, target, filter);
+}
 
-  const std::int64_t page_width = page.width;
-  const std::int64_t page_height = page.height;
-  for (std::int64_t row = 0; row < side; ++row) {
+void paste_code(Canvas page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
+                std::int32_t side) {
+  // A band that shows none of the code skips the costly resize.
+  if (side <= 0 || !page.holds_rows(y, std::int64_t{y} + side)) return;
+  paste_sized(page, sized_code(code, side), x, y);
+}
+
+void paste_sized(Canvas page, const RgbaBitmap& sized, std::int32_t x, std::int32_t y) {
+  const std::int64_t side = sized.width;
+  if (side == 0 || sized.height != sized.width) return;
+  const std::int64_t first_row = std::max<std::int64_t>(0, page.top() - y);
+  const std::int64_t end_row = std::min<std::int64_t>(side, page.bottom() - y);
+  for (std::int64_t row = first_row; row < end_row; ++row) {
     const std::int64_t page_y = y + row;
-    if (page_y < 0 || page_y >= page_height) continue;
     for (std::int64_t column = 0; column < side; ++column) {
       const std::int64_t page_x = x + column;
-      if (page_x < 0 || page_x >= page_width) continue;
+      if (page_x < 0 || page_x >= page.width()) continue;
       const std::uint8_t* source =
           &sized.pixels[static_cast<std::size_t>((row * side + column) * 4)];
-      std::uint8_t* pixel =
-          &page.pixels[static_cast<std::size_t>((page_y * page_width + page_x) * 3)];
+      std::uint8_t* pixel = page.at(page_x, page_y);
       const unsigned alpha = source[3];
       // The blend of an opaque or a clear pixel, without the divisions: (s * 255) / 255 is s,
       // and (p * 255) / 255 is p.
@@ -85,7 +105,7 @@ void paste_code(RgbBitmap& page, const RgbaBitmap& code, std::int32_t x, std::in
   }
 }
 
-void cut_guide(RgbBitmap& page, Rect rectangle) {
+void cut_guide(Canvas page, Rect rectangle) {
   const std::int64_t x = rectangle.x, y = rectangle.y;
   const std::int64_t w = rectangle.width, h = rectangle.height;
   if (w > 0) {
@@ -102,7 +122,7 @@ void cut_guide(RgbBitmap& page, Rect rectangle) {
   }
 }
 
-void fold_line(RgbBitmap& page, std::int32_t row, std::int32_t width) {
+void fold_line(Canvas page, std::int32_t row, std::int32_t width) {
   for (std::int64_t y = std::int64_t{row} - 1; y <= std::int64_t{row} + 1; ++y) {
     for (std::int64_t x = 0; x < width; ++x) {
       if ((x / 24) % 2 == 0) set_pixel(page, x, y, FOLD_LINE_COLOUR);

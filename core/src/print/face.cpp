@@ -123,8 +123,8 @@ std::int32_t Face::kerning(char32_t left, char32_t right) const {
   return positions[0].x_advance - hb_font_get_glyph_h_advance(parsed_->font, infos[0].codepoint);
 }
 
-void Face::draw_glyph(RgbBitmap& page, std::uint32_t glyph, float scale, float pen_x,
-                      float baseline, std::uint32_t colour) const {
+void Face::draw_glyph(Canvas page, std::uint32_t glyph, float scale, float pen_x, float baseline,
+                      std::uint32_t colour) const {
   const std::int32_t origin_x = to_pixels(pen_x);
   const std::int32_t origin_y = to_pixels(baseline);
   const float shift_x = pen_x - static_cast<float>(origin_x);
@@ -135,6 +135,9 @@ void Face::draw_glyph(RgbBitmap& page, std::uint32_t glyph, float scale, float p
   const int grid_width = right - left;
   const int grid_height = bottom - top;
   if (grid_width <= 0 || grid_height <= 0) return;  // blanks have no outline
+  // A band that shows none of the glyph skips its rasterising.
+  const std::int64_t first_y = std::int64_t{origin_y} + top;
+  if (!page.holds_rows(first_y, first_y + grid_height)) return;
 
   auto& coverage = parsed_->coverage;
   coverage.assign(static_cast<std::size_t>(grid_width) * static_cast<std::size_t>(grid_height), 0);
@@ -145,20 +148,18 @@ void Face::draw_glyph(RgbBitmap& page, std::uint32_t glyph, float scale, float p
   const std::array<float, 3> ink{static_cast<float>(colour & 0xFF),
                                  static_cast<float>((colour >> 8) & 0xFF),
                                  static_cast<float>((colour >> 16) & 0xFF)};
-  const std::int64_t page_width = page.width;
-  const std::int64_t page_height = page.height;
   for (int row = 0; row < grid_height; ++row) {
-    const std::int64_t y = std::int64_t{origin_y} + top + row;
-    if (y < 0 || y >= page_height) continue;
+    const std::int64_t y = first_y + row;
+    if (y < page.top() || y >= page.bottom()) continue;
     for (int column = 0; column < grid_width; ++column) {
       const unsigned char value =
           coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(grid_width) +
                    static_cast<std::size_t>(column)];
       if (value == 0) continue;
       const std::int64_t x = std::int64_t{origin_x} + left + column;
-      if (x < 0 || x >= page_width) continue;
+      if (x < 0 || x >= page.width()) continue;
       const float a = static_cast<float>(value) / 255.0f;
-      std::uint8_t* pixel = &page.pixels[static_cast<std::size_t>((y * page_width + x) * 3)];
+      std::uint8_t* pixel = page.at(x, y);
       for (std::size_t channel = 0; channel < 3; ++channel) {
         const float blended = static_cast<float>(pixel[channel]) * (1.0f - a) + a * ink[channel];
         pixel[channel] = static_cast<std::uint8_t>(std::clamp(blended, 0.0f, 255.0f));

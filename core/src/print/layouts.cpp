@@ -1,6 +1,7 @@
 // The six sheet layouts: where each cell sits and how one cell is drawn.
 #include <algorithm>
 
+#include "fault.hpp"
 #include "print.hpp"
 
 namespace quillfen::print {
@@ -14,6 +15,18 @@ std::vector<Rect> grid(std::span<const std::int32_t> columns, std::span<const st
     for (std::int32_t x : columns) out.push_back({x, y, width, height});
   }
   return out;
+}
+
+void paste_content(Canvas page, const CellContent& content, std::int32_t x, std::int32_t y,
+                   std::int32_t side) {
+  if (content.sized_code != nullptr) {
+    if (std::int64_t{content.sized_code->width} != std::max(side, 0)) {
+      fault("code scaled for another side");
+    }
+    paste_sized(page, *content.sized_code, x, y);
+  } else if (content.code != nullptr) {
+    paste_code(page, *content.code, x, y, side);
+  }
 }
 
 // Step 4 of a full cell: never less than the floor, else the smaller of the two limits.
@@ -57,7 +70,7 @@ std::vector<Rect> cells(PrintTemplate layout, Paper paper) {
   return {};
 }
 
-CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, float scale,
+CellPlacement draw_full_cell(Canvas page, const Fonts& fonts, Rect cell, float scale,
                              const CellContent& content, Rgb accent) {
   const auto [x, y, w, h] = cell;
   const bool small = scale < 1.0f;
@@ -84,7 +97,7 @@ CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, flo
       full_cell_side(widest, (y + h) - (below_headline + kept_below), to_pixels(300.0f * scale));
   const std::int32_t gap = to_pixels(90.0f * scale);
   placed.code = {x + (w - side) / 2, below_headline + gap, side, side};
-  if (content.code) paste_code(page, *content.code, placed.code.x, placed.code.y, side);
+  paste_content(page, content, placed.code.x, placed.code.y, side);
 
   std::int32_t cursor = below_headline + 2 * gap + side;
   for (const std::string& line : content.details) {
@@ -99,14 +112,14 @@ CellPlacement draw_full_cell(RgbBitmap& page, const Fonts& fonts, Rect cell, flo
   return placed;
 }
 
-CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
-                             const SideCellSizes& sizes, const CellContent& content, Rgb accent) {
+CellPlacement draw_side_cell(Canvas page, const Fonts& fonts, Rect cell, const SideCellSizes& sizes,
+                             const CellContent& content, Rgb accent) {
   const auto [x, y, w, h] = cell;
   const std::int32_t margin = to_pixels(sizes.margin_factor * 300.0f);
   const std::int32_t side = std::min(h - 2 * margin, w / 2);
   CellPlacement placed;
   placed.code = {x + margin, y + (h - side) / 2, side, side};
-  if (content.code) paste_code(page, *content.code, placed.code.x, placed.code.y, side);
+  paste_content(page, content, placed.code.x, placed.code.y, side);
 
   placed.text_left = x + margin + side + margin / 2 + to_pixels(0.5f * static_cast<float>(margin));
   placed.text_width = x + w - margin - placed.text_left;
@@ -127,15 +140,15 @@ CellPlacement draw_side_cell(RgbBitmap& page, const Fonts& fonts, Rect cell,
   return placed;
 }
 
-CellPlacement draw_sticker(RgbBitmap& page, const Fonts& fonts, Rect cell,
-                           const CellContent& content, Rgb accent) {
+CellPlacement draw_sticker(Canvas page, const Fonts& fonts, Rect cell, const CellContent& content,
+                           Rgb accent) {
   const auto [x, y, w, height] = cell;
   const std::int32_t top = y + to_pixels(0.06f * static_cast<float>(w));
   const bool captioned = !is_blank(content.headline);
   const std::int32_t side = to_pixels((captioned ? 0.74f : 0.86f) * static_cast<float>(w));
   CellPlacement placed;
   placed.code = {x + (w - side) / 2, top, side, side};
-  if (content.code) paste_code(page, *content.code, placed.code.x, top, side);
+  paste_content(page, content, placed.code.x, top, side);
   if (captioned) {
     placed.headline_top = y + side + 26;
     placed.text_left = x + 15;
@@ -146,12 +159,12 @@ CellPlacement draw_sticker(RgbBitmap& page, const Fonts& fonts, Rect cell,
   return placed;
 }
 
-CellPlacement draw_table_tent(RgbBitmap& page, const Fonts& fonts, const CellContent& content,
+CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent& content,
                               Rgb accent, bool guides) {
-  const auto w = static_cast<std::int32_t>(page.width);
-  const auto half_height = static_cast<std::int32_t>(page.height) / 2;
+  const auto w = static_cast<std::int32_t>(page.width());
+  const auto half_height = static_cast<std::int32_t>(page.height() / 2);
   RgbBitmap half;
-  half.width = page.width;
+  half.width = static_cast<std::uint32_t>(w);
   half.height = static_cast<std::uint32_t>(half_height);
   half.pixels.assign(std::size_t{half.width} * half.height * 3, 255);
 
@@ -165,7 +178,7 @@ CellPlacement draw_table_tent(RgbBitmap& page, const Fonts& fonts, const CellCon
                      (static_cast<float>(content.details.size()) * 135.0f + 270.0f);
   const std::int32_t side = to_pixels(std::max(room, 450.0f));
   placed.code = {(w - side) / 2, below_headline + 60, side, side};
-  if (content.code) paste_code(half, *content.code, placed.code.x, placed.code.y, side);
+  paste_content(half, content, placed.code.x, placed.code.y, side);
 
   std::int32_t cursor = below_headline + side + 120;
   for (const std::string& line : content.details) {
@@ -180,17 +193,69 @@ CellPlacement draw_table_tent(RgbBitmap& page, const Fonts& fonts, const CellCon
 
   // The upper half is the same picture turned 180 degrees, so both faces read upright once
   // the sheet is folded.
-  const std::size_t row_bytes = std::size_t{page.width} * 3;
-  const std::size_t half_bytes = row_bytes * half.height;
-  const std::size_t pixel_count = std::size_t{half.width} * half.height;
-  for (std::size_t i = 0; i < pixel_count; ++i) {
-    const std::size_t turned = pixel_count - 1 - i;
-    std::copy_n(&half.pixels[i * 3], 3, &page.pixels[turned * 3]);
+  const std::size_t row_bytes = std::size_t{half.width} * 3;
+  for (std::int64_t y = std::max<std::int64_t>(page.top(), 0);
+       y < std::min<std::int64_t>(page.bottom(), half_height); ++y) {
+    const std::uint8_t* turned =
+        &half.pixels[static_cast<std::size_t>(half_height - 1 - y) * row_bytes];
+    std::uint8_t* pixel = page.at(0, y);
+    for (std::int64_t x = w - 1; x >= 0; --x, pixel += 3) {
+      std::copy_n(turned + static_cast<std::size_t>(x) * 3, 3, pixel);
+    }
   }
-  std::copy_n(half.pixels.data(), half_bytes, page.pixels.data() + half_bytes);
+  for (std::int64_t y = std::max<std::int64_t>(page.top(), half_height);
+       y < std::min<std::int64_t>(page.bottom(), std::int64_t{half_height} * 2); ++y) {
+    std::copy_n(&half.pixels[static_cast<std::size_t>(y - half_height) * row_bytes], row_bytes,
+                page.at(0, y));
+  }
   if (guides) fold_line(page, half_height, w);
   return placed;
 }
+
+namespace {
+
+CellContent content_of(const PrintOptions& options, const PrintItem& item, const RgbaBitmap* code) {
+  return CellContent{
+      item.headline ? std::string_view(*item.headline) : std::string_view(options.headline),
+      item.details ? std::span<const std::string>(*item.details)
+                   : std::span<const std::string>(options.details),
+      options.footer, code};
+}
+
+// Everything drawn for one cell of the page, in the order the page is drawn in.
+CellPlacement draw_cell(Canvas page, const Fonts& fonts, const PrintOptions& options,
+                        std::size_t index, Rect cell, const CellContent& content) {
+  CellPlacement placed;
+  switch (options.layout) {
+    case PrintTemplate::Sign:
+      placed = draw_full_cell(page, fonts, cell, 1.0f, content, options.accent);
+      break;
+    case PrintTemplate::MiniSign:
+      placed = draw_full_cell(page, fonts, cell, 0.5f, content, options.accent);
+      if (options.guides) cut_guide(page, cell);
+      break;
+    case PrintTemplate::Flyer:
+      placed = draw_side_cell(page, fonts, cell, FLYER_SIZES, content, options.accent);
+      if (options.guides && index == 0) {
+        fold_line(page, cell.y + cell.height, static_cast<std::int32_t>(page.width()));
+      }
+      break;
+    case PrintTemplate::Cards:
+      placed = draw_side_cell(page, fonts, cell, CARD_SIZES, content, options.accent);
+      if (options.guides) cut_guide(page, cell);
+      break;
+    case PrintTemplate::Stickers:
+      placed = draw_sticker(page, fonts, cell, content, options.accent);
+      if (options.guides) cut_guide(page, cell);
+      break;
+    case PrintTemplate::TableTent:
+      placed = draw_table_tent(page, fonts, content, options.accent, options.guides);
+      break;
+  }
+  return placed;
+}
+
+}  // namespace
 
 RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* const> items,
                       std::size_t count) {
@@ -201,40 +266,126 @@ RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* co
   for (std::size_t index = 0; index < drawn; ++index) {
     if (items[index] == nullptr) continue;  // no item: the cell stays white
     const PrintItem& item = *items[index];
-    const Rect cell = layout_cells[index];
-    const CellContent content{
-        item.headline ? std::string_view(*item.headline) : std::string_view(options.headline),
-        item.details ? std::span<const std::string>(*item.details)
-                     : std::span<const std::string>(options.details),
-        options.footer, item.code};
-    switch (options.layout) {
-      case PrintTemplate::Sign:
-        draw_full_cell(page, fonts, cell, 1.0f, content, options.accent);
-        break;
-      case PrintTemplate::MiniSign:
-        draw_full_cell(page, fonts, cell, 0.5f, content, options.accent);
-        if (options.guides) cut_guide(page, cell);
-        break;
-      case PrintTemplate::Flyer:
-        draw_side_cell(page, fonts, cell, FLYER_SIZES, content, options.accent);
-        if (options.guides && index == 0) {
-          fold_line(page, cell.y + cell.height, static_cast<std::int32_t>(page.width));
-        }
-        break;
-      case PrintTemplate::Cards:
-        draw_side_cell(page, fonts, cell, CARD_SIZES, content, options.accent);
-        if (options.guides) cut_guide(page, cell);
-        break;
-      case PrintTemplate::Stickers:
-        draw_sticker(page, fonts, cell, content, options.accent);
-        if (options.guides) cut_guide(page, cell);
-        break;
-      case PrintTemplate::TableTent:
-        draw_table_tent(page, fonts, content, options.accent, options.guides);
-        break;
-    }
+    draw_cell(page, fonts, options, index, layout_cells[index],
+              content_of(options, item, item.code));
   }
   return page;
+}
+
+std::vector<Band> bands(PrintTemplate layout, Paper paper) {
+  const PageSize size = page_size(paper);
+  std::vector<std::int32_t> edges{0, size.height};
+  if (layout != PrintTemplate::TableTent) {
+    for (const Rect& cell : cells(layout, paper)) {
+      edges.push_back(std::clamp(cell.y, 0, size.height));
+      edges.push_back(std::clamp(cell.y + cell.height, 0, size.height));
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<Band> out;
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    if (layout == PrintTemplate::TableTent) {
+      out.push_back({edges[i - 1], edges[i]});
+      continue;
+    }
+    // Taller stretches in even parts.
+    const std::int32_t rows = edges[i] - edges[i - 1];
+    const std::int32_t parts = (rows + MAX_BAND_ROWS - 1) / MAX_BAND_ROWS;
+    for (std::int32_t part = 0; part < parts; ++part) {
+      out.push_back({edges[i - 1] + rows * part / parts, edges[i - 1] + rows * (part + 1) / parts});
+    }
+  }
+  return out;
+}
+
+void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* const> items,
+                     std::size_t count, std::span<const Band> page_bands, CodeSource& codes,
+                     const std::function<void(const RgbBitmap& rows)>& take) {
+  const PageSize size = page_size(options.paper);
+  std::int32_t covered = 0;
+  for (const Band& band : page_bands) {
+    if (band.top != covered || band.bottom <= band.top) fault("bands do not cover the page");
+    covered = band.bottom;
+  }
+  if (covered != size.height) fault("bands do not cover the page");
+
+  const std::vector<Rect> layout_cells = cells(options.layout, options.paper);
+  const Fonts fonts = load_fonts();
+  const std::size_t drawn = std::min({layout_cells.size(), count, items.size()});
+
+  // The rows each cell's code lands on, learnt by drawing the cells on a canvas that holds no
+  // rows: a code is asked for only by the bands that show it, and scaled to its place once
+  // rather than in every band. The table tent's lower half is drawn whole for every band, so its
+  // code is needed throughout.
+  std::vector<Band> code_rows(drawn, Band{0, size.height});
+  std::vector<std::int32_t> code_side(drawn, 0);
+  const bool placed_first = page_bands.size() > 1 && options.layout != PrintTemplate::TableTent;
+  if (placed_first) {
+    RgbBitmap none{static_cast<std::uint32_t>(size.width), 0, {}};
+    const Canvas nowhere(none, 0, size.height);
+    for (std::size_t index = 0; index < drawn; ++index) {
+      if (items[index] == nullptr) continue;
+      const Rect code = draw_cell(nowhere, fonts, options, index, layout_cells[index],
+                                  content_of(options, *items[index], nullptr))
+                            .code;
+      code_rows[index] = {code.y, code.width > 0 ? code.y + code.height : code.y};
+      code_side[index] = code.width;
+    }
+  }
+  auto shows = [&](std::size_t index, const Band& band) {
+    return code_rows[index].top < band.bottom && code_rows[index].bottom > band.top &&
+           code_rows[index].top < code_rows[index].bottom;
+  };
+  std::vector<std::size_t> last_band(drawn, page_bands.size());
+  for (std::size_t index = 0; index < drawn; ++index) {
+    for (std::size_t b = 0; b < page_bands.size(); ++b) {
+      if (shows(index, page_bands[b])) last_band[index] = b;
+    }
+  }
+
+  struct Held {
+    bool asked = false, given_back = false;
+    const RgbaBitmap* code = nullptr;
+    RgbaBitmap sized;
+    bool is_sized = false;
+  };
+  std::vector<Held> held(drawn);
+  RgbBitmap rows;
+  rows.width = static_cast<std::uint32_t>(size.width);
+  for (std::size_t b = 0; b < page_bands.size(); ++b) {
+    const Band& band = page_bands[b];
+    rows.height = static_cast<std::uint32_t>(band.bottom - band.top);
+    rows.pixels.assign(std::size_t{rows.width} * rows.height * 3, 255);
+    const Canvas canvas(rows, band.top, size.height);
+    for (std::size_t index = 0; index < drawn; ++index) {
+      if (items[index] == nullptr) continue;
+      Held& cell = held[index];
+      CellContent content = content_of(options, *items[index], nullptr);
+      if (shows(index, band)) {
+        if (!cell.asked) {
+          cell.asked = true;
+          cell.code = codes.code(index);
+          if (placed_first && cell.code != nullptr && cell.code->width > 0 &&
+              cell.code->height > 0) {
+            cell.sized = sized_code(*cell.code, code_side[index]);
+            cell.is_sized = true;
+            cell.code = nullptr;
+            codes.release(index);
+            cell.given_back = true;
+          }
+        }
+        content.code = cell.code;
+        if (cell.is_sized) content.sized_code = &cell.sized;
+      }
+      draw_cell(canvas, fonts, options, index, layout_cells[index], content);
+      if (cell.asked && last_band[index] == b) {
+        if (!cell.given_back) codes.release(index);
+        cell = Held{true, true, nullptr, {}, false};
+      }
+    }
+    take(rows);
+  }
 }
 
 std::vector<RgbBitmap> paginate(const PrintOptions& options, std::span<const PrintItem> items) {

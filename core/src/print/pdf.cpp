@@ -1,6 +1,7 @@
 // PDF 1.4 of page pictures: one Flate-compressed RGB image filling each page.
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -67,27 +68,72 @@ std::string ten_digits(std::size_t offset) {
 
 }  // namespace
 
-void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
-  // Compressed through a small window rather than into one worst-case buffer: a batch keeps
-  // every page until the document is written, and only the compressed bytes should stay. The
-  // stream is the same as that of one call with room for all of it.
-  z_stream stream{};
-  if (deflateInit(&stream, 6) != Z_OK) fault("in-memory write");
+// Compressed through a small window rather than into one worst-case buffer: a batch keeps
+// every page until the document is written, and only the compressed bytes should stay. With
+// no flush until the end, zlib's stream does not depend on how its input is handed over.
+struct PageCompressor::Stream {
+  z_stream zlib{};
+  std::uint32_t width = 0, height = 0;
+  std::size_t expected = 0, added = 0;
   std::vector<std::uint8_t> data;
-  std::vector<Bytef> window(std::size_t{1} << 18);
-  stream.next_in = const_cast<Bytef*>(page.pixels.data());
-  stream.avail_in = static_cast<uInt>(page.pixels.size());
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = window.data();
-    stream.avail_out = static_cast<uInt>(window.size());
-    status = deflate(&stream, Z_FINISH);
-    data.insert(data.end(), window.data(), stream.next_out);
+  std::vector<Bytef> window = std::vector<Bytef>(std::size_t{1} << 18);
+
+  // Runs deflate over what was handed over; true when the stream has ended.
+  bool pump(int flush) {
+    int status = Z_OK;
+    do {
+      zlib.next_out = window.data();
+      zlib.avail_out = static_cast<uInt>(window.size());
+      status = deflate(&zlib, flush);
+      if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
+        fault("in-memory write");
+      }
+      data.insert(data.end(), window.data(), zlib.next_out);
+    } while (zlib.avail_out == 0 && status != Z_STREAM_END);
+    return status == Z_STREAM_END;
   }
-  deflateEnd(&stream);
-  if (status != Z_STREAM_END) fault("in-memory write");
-  data.shrink_to_fit();
-  pages.push_back(PdfPage{page.width, page.height, std::move(data)});
+  ~Stream() { deflateEnd(&zlib); }
+};
+
+PageCompressor::PageCompressor(std::uint32_t width, std::uint32_t height)
+    : stream_(std::make_unique<Stream>()) {
+  if (deflateInit(&stream_->zlib, 6) != Z_OK) fault("in-memory write");
+  stream_->width = width;
+  stream_->height = height;
+  stream_->expected = std::size_t{width} * height * 3;
+}
+
+PageCompressor::~PageCompressor() = default;
+
+void PageCompressor::add(std::span<const std::uint8_t> rows) {
+  Stream& stream = *stream_;
+  if (rows.size() > stream.expected - stream.added) fault("page rows past the page's end");
+  stream.added += rows.size();
+  // zlib counts its input in uInt; a band is far below that, but hand it over in parts anyway.
+  constexpr std::size_t PART = std::size_t{1} << 30;
+  for (std::size_t offset = 0; offset < rows.size(); offset += PART) {
+    const std::size_t length = std::min(PART, rows.size() - offset);
+    stream.zlib.next_in = const_cast<Bytef*>(rows.data() + offset);
+    stream.zlib.avail_in = static_cast<uInt>(length);
+    while (stream.zlib.avail_in > 0) stream.pump(Z_NO_FLUSH);
+  }
+}
+
+PdfPage PageCompressor::finish() {
+  Stream& stream = *stream_;
+  if (stream.added != stream.expected) fault("page compressed before all its rows were drawn");
+  stream.zlib.next_in = nullptr;
+  stream.zlib.avail_in = 0;
+  while (!stream.pump(Z_FINISH)) {
+  }
+  stream.data.shrink_to_fit();
+  return PdfPage{stream.width, stream.height, std::move(stream.data)};
+}
+
+void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
+  PageCompressor compressor(page.width, page.height);
+  compressor.add(page.pixels);
+  pages.push_back(compressor.finish());
 }
 
 std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,

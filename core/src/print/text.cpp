@@ -24,7 +24,7 @@ float measure_characters(const Face& face, std::u32string_view line, float scale
 
 enum class Align { Left, Centre };
 
-std::int32_t text_block(RgbBitmap& page, std::string_view text, const Face& face, float size,
+std::int32_t text_block(Canvas page, std::string_view text, const Face& face, float size,
                         Align align, std::int32_t anchor_x, std::int32_t top, std::int32_t width,
                         std::uint32_t colour, std::uint32_t max_lines) {
   if (is_blank(text)) return top;
@@ -121,13 +121,13 @@ std::vector<std::string> wrap(const Face& face, std::string_view text, float siz
   return lines;
 }
 
-std::int32_t text_centred(RgbBitmap& page, std::string_view text, const Face& face, float size,
+std::int32_t text_centred(Canvas page, std::string_view text, const Face& face, float size,
                           std::int32_t centre_x, std::int32_t top, std::int32_t width,
                           std::uint32_t colour, std::uint32_t max_lines) {
   return text_block(page, text, face, size, Align::Centre, centre_x, top, width, colour, max_lines);
 }
 
-std::int32_t text_left(RgbBitmap& page, std::string_view text, const Face& face, float size,
+std::int32_t text_left(Canvas page, std::string_view text, const Face& face, float size,
                        std::int32_t left, std::int32_t top, std::int32_t width,
                        std::uint32_t colour, std::uint32_t max_lines) {
   return text_block(page, text, face, size, Align::Left, left, top, width, colour, max_lines);

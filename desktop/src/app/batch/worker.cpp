@@ -4,12 +4,14 @@
 #include <exception>
 #include <expected>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -42,23 +44,20 @@ Design design_of(const Job& job, const RowJob& row) {
   return design;
 }
 
-// The pictures alive at once in PDF mode are held to about this many bytes: page pictures
-// being drawn or compressed, and the codes made for pages not yet drawn. A sheet page alone is
-// some 25 MB, the codes of a sticker page some 16 MB.
+// The pictures alive at once in PDF mode are held to about this many bytes: for each page in
+// hand, the band of its picture being drawn and a code with its scaled copy; for each code
+// being made, the code and the pictures its check makes, some five codes' worth.
 constexpr std::size_t PDF_PAGES_IN_FLIGHT_BYTES = 112u << 20;
+constexpr std::size_t CODES_PER_MAKING = 5;
 
 // One of a limited number of places, taken for as long as it is held and given back on every
 // way out.
 class Place {
  public:
   explicit Place(std::counting_semaphore<>& places) : places_(&places) { places_->acquire(); }
-  ~Place() { give_back(); }
+  ~Place() { places_->release(); }
   Place(const Place&) = delete;
   Place& operator=(const Place&) = delete;
-  void give_back() {
-    if (places_ != nullptr) places_->release();
-    places_ = nullptr;
-  }
 
  private:
   std::counting_semaphore<>* places_;
@@ -129,9 +128,74 @@ std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) 
   return quillfen::batch::write_zip(entries);
 }
 
-// One page per run of cells. A page's codes are made on several threads, then one thread draws
-// the page, frees the codes and compresses it while later pages are made. Places bound what is
-// alive: the codes of a few pages, a few page pictures, and after that only compressed pages.
+struct RowFailure {
+  std::size_t row = 0;
+  RenderError error;
+};
+
+// The codes of one page's rows, made when the page's drawing first needs them and freed as soon
+// as it is done with them. Once a row fails no later row of the page is made.
+class PageCodes final : public print::CodeSource {
+ public:
+  PageCodes(const Job& job, std::size_t first_row, std::size_t rows, std::uint32_t side,
+            std::counting_semaphore<>& makers)
+      : job_(job),
+        first_row_(first_row),
+        side_(side),
+        makers_(makers),
+        codes_(rows),
+        made_(rows, false) {}
+
+  const RgbaBitmap* code(std::size_t cell) override {
+    if (failure_ || cell >= codes_.size()) return nullptr;
+    std::optional<RgbaBitmap> image = make(cell);
+    if (!image) return nullptr;
+    codes_[cell] = std::move(*image);
+    return &codes_[cell];
+  }
+  void release(std::size_t cell) override {
+    if (cell < codes_.size()) codes_[cell] = RgbaBitmap{};
+  }
+
+  // Makes the rows the drawing did not ask for, before the first failure: a row that cannot
+  // be made stops the batch wherever its code would have landed, and the first such row in
+  // table order is the one reported.
+  void make_the_rest() {
+    for (std::size_t cell = 0; cell < made_.size(); ++cell) {
+      if (failure_ && first_row_ + cell >= failure_->row) return;
+      if (!made_[cell]) make(cell);
+    }
+  }
+  bool failed() const { return failure_.has_value(); }
+  const std::optional<RowFailure>& failure() const { return failure_; }
+
+ private:
+  std::optional<RgbaBitmap> make(std::size_t cell) {
+    made_[cell] = true;
+    const std::size_t row = first_row_ + cell;
+    std::expected<Generated, RenderError> generated = [&] {
+      const Place making(makers_);
+      return core::generate(design_of(job_, job_.rows[row]), side_);
+    }();
+    if (!generated) {
+      if (!failure_ || row < failure_->row) failure_ = RowFailure{row, generated.error()};
+      return std::nullopt;
+    }
+    return std::move(generated->image);
+  }
+
+  const Job& job_;
+  std::size_t first_row_;
+  std::uint32_t side_;
+  std::counting_semaphore<>& makers_;
+  std::vector<RgbaBitmap> codes_;
+  std::vector<bool> made_;
+  std::optional<RowFailure> failure_;
+};
+
+// One page per run of cells, each drawn and compressed a band of rows at a time on a thread of
+// its own, so that a page in hand keeps one band of its picture and the code being pasted; as
+// many pages are in hand as the room allows, and only compressed pages stay after that.
 std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
                                                                 const SheetSnapshot& sheet) {
   const PrintOptions& options = sheet.options;
@@ -139,77 +203,58 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
   const std::size_t per_page = print::cells_per_page(options.layout);
   const std::size_t page_count = (job.rows.size() + per_page - 1) / per_page;
   const print::PageSize paper = print::page_size(options.paper);
-  const std::size_t picture_bytes =
-      static_cast<std::size_t>(paper.width) * static_cast<std::size_t>(paper.height) * 3;
-  const std::size_t codes_bytes = per_page * std::size_t{side} * side * 4;
-  // Codes for one page ahead when the room is tight, two when two page pictures still fit.
-  const std::size_t code_sets =
-      PDF_PAGES_IN_FLIGHT_BYTES >= 2 * codes_bytes + 2 * picture_bytes ? 2 : 1;
-  const std::size_t pictures = std::clamp<std::size_t>(
-      (PDF_PAGES_IN_FLIGHT_BYTES - std::min(PDF_PAGES_IN_FLIGHT_BYTES, code_sets * codes_bytes)) /
-          picture_bytes,
-      1, core_count());
-  // Page threads beyond the pictures wait with their codes made; the codes take the cores the
-  // compressing pages leave.
-  const std::size_t threads = pictures + code_sets;
-  const std::size_t code_threads = core_count() > pictures ? core_count() - pictures : 1;
-  std::counting_semaphore<> code_places(static_cast<std::ptrdiff_t>(code_sets));
-  std::counting_semaphore<> picture_places(static_cast<std::ptrdiff_t>(pictures));
+  const std::vector<print::Band> bands = print::bands(options.layout, options.paper);
+  std::size_t widest_band = 0;
+  for (const print::Band& band : bands) {
+    widest_band =
+        std::max<std::size_t>(widest_band, static_cast<std::size_t>(band.bottom - band.top));
+  }
+  const std::size_t code_bytes = std::size_t{side} * side * 4;
+  const std::size_t page_bytes =
+      widest_band * static_cast<std::size_t>(paper.width) * 3 + 2 * code_bytes;
+  // Codes are made in half the room, and at least two at once even for the largest codes,
+  // which take longer to make than their pages take to draw. Pages are in hand as the room
+  // holds, and at least three more than the codes being made, so that pages are drawn and
+  // compressed while codes are made.
+  const std::size_t making = std::clamp<std::size_t>(
+      PDF_PAGES_IN_FLIGHT_BYTES / 2 / (CODES_PER_MAKING * code_bytes), 2, core_count());
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::max(PDF_PAGES_IN_FLIGHT_BYTES / page_bytes, making + 3), 1, core_count());
+  std::counting_semaphore<> makers(static_cast<std::ptrdiff_t>(making));
 
-  struct Failure {
-    std::size_t row = 0;
-    RenderError error;
-  };
-  std::vector<std::vector<PdfPage>> pages(page_count);
-  std::vector<std::optional<Failure>> failures(page_count);
+  std::vector<PdfPage> pages(page_count);
+  std::vector<std::optional<RowFailure>> failures(page_count);
   const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
     const std::size_t start = k * per_page;
     const std::size_t end = std::min(start + per_page, job.rows.size());
-    Place codes_place(code_places);
-    std::vector<RgbaBitmap> codes(end - start);
-    std::vector<std::optional<RenderError>> errors(end - start);
-    const std::size_t bad = for_each_unit(end - start, code_threads, [&](std::size_t j) {
-      std::expected<Generated, RenderError> generated =
-          core::generate(design_of(job, job.rows[start + j]), side);
-      if (!generated) {
-        errors[j] = generated.error();
-        return false;
-      }
-      codes[j] = std::move(generated->image);
-      return true;
-    });
-    if (bad < end - start) {
-      failures[k] = Failure{start + bad, *errors[bad]};
-      return false;
-    }
-    std::vector<PrintItem> items;
-    items.reserve(codes.size());
+    std::vector<PrintItem> items(end - start);
+    std::vector<const PrintItem*> cells;
     for (std::size_t i = start; i < end; ++i) {
-      PrintItem item;
+      PrintItem& item = items[i - start];
       if (sheet.print_names) item.headline = job.rows[i].name;
       item.details = std::vector<std::string>{};  // present and empty: no detail lines
-      item.code = &codes[i - start];
-      items.push_back(std::move(item));
+      cells.push_back(&item);
     }
-    Place picture_place(picture_places);
-    const std::vector<RgbBitmap> drawn = print::paginate(options, items);
-    items.clear();
-    codes = {};
-    codes_place.give_back();
-    for (const RgbBitmap& page : drawn) print::add_pdf_page(pages[k], page);
+    PageCodes codes(job, start, end - start, side, makers);
+    print::PageCompressor compressor(static_cast<std::uint32_t>(paper.width),
+                                     static_cast<std::uint32_t>(paper.height));
+    print::draw_page_bands(options, cells, cells.size(), bands, codes, [&](const RgbBitmap& rows) {
+      if (!codes.failed()) compressor.add(rows.pixels);
+    });
+    codes.make_the_rest();
+    if (codes.failed()) {
+      failures[k] = codes.failure();
+      return false;
+    }
+    pages[k] = compressor.finish();
     job.progress->fetch_add(end - start);
     return true;
   });
   if (failed < page_count) {
-    const Failure& failure = *failures[failed];
+    const RowFailure& failure = *failures[failed];
     return std::unexpected(row_failure(job.rows[failure.row], failure.error));
   }
-
-  std::vector<PdfPage> document;
-  document.reserve(page_count);
-  for (std::vector<PdfPage>& run : pages)
-    for (PdfPage& page : run) document.push_back(std::move(page));
-  return print::write_pdf(document, options.paper, PDF_TITLE);
+  return print::write_pdf(pages, options.paper, PDF_TITLE);
 }
 
 BatchMessage run(const Job& job) {
