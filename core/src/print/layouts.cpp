@@ -3,6 +3,7 @@
 
 #include "fault.hpp"
 #include "print.hpp"
+#include "print/cells.hpp"
 
 namespace quillfen::print {
 
@@ -212,9 +213,8 @@ CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent
   return placed;
 }
 
-namespace {
-
-CellContent content_of(const PrintOptions& options, const PrintItem& item, const RgbaBitmap* code) {
+CellContent detail::content_of(const PrintOptions& options, const PrintItem& item,
+                               const RgbaBitmap* code) {
   return CellContent{
       item.headline ? std::string_view(*item.headline) : std::string_view(options.headline),
       item.details ? std::span<const std::string>(*item.details)
@@ -222,9 +222,8 @@ CellContent content_of(const PrintOptions& options, const PrintItem& item, const
       options.footer, code};
 }
 
-// Everything drawn for one cell of the page, in the order the page is drawn in.
-CellPlacement draw_cell(Canvas page, const Fonts& fonts, const PrintOptions& options,
-                        std::size_t index, Rect cell, const CellContent& content) {
+CellPlacement detail::draw_cell(Canvas page, const Fonts& fonts, const PrintOptions& options,
+                                std::size_t index, Rect cell, const CellContent& content) {
   CellPlacement placed;
   switch (options.layout) {
     case PrintTemplate::Sign:
@@ -255,8 +254,6 @@ CellPlacement draw_cell(Canvas page, const Fonts& fonts, const PrintOptions& opt
   return placed;
 }
 
-}  // namespace
-
 RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* const> items,
                       std::size_t count) {
   RgbBitmap page = blank_page(options.paper);
@@ -266,126 +263,10 @@ RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* co
   for (std::size_t index = 0; index < drawn; ++index) {
     if (items[index] == nullptr) continue;  // no item: the cell stays white
     const PrintItem& item = *items[index];
-    draw_cell(page, fonts, options, index, layout_cells[index],
-              content_of(options, item, item.code));
+    detail::draw_cell(page, fonts, options, index, layout_cells[index],
+                      detail::content_of(options, item, item.code));
   }
   return page;
-}
-
-std::vector<Band> bands(PrintTemplate layout, Paper paper) {
-  const PageSize size = page_size(paper);
-  std::vector<std::int32_t> edges{0, size.height};
-  if (layout != PrintTemplate::TableTent) {
-    for (const Rect& cell : cells(layout, paper)) {
-      edges.push_back(std::clamp(cell.y, 0, size.height));
-      edges.push_back(std::clamp(cell.y + cell.height, 0, size.height));
-    }
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  std::vector<Band> out;
-  for (std::size_t i = 1; i < edges.size(); ++i) {
-    if (layout == PrintTemplate::TableTent) {
-      out.push_back({edges[i - 1], edges[i]});
-      continue;
-    }
-    // Taller stretches in even parts.
-    const std::int32_t rows = edges[i] - edges[i - 1];
-    const std::int32_t parts = (rows + MAX_BAND_ROWS - 1) / MAX_BAND_ROWS;
-    for (std::int32_t part = 0; part < parts; ++part) {
-      out.push_back({edges[i - 1] + rows * part / parts, edges[i - 1] + rows * (part + 1) / parts});
-    }
-  }
-  return out;
-}
-
-void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* const> items,
-                     std::size_t count, std::span<const Band> page_bands, CodeSource& codes,
-                     const std::function<void(const RgbBitmap& rows)>& take) {
-  const PageSize size = page_size(options.paper);
-  std::int32_t covered = 0;
-  for (const Band& band : page_bands) {
-    if (band.top != covered || band.bottom <= band.top) fault("bands do not cover the page");
-    covered = band.bottom;
-  }
-  if (covered != size.height) fault("bands do not cover the page");
-
-  const std::vector<Rect> layout_cells = cells(options.layout, options.paper);
-  const Fonts fonts = load_fonts();
-  const std::size_t drawn = std::min({layout_cells.size(), count, items.size()});
-
-  // The rows each cell's code lands on, learnt by drawing the cells on a canvas that holds no
-  // rows: a code is asked for only by the bands that show it, and scaled to its place once
-  // rather than in every band. The table tent's lower half is drawn whole for every band, so its
-  // code is needed throughout.
-  std::vector<Band> code_rows(drawn, Band{0, size.height});
-  std::vector<std::int32_t> code_side(drawn, 0);
-  const bool placed_first = page_bands.size() > 1 && options.layout != PrintTemplate::TableTent;
-  if (placed_first) {
-    RgbBitmap none{static_cast<std::uint32_t>(size.width), 0, {}};
-    const Canvas nowhere(none, 0, size.height);
-    for (std::size_t index = 0; index < drawn; ++index) {
-      if (items[index] == nullptr) continue;
-      const Rect code = draw_cell(nowhere, fonts, options, index, layout_cells[index],
-                                  content_of(options, *items[index], nullptr))
-                            .code;
-      code_rows[index] = {code.y, code.width > 0 ? code.y + code.height : code.y};
-      code_side[index] = code.width;
-    }
-  }
-  auto shows = [&](std::size_t index, const Band& band) {
-    return code_rows[index].top < band.bottom && code_rows[index].bottom > band.top &&
-           code_rows[index].top < code_rows[index].bottom;
-  };
-  std::vector<std::size_t> last_band(drawn, page_bands.size());
-  for (std::size_t index = 0; index < drawn; ++index) {
-    for (std::size_t b = 0; b < page_bands.size(); ++b) {
-      if (shows(index, page_bands[b])) last_band[index] = b;
-    }
-  }
-
-  struct Held {
-    bool asked = false, given_back = false;
-    const RgbaBitmap* code = nullptr;
-    RgbaBitmap sized;
-    bool is_sized = false;
-  };
-  std::vector<Held> held(drawn);
-  RgbBitmap rows;
-  rows.width = static_cast<std::uint32_t>(size.width);
-  for (std::size_t b = 0; b < page_bands.size(); ++b) {
-    const Band& band = page_bands[b];
-    rows.height = static_cast<std::uint32_t>(band.bottom - band.top);
-    rows.pixels.assign(std::size_t{rows.width} * rows.height * 3, 255);
-    const Canvas canvas(rows, band.top, size.height);
-    for (std::size_t index = 0; index < drawn; ++index) {
-      if (items[index] == nullptr) continue;
-      Held& cell = held[index];
-      CellContent content = content_of(options, *items[index], nullptr);
-      if (shows(index, band)) {
-        if (!cell.asked) {
-          cell.asked = true;
-          cell.code = codes.code(index);
-          if (placed_first && cell.code != nullptr && cell.code->width > 0 &&
-              cell.code->height > 0) {
-            cell.sized = sized_code(*cell.code, code_side[index]);
-            cell.is_sized = true;
-            cell.code = nullptr;
-            codes.release(index);
-            cell.given_back = true;
-          }
-        }
-        content.code = cell.code;
-        if (cell.is_sized) content.sized_code = &cell.sized;
-      }
-      draw_cell(canvas, fonts, options, index, layout_cells[index], content);
-      if (cell.asked && last_band[index] == b) {
-        if (!cell.given_back) codes.release(index);
-        cell = Held{true, true, nullptr, {}, false};
-      }
-    }
-    take(rows);
-  }
 }
 
 std::vector<RgbBitmap> paginate(const PrintOptions& options, std::span<const PrintItem> items) {
