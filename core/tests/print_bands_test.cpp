@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 #include <set>
@@ -230,51 +229,6 @@ TEST(PrintBands, CutsThatLeaveRowsOutAreRefused) {
         draw_page_bands(options, none, 0, cut, codes, [&](const RgbBitmap&) { taken = true; }),
         Fault);
     EXPECT_FALSE(taken);
-  }
-}
-
-// Handed over in bands of any size, a page compresses to the bytes of zlib's one call.
-TEST(PrintBands, PagesHandedOverInBandsCompressToTheOneCallStream) {
-  RgbBitmap page = blank_page(Paper::A4);
-  std::uint32_t seed = 7;
-  for (std::size_t i = 0; i < page.pixels.size(); ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    if ((i / 5000) % 4 == 1) page.pixels[i] = static_cast<std::uint8_t>(seed >> 24);
-  }
-  uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
-  std::vector<std::uint8_t> expected(length);
-  ASSERT_EQ(compress2(expected.data(), &length, page.pixels.data(),
-                      static_cast<uLong>(page.pixels.size()), 6),
-            Z_OK);
-  expected.resize(length);
-  const std::size_t row = std::size_t{page.width} * 3;
-  for (std::size_t band : {std::size_t{1}, std::size_t{3}, std::size_t{97}, std::size_t{525},
-                           std::size_t{page.height}}) {
-    PageCompressor compressor(page.width, page.height);
-    for (std::size_t top = 0; top < page.height; top += band) {
-      const std::size_t rows = std::min<std::size_t>(band, page.height - top);
-      compressor.add(std::span(page.pixels).subspan(top * row, rows * row));
-    }
-    const PdfPage out = compressor.finish();
-    EXPECT_EQ(out.width, page.width);
-    EXPECT_EQ(out.height, page.height);
-    EXPECT_TRUE(out.data == expected) << "bands of " << band << " rows";
-    EXPECT_EQ(out.data.capacity(), out.data.size());
-  }
-}
-
-TEST(PrintBands, APageCompressorTakesExactlyTheRowsOfItsPage) {
-  const std::vector<std::uint8_t> row(30, 9);
-  {
-    PageCompressor compressor(10, 2);
-    compressor.add(row);
-    EXPECT_THROW(compressor.finish(), Fault);
-  }
-  {
-    PageCompressor compressor(10, 2);
-    compressor.add(row);
-    compressor.add(row);
-    EXPECT_THROW(compressor.add(std::span(row).first(1)), Fault);
   }
 }
 

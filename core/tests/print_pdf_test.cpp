@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "fault.hpp"
 #include "locale.hpp"
 #include "oracles.hpp"
 #include "print.hpp"
@@ -28,6 +29,18 @@ void expect_qpdf_accepts(const std::vector<std::uint8_t>& pdf, const oracle::Tem
   oracle::write_bytes(path, pdf);
   const auto result = oracle::run_tool({"qpdf", "--check", path.string()});
   EXPECT_EQ(result.exit_code, 0) << name << ":\n" << result.out << result.err;
+}
+
+// zlib's one-call compression of the page at level 6.
+std::vector<std::uint8_t> one_call_stream(const RgbBitmap& page) {
+  uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
+  std::vector<std::uint8_t> out(length);
+  if (compress2(out.data(), &length, page.pixels.data(), static_cast<uLong>(page.pixels.size()),
+                6) != Z_OK) {
+    ADD_FAILURE() << "compress2 failed";
+  }
+  out.resize(length);
+  return out;
 }
 
 TEST(PrintPdf, EmptyDocumentExactBytes) {
@@ -154,14 +167,48 @@ TEST(PrintPdf, PageDataEqualsOneCallCompression) {
   for (const RgbBitmap& page : pages_in) {
     std::vector<PdfPage> pages;
     add_pdf_page(pages, page);
-    uLongf length = compressBound(static_cast<uLong>(page.pixels.size()));
-    std::vector<std::uint8_t> expected(length);
-    ASSERT_EQ(compress2(expected.data(), &length, page.pixels.data(),
-                        static_cast<uLong>(page.pixels.size()), 6),
-              Z_OK);
-    expected.resize(length);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_TRUE(pages[0].data == expected) << page.width << "x" << page.height;
+    EXPECT_TRUE(pages[0].data == one_call_stream(page)) << page.width << "x" << page.height;
+  }
+}
+
+// Handed over in bands of any size, a page compresses to the bytes of zlib's one call.
+TEST(PrintPdf, PagesHandedOverInBandsCompressToTheOneCallStream) {
+  RgbBitmap page = blank_page(Paper::A4);
+  std::uint32_t seed = 7;
+  for (std::size_t i = 0; i < page.pixels.size(); ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    if ((i / 5000) % 4 == 1) page.pixels[i] = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const std::vector<std::uint8_t> expected = one_call_stream(page);
+  const std::size_t row = std::size_t{page.width} * 3;
+  for (std::size_t band : {std::size_t{1}, std::size_t{3}, std::size_t{97}, std::size_t{525},
+                           std::size_t{page.height}}) {
+    PageCompressor compressor(page.width, page.height);
+    for (std::size_t top = 0; top < page.height; top += band) {
+      const std::size_t rows = std::min<std::size_t>(band, page.height - top);
+      compressor.add(std::span(page.pixels).subspan(top * row, rows * row));
+    }
+    const PdfPage out = compressor.finish();
+    EXPECT_EQ(out.width, page.width);
+    EXPECT_EQ(out.height, page.height);
+    EXPECT_TRUE(out.data == expected) << "bands of " << band << " rows";
+    EXPECT_EQ(out.data.capacity(), out.data.size());
+  }
+}
+
+TEST(PrintPdf, APageCompressorTakesExactlyTheRowsOfItsPage) {
+  const std::vector<std::uint8_t> row(30, 9);
+  {
+    PageCompressor compressor(10, 2);
+    compressor.add(row);
+    EXPECT_THROW(compressor.finish(), Fault);
+  }
+  {
+    PageCompressor compressor(10, 2);
+    compressor.add(row);
+    compressor.add(row);
+    EXPECT_THROW(compressor.add(std::span(row).first(1)), Fault);
   }
 }
 
