@@ -149,6 +149,8 @@ TEST(CorePipeline, GeneratesOnSeveralThreadsAtOnce) {
   ASSERT_TRUE(serial.has_value());
   std::vector<int> matched(4, 0);
   std::vector<int> same(4, 0);
+  // What each round that went wrong gave, so that a rare failure says which step it was.
+  std::vector<std::string> wrong(4);
   {
     std::vector<std::jthread> threads;
     for (std::size_t t = 0; t < matched.size(); ++t)
@@ -157,11 +159,17 @@ TEST(CorePipeline, GeneratesOnSeveralThreadsAtOnce) {
           auto generated = core::generate(design, 640);
           matched[t] += generated && generated->check.matched();
           same[t] += generated && generated->image == serial->image;
+          if (!generated) {
+            wrong[t] += " error " + generated.error().debug_text();
+          } else {
+            if (!(generated->image == serial->image)) wrong[t] += " another picture";
+            if (!generated->check.matched()) wrong[t] += " not read back";
+          }
         }
       });
   }
-  EXPECT_EQ(matched, std::vector<int>(4, 3));
-  EXPECT_EQ(same, std::vector<int>(4, 3));
+  EXPECT_EQ(matched, std::vector<int>(4, 3)) << ::testing::PrintToString(wrong);
+  EXPECT_EQ(same, std::vector<int>(4, 3)) << ::testing::PrintToString(wrong);
 }
 
 TEST(CorePipeline, RenderErrorCodesAndDebugTexts) {
