@@ -89,8 +89,13 @@ class Canvas {
   std::uint8_t* at(std::int64_t x, std::int64_t y) const {
     return pixels_ + static_cast<std::size_t>(((y - top_) * width_ + x) * 3);
   }
+  // Rows [first, end), all held, as a page of their own whose row 0 is first.
+  Canvas part(std::int64_t first, std::int64_t end) const;
 
  private:
+  Canvas(std::uint8_t* pixels, std::int64_t width, std::int64_t rows)
+      : pixels_(pixels), width_(width), page_height_(rows), top_(0), bottom_(rows) {}
+
   std::uint8_t* pixels_;
   std::int64_t width_, page_height_, top_, bottom_;
 };

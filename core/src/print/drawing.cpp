@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fault.hpp"
 #include "print.hpp"
 #include "resample.hpp"
 
@@ -31,6 +32,11 @@ Canvas::Canvas(RgbBitmap& rows, std::int32_t top, std::int32_t page_height)
       page_height_(page_height),
       top_(top),
       bottom_(std::int64_t{top} + rows.height) {}
+
+Canvas Canvas::part(std::int64_t first, std::int64_t end) const {
+  if (first < top_ || end > bottom_ || end < first) fault("canvas part outside the rows held");
+  return Canvas(at(0, first), width_, end - first);
+}
 
 std::int32_t to_pixels(float value) {
   if (std::isnan(value)) return 0;

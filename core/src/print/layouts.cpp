@@ -164,10 +164,22 @@ CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent
                               Rgb accent, bool guides) {
   const auto w = static_cast<std::int32_t>(page.width());
   const auto half_height = static_cast<std::int32_t>(page.height() / 2);
-  RgbBitmap half;
-  half.width = static_cast<std::uint32_t>(w);
-  half.height = static_cast<std::uint32_t>(half_height);
-  half.pixels.assign(std::size_t{half.width} * half.height * 3, 255);
+  const std::int64_t lower_end = std::int64_t{half_height} * 2;
+  // The lower half is drawn straight onto the page when the canvas holds all of it, clipped to
+  // it as a picture of its own would be; a band that holds only part of it draws it apart.
+  const bool in_place = page.top() <= half_height && page.bottom() >= lower_end;
+  RgbBitmap apart;
+  if (!in_place) {
+    apart.width = static_cast<std::uint32_t>(w);
+    apart.height = static_cast<std::uint32_t>(half_height);
+    apart.pixels.assign(std::size_t{apart.width} * apart.height * 3, 255);
+  }
+  const Canvas half = in_place ? page.part(half_height, lower_end) : Canvas(apart);
+  const std::size_t row_bytes = static_cast<std::size_t>(w) * 3;
+  if (in_place) {
+    for (std::int64_t row = 0; row < half_height; ++row)
+      std::fill_n(half.at(0, row), row_bytes, 255);
+  }
 
   CellPlacement placed;
   placed.headline_top = 180;
@@ -194,20 +206,19 @@ CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent
 
   // The upper half is the same picture turned 180 degrees, so both faces read upright once
   // the sheet is folded.
-  const std::size_t row_bytes = std::size_t{half.width} * 3;
   for (std::int64_t y = std::max<std::int64_t>(page.top(), 0);
        y < std::min<std::int64_t>(page.bottom(), half_height); ++y) {
-    const std::uint8_t* turned =
-        &half.pixels[static_cast<std::size_t>(half_height - 1 - y) * row_bytes];
+    const std::uint8_t* turned = half.at(0, half_height - 1 - y);
     std::uint8_t* pixel = page.at(0, y);
     for (std::int64_t x = w - 1; x >= 0; --x, pixel += 3) {
       std::copy_n(turned + static_cast<std::size_t>(x) * 3, 3, pixel);
     }
   }
-  for (std::int64_t y = std::max<std::int64_t>(page.top(), half_height);
-       y < std::min<std::int64_t>(page.bottom(), std::int64_t{half_height} * 2); ++y) {
-    std::copy_n(&half.pixels[static_cast<std::size_t>(y - half_height) * row_bytes], row_bytes,
-                page.at(0, y));
+  if (!in_place) {
+    for (std::int64_t y = std::max<std::int64_t>(page.top(), half_height);
+         y < std::min<std::int64_t>(page.bottom(), lower_end); ++y) {
+      std::copy_n(half.at(0, y - half_height), row_bytes, page.at(0, y));
+    }
   }
   if (guides) fold_line(page, half_height, w);
   return placed;
