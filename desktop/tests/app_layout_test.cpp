@@ -1,6 +1,7 @@
 // Every tab in every language at the smallest and the default window size: nothing drawn past
 // the edge of its panel, where the user could neither see nor reach it.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "app/widgets.hpp"
 #include "app_harness.hpp"
@@ -94,6 +95,47 @@ TEST(Layout, At144DpiTheFrameIsLaidOutAtOneAndAHalfTimesTheSize) {
       h.frame();
       EXPECT_EQ(joined(h.clipped()), "")
           << i18n::text(lang, TextKey::Make) << " tab " << static_cast<int>(tab);
+    }
+  }
+}
+
+// The About, Keyboard shortcuts and Open-source licenses windows grow with the rest of the UI:
+// their texts too, not only the room between them.
+TEST(Layout, At144DpiTheInfoWindowsAreOneAndAHalfTimesTheSize) {
+  struct Window {
+    const char* name;
+    bool App::*shown;
+    bool widths = true;
+  };
+  // The licences scroll in a child window of their own; their widest line is monospace, whose
+  // advances snap to whole pixels, so only their height is compared.
+  const Window windows[] = {{"###about", &App::show_about},
+                            {"###shortcuts", &App::show_shortcuts},
+                            {"##licenses-scroll", &App::show_licenses, false}};
+  for (const Window& window : windows) {
+    const auto content = [&](float dpi) {
+      AppHarness h(
+          [dpi](const std::filesystem::path&, FakePlatform& platform) { platform.dpi = dpi; },
+          ImVec2(1180 * dpi / 96, 780 * dpi / 96));
+      h.app().ui_lang = Lang::En;
+      h.skip_splash();
+      h.app().*window.shown = true;
+      h.run_for(0.2);
+      for (ImGuiWindow* drawn : ImGui::GetCurrentContext()->Windows) {
+        if (drawn->Active &&
+            std::string_view(drawn->Name).find(window.name) != std::string_view::npos) {
+          return drawn->ContentSize;
+        }
+      }
+      return ImVec2();
+    };
+    const ImVec2 normal = content(96);
+    const ImVec2 large = content(144);
+    ASSERT_GT(normal.y, 0) << window.name;
+    // Within a few per cent: ImGui rounds scaled spacing to whole pixels.
+    EXPECT_NEAR(large.y / normal.y, 1.5f, 0.05f) << window.name;
+    if (window.widths) {
+      EXPECT_NEAR(large.x / normal.x, 1.5f, 0.05f) << window.name;
     }
   }
 }

@@ -19,10 +19,11 @@ namespace {
 constexpr std::uint32_t HIGHLIGHT_LIGHT = 0xFBF1DC;
 constexpr std::uint32_t HIGHLIGHT_DARK = 0x38324E;
 
-// Only some sizes are loaded: the nearest one is scaled to the exact size.
+// Only some sizes are loaded: the nearest one is scaled to the exact size, in pixels at the
+// UI's scale (the loaded fonts are rasterised at it).
 void text_at(const std::string& text, ImFont* font, float size, std::uint32_t rgb, bool wrap) {
   ImGui::PushFont(font);
-  ImGui::SetWindowFontScale(size / font->FontSize);
+  ImGui::SetWindowFontScale(scaled(size) / font->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
   if (wrap) ImGui::PushTextWrapPos(0.0f);
   ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
@@ -96,7 +97,8 @@ void shortcuts_window(App& app) {
   // window has fitted its height to text wrapped at the wrong width.
   float key_width = 0;
   for (const ShortcutRow& row : rows) {
-    key_width = std::max(key_width, font(15)->CalcTextSizeA(15, 1e9f, 0, row.key.c_str()).x);
+    key_width =
+        std::max(key_width, font(15)->CalcTextSizeA(scaled(15), 1e9f, 0, row.key.c_str()).x);
   }
   ImGui::TableSetupColumn("key", ImGuiTableColumnFlags_WidthFixed, key_width);
   ImGui::TableSetupColumn("description", ImGuiTableColumnFlags_WidthStretch);
@@ -120,7 +122,8 @@ void licenses_window(App& /*app*/) {
     switch (line.kind) {
       case MarkdownKind::Code:
         // Licence texts read as one block: lines close together.
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                            ImVec2(ImGui::GetStyle().ItemSpacing.x, scaled(2)));
         text_at(line.text, monospace_font(), 11, text, false);
         ImGui::PopStyleVar();
         break;
