@@ -13,10 +13,6 @@ namespace {
 
 using text::is_ascii_digit;
 
-bool is_hex_digit(char c) {
-  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::vector<std::string_view> split_any(std::string_view text, std::string_view separators) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -78,7 +74,7 @@ bool is_standard_ipv6(std::string_view text) {
         continue;
       }
       if (group.empty() || group.size() > 4 ||
-          !std::all_of(group.begin(), group.end(), is_hex_digit)) {
+          !std::all_of(group.begin(), group.end(), text::is_ascii_hex_digit)) {
         return -1;
       }
       ++count;
