@@ -176,10 +176,10 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   using Kind = LinkWarning::Kind;
   const std::string_view t = text::skip_invisible_prefix(trim(link));
   if (t.empty()) return {};
-  const std::string lower = text::ascii_lower(t);
-  if (!lower.starts_with("http://") && !lower.starts_with("https://")) {
-    if (lower.find(':') == std::string::npos) return {};
-    if (lower.find("://") == std::string::npos || lower.starts_with("file://")) {
+  if (!text::starts_with_ignoring_case(t, "http://") &&
+      !text::starts_with_ignoring_case(t, "https://")) {
+    if (t.find(':') == std::string_view::npos) return {};
+    if (t.find("://") == std::string_view::npos || text::starts_with_ignoring_case(t, "file://")) {
       return {LinkWarning{Kind::NotWebLink, ""}};
     }
     return {};
@@ -221,7 +221,7 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          text::ascii_lower(text::skip_invisible_prefix(trimmed)).starts_with("javascript:")) {
+          text::starts_with_ignoring_case(text::skip_invisible_prefix(trimmed), "javascript:")) {
         link = std::string(trimmed);
       }
     }

@@ -486,14 +486,15 @@ Payload read_geo(std::string_view t) {
 std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset) {
   const std::string_view t = trim(text);
   if (t.empty()) return std::nullopt;
-  const std::string lower = text::ascii_lower(t);
-  const auto starts = [&](std::string_view prefix) { return lower.starts_with(prefix); };
+  const auto starts = [&](std::string_view prefix) {
+    return text::starts_with_ignoring_case(t, prefix);
+  };
 
   if (starts("https://") || starts("http://")) return read_link(t);
   // Invisible characters in front of a link hide it on the screen, but not from the warnings.
   if (const std::string_view shown = text::skip_invisible_prefix(t); shown.size() < t.size()) {
-    const std::string shown_lower = text::ascii_lower(shown.substr(0, 8));
-    if (shown_lower.starts_with("https://") || shown_lower.starts_with("http://")) {
+    if (text::starts_with_ignoring_case(shown, "https://") ||
+        text::starts_with_ignoring_case(shown, "http://")) {
       return Payload::Link{std::string(t)};
     }
   }
@@ -502,7 +503,9 @@ std::optional<Payload> parse(std::string_view text, const LocalOffset& local_off
   if (starts("tel:")) return Payload::Phone{std::string(t.substr(4))};
   if (starts("smsto:") || starts("sms:")) return read_sms(t, starts("sms:"));
   if (starts("begin:vcard")) return read_contact(t);
-  if (lower.find("begin:vevent") != std::string::npos) return read_event(t, local_offset);
+  if (text::ascii_lower(t).find("begin:vevent") != std::string::npos) {
+    return read_event(t, local_offset);
+  }
   if (starts("geo:")) return read_geo(t);
   return Payload::Text{std::string(t)};
 }
