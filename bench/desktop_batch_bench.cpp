@@ -68,7 +68,8 @@ void BM_BatchStickerPdf500(benchmark::State& state) {
   run_export(state, true);
 }
 
-// One PDF batch alone in its process: the peak resident memory is that batch's own.
+// One PDF batch; run alone in its process (--benchmark_filter, as scripts/bench-peers.sh does),
+// the peak resident memory is that batch's own.
 void BM_BatchStickerPdf500PeakMemory(benchmark::State& state) {
   run_export(state, true);
   rusage usage{};

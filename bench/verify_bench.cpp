@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include "pictures.hpp"
 #include "records.hpp"
 #include "render.hpp"
 #include "verify.hpp"

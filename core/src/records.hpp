@@ -19,7 +19,8 @@ class LogoTextCache {
   const std::string& text_of(const std::vector<std::uint8_t>& png);
 
  private:
-  std::optional<std::vector<std::uint8_t>> png_;
+  // Empty at first, which needs no flag: the base64 text of no bytes is the empty text_.
+  std::vector<std::uint8_t> png_;
   std::string text_;
 };
 

@@ -11,34 +11,6 @@ namespace {
 
 constexpr std::int64_t SECONDS_PER_DAY = 86'400;
 
-// Days since 1970-01-01 of a Gregorian date, and back (H. Hinnant's civil calendar algorithms).
-std::int64_t days_from_civil(Date date) {
-  const std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t year_of_era = year - era * 400;
-  const std::int64_t month = date.month;
-  const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-  const std::int64_t day_of_era =
-      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146'097 + day_of_era - 719'468;
-}
-
-Date civil_from_days(std::int64_t days) {
-  days += 719'468;
-  const std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
-  const std::int64_t day_of_era = days - era * 146'097;
-  const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;
-  const std::int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-  const auto day = static_cast<std::uint32_t>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-  const auto month =
-      static_cast<std::uint32_t>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  return Date{static_cast<std::int32_t>(year), month, day};
-}
-
 std::optional<std::int64_t> digits_value(std::string_view text) {
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
@@ -53,13 +25,13 @@ std::optional<std::int64_t> digits_value(std::string_view text) {
 std::optional<Moment> moment_at(std::int64_t seconds, bool has_time, bool utc) {
   const std::int64_t days =
       seconds >= 0 ? seconds / SECONDS_PER_DAY : -((-seconds - 1) / SECONDS_PER_DAY) - 1;
-  const Date date = civil_from_days(days);
+  const Date date = payload::detail::civil_from_days(days);
   if (date.year < 0 || date.year > 9999) return std::nullopt;
   return Moment{date, has_time, has_time ? seconds - days * SECONDS_PER_DAY : 0, utc};
 }
 
 std::int64_t seconds_since_1970(const Moment& moment) {
-  return days_from_civil(moment.date) * SECONDS_PER_DAY + moment.seconds_of_day;
+  return payload::detail::days_from_civil(moment.date) * SECONDS_PER_DAY + moment.seconds_of_day;
 }
 
 std::string padded(std::int64_t value, std::size_t width) {

@@ -13,10 +13,6 @@ namespace {
 
 using text::is_ascii_digit;
 
-bool is_hex_digit(char c) {
-  return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::vector<std::string_view> split_any(std::string_view text, std::string_view separators) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -78,7 +74,7 @@ bool is_standard_ipv6(std::string_view text) {
         continue;
       }
       if (group.empty() || group.size() > 4 ||
-          !std::all_of(group.begin(), group.end(), is_hex_digit)) {
+          !std::all_of(group.begin(), group.end(), text::is_ascii_hex_digit)) {
         return -1;
       }
       ++count;
@@ -180,10 +176,10 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   using Kind = LinkWarning::Kind;
   const std::string_view t = text::skip_invisible_prefix(trim(link));
   if (t.empty()) return {};
-  const std::string lower = text::ascii_lower(t);
-  if (!lower.starts_with("http://") && !lower.starts_with("https://")) {
-    if (lower.find(':') == std::string::npos) return {};
-    if (lower.find("://") == std::string::npos || lower.starts_with("file://")) {
+  if (!text::starts_with_ignoring_case(t, "http://") &&
+      !text::starts_with_ignoring_case(t, "https://")) {
+    if (t.find(':') == std::string_view::npos) return {};
+    if (t.find("://") == std::string_view::npos || text::starts_with_ignoring_case(t, "file://")) {
       return {LinkWarning{Kind::NotWebLink, ""}};
     }
     return {};
@@ -225,7 +221,7 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (trimmed.find("://") != std::string_view::npos ||
-          text::ascii_lower(text::skip_invisible_prefix(trimmed)).starts_with("javascript:")) {
+          text::starts_with_ignoring_case(text::skip_invisible_prefix(trimmed), "javascript:")) {
         link = std::string(trimmed);
       }
     }

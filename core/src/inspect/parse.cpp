@@ -13,17 +13,6 @@
 namespace quillfen::inspect {
 namespace {
 
-using text::ascii_lower;
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return ascii_lower(c) - 'a' + 10;
-}
-
 // "%XX" is a byte and '+' a blank (unless plus_is_blank is false); anything malformed is kept
 // literally.
 std::string percent_decode(std::string_view text, bool plus_is_blank = true) {
@@ -33,9 +22,10 @@ std::string percent_decode(std::string_view text, bool plus_is_blank = true) {
     const char c = text[i];
     if (c == '+' && plus_is_blank) {
       bytes += ' ';
-    } else if (c == '%' && i + 2 < text.size() && is_hex_digit(text[i + 1]) &&
-               is_hex_digit(text[i + 2])) {
-      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+    } else if (c == '%' && i + 2 < text.size() && text::is_ascii_hex_digit(text[i + 1]) &&
+               text::is_ascii_hex_digit(text[i + 2])) {
+      bytes += static_cast<char>(text::ascii_hex_value(text[i + 1]) * 16 +
+                                 text::ascii_hex_value(text[i + 2]));
       i += 2;
     } else {
       bytes += c;
@@ -194,12 +184,6 @@ std::string unescape(std::string_view value) {
   return out;
 }
 
-std::string ascii_upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  return upper;
-}
-
 // The parameters of a content line ("TYPE=CELL;CHARSET=UTF-8"): after its name, before ':'.
 std::string_view parameters_of(std::string_view line) {
   const std::size_t colon = line.find(':');
@@ -213,7 +197,7 @@ std::string_view parameters_of(std::string_view line) {
 std::optional<std::string> parameter(std::string_view parameters, std::string_view name,
                                      std::string_view bare_value = {}) {
   for (std::string_view piece : split(parameters, ';')) {
-    const std::string upper = ascii_upper(piece);
+    const std::string upper = text::ascii_upper(piece);
     const std::size_t equals = upper.find('=');
     if (equals == std::string::npos) {
       if (!bare_value.empty() && upper == bare_value) return upper;
@@ -226,7 +210,7 @@ std::optional<std::string> parameter(std::string_view parameters, std::string_vi
 
 bool is_quoted_printable(std::string_view parameters) {
   const std::optional<std::string> encoding = parameter(parameters, "ENCODING", "QUOTED-PRINTABLE");
-  return encoding && ascii_upper(*encoding) == "QUOTED-PRINTABLE";
+  return encoding && text::ascii_upper(*encoding) == "QUOTED-PRINTABLE";
 }
 
 // A structured value (N, ORG, ADR) cut at its unescaped ';', each part still escaped.
@@ -339,7 +323,7 @@ Payload read_contact(std::string_view t) {
     contact.phone = std::string(trim(ContentLines::decoded(*tel, tel->value)));
     // vCard 4.0 writes the number as a tel: link.
     const std::optional<std::string> type = parameter(tel->parameters, "VALUE");
-    if (type && ascii_upper(*type) == "URI" &&
+    if (type && text::ascii_upper(*type) == "URI" &&
         text::starts_with_ignoring_case(contact.phone, "tel:")) {
       contact.phone = std::string(trim(std::string_view(contact.phone).substr(4)));
     }
@@ -502,14 +486,15 @@ Payload read_geo(std::string_view t) {
 std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset) {
   const std::string_view t = trim(text);
   if (t.empty()) return std::nullopt;
-  const std::string lower = text::ascii_lower(t);
-  const auto starts = [&](std::string_view prefix) { return lower.starts_with(prefix); };
+  const auto starts = [&](std::string_view prefix) {
+    return text::starts_with_ignoring_case(t, prefix);
+  };
 
   if (starts("https://") || starts("http://")) return read_link(t);
   // Invisible characters in front of a link hide it on the screen, but not from the warnings.
   if (const std::string_view shown = text::skip_invisible_prefix(t); shown.size() < t.size()) {
-    const std::string shown_lower = text::ascii_lower(shown.substr(0, 8));
-    if (shown_lower.starts_with("https://") || shown_lower.starts_with("http://")) {
+    if (text::starts_with_ignoring_case(shown, "https://") ||
+        text::starts_with_ignoring_case(shown, "http://")) {
       return Payload::Link{std::string(t)};
     }
   }
@@ -518,7 +503,9 @@ std::optional<Payload> parse(std::string_view text, const LocalOffset& local_off
   if (starts("tel:")) return Payload::Phone{std::string(t.substr(4))};
   if (starts("smsto:") || starts("sms:")) return read_sms(t, starts("sms:"));
   if (starts("begin:vcard")) return read_contact(t);
-  if (lower.find("begin:vevent") != std::string::npos) return read_event(t, local_offset);
+  if (text::ascii_lower(t).find("begin:vevent") != std::string::npos) {
+    return read_event(t, local_offset);
+  }
   if (starts("geo:")) return read_geo(t);
   return Payload::Text{std::string(t)};
 }

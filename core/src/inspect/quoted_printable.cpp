@@ -7,13 +7,6 @@
 namespace quillfen::inspect::detail {
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // windows-1252 bytes 0x80-0x9F; the five it leaves unassigned stay the control characters of
 // the same number. Every other byte is the code point of its value.
 constexpr char16_t windows_1252_high[32] = {
@@ -35,9 +28,10 @@ std::string decode_quoted_printable(std::string_view value, std::string_view cha
   std::string bytes;
   bytes.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '=' && i + 2 < value.size() && hex_value(value[i + 1]) >= 0 &&
-        hex_value(value[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex_value(value[i + 1]) * 16 + hex_value(value[i + 2]));
+    if (value[i] == '=' && i + 2 < value.size() && text::is_ascii_hex_digit(value[i + 1]) &&
+        text::is_ascii_hex_digit(value[i + 2])) {
+      bytes += static_cast<char>(text::ascii_hex_value(value[i + 1]) * 16 +
+                                 text::ascii_hex_value(value[i + 2]));
       i += 2;
     } else {
       bytes += value[i];

@@ -97,20 +97,21 @@ void write_kit(JsonWriter& out, const BrandKit& kit) {
   out.end_object();
 }
 
-}  // namespace
-
-std::string Design::to_json() const {
+std::string compact_design(const Design& design, LogoTextCache* logo_text) {
   JsonWriter out(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep,
-                 256 + (logo_png ? logo_png->size() * 4 / 3 : 0));
-  write_design(out, *this);
+                 256 + (design.logo_png ? design.logo_png->size() * 4 / 3 : 0));
+  write_design(out, design, logo_text);
   return out.take();
 }
 
+}  // namespace
+
+std::string Design::to_json() const {
+  return compact_design(*this, nullptr);
+}
+
 std::string Design::to_json(LogoTextCache& logo_text) const {
-  JsonWriter out(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep,
-                 256 + (logo_png ? logo_png->size() * 4 / 3 : 0));
-  write_design(out, *this, &logo_text);
-  return out.take();
+  return compact_design(*this, &logo_text);
 }
 
 const std::string& LogoTextCache::text_of(const std::vector<std::uint8_t>& png) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <numbers>
 
 #include "fault.hpp"
@@ -43,18 +44,24 @@ double support(Filter filter) {
   return filter == Filter::Lanczos3 ? 3.0 : 1.0;
 }
 
+// The source sample under each output sample's centre, centres mapped centre to centre.
+std::vector<std::uint32_t> nearest_samples(std::uint32_t source, std::uint32_t target) {
+  std::vector<std::uint32_t> samples(target);
+  const double ratio = static_cast<double>(source) / target;
+  for (std::uint32_t i = 0; i < target; ++i) {
+    const double centre = (i + 0.5) * ratio;
+    samples[i] = std::min(static_cast<std::uint32_t>(centre), source - 1);
+  }
+  return samples;
+}
+
 // Sample centres are mapped centre to centre; when shrinking, the kernel is stretched by the
-// reduction factor so every source sample contributes.
+// reduction factor so every source sample contributes. Nearest has its own nearest_samples.
 std::vector<Taps> make_taps(std::uint32_t source, std::uint32_t target, Filter filter) {
   std::vector<Taps> taps(target);
   const double ratio = static_cast<double>(source) / target;
   for (std::uint32_t i = 0; i < target; ++i) {
     const double centre = (i + 0.5) * ratio;
-    if (filter == Filter::Nearest) {
-      const auto j = std::min(static_cast<std::uint32_t>(centre), source - 1);
-      taps[i] = Taps{j, {1.0f}};
-      continue;
-    }
     const double scale = std::max(ratio, 1.0);
     const double reach = support(filter) * scale;
     const auto first = static_cast<std::int64_t>(std::max(std::floor(centre - reach), 0.0));
@@ -138,9 +145,9 @@ void vertical_row(const std::vector<const float*>& middle_rows, std::size_t row_
 
 template <std::uint32_t Channels>
 void nearest_row(const std::uint8_t* in_row, std::uint8_t* out_row,
-                 const std::vector<Taps>& columns) {
+                 const std::vector<std::uint32_t>& columns) {
   for (std::size_t x = 0; x < columns.size(); ++x) {
-    std::copy_n(in_row + static_cast<std::size_t>(columns[x].first) * Channels, Channels,
+    std::copy_n(in_row + static_cast<std::size_t>(columns[x]) * Channels, Channels,
                 out_row + x * Channels);
   }
 }
@@ -171,24 +178,24 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   std::vector<std::uint8_t> out(out_size, 0);
   if (out_size == 0 || width == 0 || height == 0) return out;
 
-  const auto columns = make_taps(width, new_width, filter);
   // A square picture made square again has the same taps both ways.
-  std::vector<Taps> row_taps;
-  if (height != width || new_height != new_width) row_taps = make_taps(height, new_height, filter);
-  const std::vector<Taps>& rows = row_taps.empty() ? columns : row_taps;
+  const bool same_both_ways = height == width && new_height == new_width;
   const std::size_t in_stride = static_cast<std::size_t>(width) * channels;
   const std::size_t row_stride = static_cast<std::size_t>(new_width) * channels;
 
-  // A single tap of weight 1 passes each sample through both passes unchanged (1 * v and
-  // 0 + v are exact for bytes), so nearest sampling is a plain copy.
+  // Nearest sampling copies each output sample from one source sample.
   if (filter == Filter::Nearest) {
+    const auto columns = nearest_samples(width, new_width);
+    std::vector<std::uint32_t> row_samples;
+    if (!same_both_ways) row_samples = nearest_samples(height, new_height);
+    const std::vector<std::uint32_t>& rows = same_both_ways ? columns : row_samples;
     for (std::uint32_t y = 0; y < new_height; ++y) {
       std::uint8_t* out_row = out.data() + y * row_stride;
-      if (y > 0 && rows[y].first == rows[y - 1].first) {
+      if (y > 0 && rows[y] == rows[y - 1]) {
         std::copy_n(out_row - row_stride, row_stride, out_row);
         continue;
       }
-      const std::uint8_t* in_row = source.data() + rows[y].first * in_stride;
+      const std::uint8_t* in_row = source.data() + rows[y] * in_stride;
       switch (channels) {
         case 3:
           nearest_row<3>(in_row, out_row, columns);
@@ -203,10 +210,15 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
     return out;
   }
 
+  const auto columns = make_taps(width, new_width, filter);
+  std::vector<Taps> row_taps;
+  if (!same_both_ways) row_taps = make_taps(height, new_height, filter);
+  const std::vector<Taps>& rows = same_both_ways ? columns : row_taps;
+
   // Horizontal pass into floats, kept unrounded for the vertical pass. A source row equal to
   // the one above gives the same floats, so it shares them (code pictures repeat each row for
-  // a whole module).
-  std::vector<float> middle(row_stride * height);
+  // a whole module). The vertical pass reads only rows written here, so none is zeroed first.
+  const auto middle = std::make_unique_for_overwrite<float[]>(row_stride * height);
   std::vector<const float*> middle_rows(height);
   for (std::uint32_t y = 0; y < height; ++y) {
     const std::uint8_t* in_row = source.data() + y * in_stride;
@@ -214,7 +226,7 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
       middle_rows[y] = middle_rows[y - 1];
       continue;
     }
-    float* mid_row = middle.data() + y * row_stride;
+    float* mid_row = middle.get() + y * row_stride;
     middle_rows[y] = mid_row;
     switch (channels) {
       case 3:

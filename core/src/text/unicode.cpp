@@ -16,10 +16,8 @@ bool is_alphanumeric(char32_t character) {
 
 namespace {
 
+// Characters from U+0080 on; to_lower maps ASCII itself.
 char32_t simple_lower(char32_t character) {
-  if (character < 0x80) {
-    return character >= 'A' && character <= 'Z' ? character + 32 : character;
-  }
   const LowerRun* end = tables::lower_runs + tables::lower_run_count;
   const LowerRun* found =
       std::upper_bound(tables::lower_runs, end, character,
@@ -41,12 +39,13 @@ std::string to_lower(std::string_view text) {
       out += ascii_lower(text[position++]);
       continue;
     }
-    const std::size_t length = sequence_length(text.substr(position));
-    if (length == 0) {
-      out += text[position++];
+    // From a byte of 0x80 or more, only a malformed sequence is read as one byte.
+    const std::size_t start = position;
+    const char32_t value = next_scalar(text, position);
+    if (position == start + 1) {
+      out += text[start];
       continue;
     }
-    const char32_t value = next_scalar(text, position);
     if (value == 0x130) {
       out += "i\xCC\x87";
     } else {
