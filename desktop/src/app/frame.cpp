@@ -191,10 +191,12 @@ void App::ui() {
 
   // Colours may have changed with the theme above.
   const theme::Palette& look = theme::palette();
-  const float header = app::header_height(*this, window.x);
+  const bool tabs_own_row = app::tabs_on_own_row(*this, window.x);
+  const float header = app::header_height(tabs_own_row);
   const float footer = app::scaled(app::FOOTER_HEIGHT);
   panel("##header", ImVec2(0, 0), ImVec2(window.x, header), look.raised_surface,
-        ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y), [&] { app::header_bar(*this, now); });
+        ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y),
+        [&] { app::header_bar(*this, tabs_own_row, now); });
   panel("##footer", ImVec2(0, window.y - footer), ImVec2(window.x, footer), look.window_background,
         ImVec2(18, 6), [&] { app::footer_bar(*this); });
 
