@@ -265,6 +265,7 @@ void App::ui() {
       break;
     case Tab::MyCodes:
       thumbnails.resize(library.codes.size());
+      thumbnail_logo_texts.resize(library.codes.size());
       panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height), look.window_background,
             ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
       break;

@@ -254,6 +254,7 @@ void App::save_to_my_codes(double now) {
   } else {
     library.codes.insert(library.codes.begin(), design.clone());
     thumbnails.insert(thumbnails.begin(), std::nullopt);
+    thumbnail_logo_texts.emplace(thumbnail_logo_texts.begin());
     editing_index = 0;
   }
   save_library();

@@ -40,7 +40,6 @@ struct CardRequests {
 void refresh_thumbnail(App& app, std::size_t index) {
   const Design& code = app.library.codes[index];
   std::optional<CachedTexture>& entry = app.thumbnails[index];
-  if (app.thumbnail_logo_texts.size() <= index) app.thumbnail_logo_texts.resize(index + 1);
   std::string key = code.to_json(app.thumbnail_logo_texts[index]);
   if (entry && entry->key == key) return;
   std::expected<Generated, RenderError> generated = core::generate(code, THUMBNAIL_PIXELS);
@@ -144,6 +143,10 @@ bool App::delete_saved_code(std::size_t index) {
   if (index < thumbnails.size()) {
     thumbnails.erase(thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  // Each logo text stays with its code, as each thumbnail does.
+  if (index < thumbnail_logo_texts.size()) {
+    thumbnail_logo_texts.erase(thumbnail_logo_texts.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   if (editing_index) {
     if (*editing_index == index)
       editing_index.reset();
@@ -162,6 +165,7 @@ void my_codes_tab(App& app, double /*now*/) {
   }
   // App::ui sizes the list before it calls here; kept in step again in case a caller did not.
   app.thumbnails.resize(app.library.codes.size());
+  app.thumbnail_logo_texts.resize(app.library.codes.size());
 
   CardRequests requests;
   ImGui::BeginChild("##my-codes", ImVec2(0, 0), false);
