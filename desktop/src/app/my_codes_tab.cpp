@@ -56,10 +56,6 @@ void centre_in_card(float column_left, float width) {
              ImGui::GetCursorScreenPos().y));
 }
 
-float button_width(const std::string& label) {
-  return ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
-}
-
 // Draws card i with its top left corner at the cursor; gives its bottom right corner.
 ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   const theme::Palette& colours = theme::palette();
@@ -94,8 +90,8 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
 
   const std::string open = i18n::text_string(app.ui_lang, TextKey::Open);
   const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
-  centre_in_card(column_left,
-                 button_width(open) + ImGui::GetStyle().ItemSpacing.x + button_width(remove));
+  centre_in_card(column_left, app::button_width(open) + ImGui::GetStyle().ItemSpacing.x +
+                                  app::button_width(remove));
   if (app::accent_button(open.c_str())) requests.open = index;
   app::remember_item(app.probe, "card ", index, " ", open);
   ImGui::SameLine();
