@@ -15,13 +15,17 @@
 #include "app/print_tab.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
-#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "records/json_writer.hpp"
 #include "resample.hpp"
+#include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
+
+#ifdef _WIN32
+#include "app/wide_text.hpp"
+#endif
 
 namespace quillfen {
 namespace {
@@ -71,19 +75,12 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::PopStyleColor();
 }
 
-#ifndef _WIN32
-// The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD (file names need not be
-// valid UTF-8 on Linux).
-std::string lossy_utf8(std::string_view bytes) {
-  return text::lossy_utf8(bytes, text::Repair::EachByte);
-}
-#endif
-
 std::string path_text(const std::filesystem::path& path) {
 #ifdef _WIN32
   return app::lossy_utf8_of_wide(path.native());
 #else
-  return lossy_utf8(path.native());
+  // File names need not be valid UTF-8 on Linux: each invalid sequence becomes U+FFFD.
+  return text::lossy_utf8(path.native(), text::Repair::EachByte);
 #endif
 }
 

@@ -10,12 +10,15 @@
 
 #include "app.hpp"
 #include "app/make_tab.hpp"
-#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "storage/durable_file.hpp"
 #include "text.hpp"
 #include "verify.hpp"
+
+#ifdef _WIN32
+#include "app/wide_text.hpp"
+#endif
 
 namespace quillfen {
 namespace {
