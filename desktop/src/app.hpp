@@ -199,7 +199,8 @@ class App {
 
   // ---- My codes tab (app/my_codes_tab.cpp) ----
   std::vector<std::optional<CachedTexture>> thumbnails;
-  // One per card; a card that moved only costs one more encoding of its logo.
+  // One per card, in the cards' order like thumbnails, so each logo is encoded again only when
+  // it changes.
   std::vector<LogoTextCache> thumbnail_logo_texts;
   std::optional<std::size_t> confirm_delete_code;
 

@@ -42,8 +42,7 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
   const Lang lang = loaded.library.lang ? *loaded.library.lang : i18n::detect_lang(platform);
 
   // The window's size follows the same rule, so the UI fills it as it would at 96 DPI.
-  const std::optional<float> dpi = platform.system_dpi();
-  const float scale = dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
+  const float scale = ui_scale_of_dpi(platform.system_dpi());
   app::load_fonts(scale);
   theme::apply(false, scale);
 

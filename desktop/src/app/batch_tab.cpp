@@ -55,11 +55,6 @@ void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
   ImGui::PopFont();
 }
 
-float radio_width(const char* label) {
-  const ImGuiStyle& style = ImGui::GetStyle();
-  return ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label).x;
-}
-
 void layout_row(App& app) {
   const std::string layout = i18n::text_string(app.ui_lang, TextKey::Layout);
   ImGui::AlignTextToFramePadding();
@@ -80,10 +75,10 @@ void paper_row(App& app, double now) {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
   const Paper before = app.print_options.paper;
-  flow_item(radio_width("US Letter"), false);
+  flow_item(tick_box_width("US Letter"), false);
   if (ImGui::RadioButton("US Letter", before == Paper::Letter))
     app.print_options.paper = Paper::Letter;
-  flow_item(radio_width("A4"), false);
+  flow_item(tick_box_width("A4"), false);
   if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
   if (app.print_options.paper != before) app.sheet_changed_at = now;
   const std::string names =

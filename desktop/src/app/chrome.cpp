@@ -87,11 +87,6 @@ float settings_width(const App& app) {
   return ImGui::CalcTextSize(settings.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
-bool tabs_on_own_row(const App& app, float window_width) {
-  const float room = window_width - app::scaled(app::HEADER_PADDING_X) * 2;
-  return brand_width(app) + tabs_width(app) + settings_width(app) > room;
-}
-
 float tab_row_height() {
   ImGui::PushFont(app::font(16));
   const float height = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemSpacing.y;
@@ -109,16 +104,20 @@ void App::set_toast(std::string text, bool ok, double now) {
 
 namespace app {
 
-float header_height(const App& app, float window_width) {
-  const float height = scaled(HEADER_HEIGHT);
-  return tabs_on_own_row(app, window_width) ? height + tab_row_height() : height;
+bool tabs_on_own_row(const App& app, float window_width) {
+  const float room = window_width - scaled(HEADER_PADDING_X) * 2;
+  return brand_width(app) + tabs_width(app) + settings_width(app) > room;
 }
 
-void header_bar(App& app, double now) {
+float header_height(bool own_row) {
+  const float height = scaled(HEADER_HEIGHT);
+  return own_row ? height + tab_row_height() : height;
+}
+
+void header_bar(App& app, bool own_row, double now) {
   const theme::Palette& colours = theme::palette();
   const float top = ImGui::GetCursorPosY();
   const float inner_height = scaled(HEADER_HEIGHT - 2 * HEADER_PADDING_Y);
-  const bool own_row = tabs_on_own_row(app, ImGui::GetWindowWidth());
   if (app.icon) {
     ImGui::SetCursorPosY(top + (inner_height - scaled(38)) / 2);
     fitted_image(*app.icon, scaled(38));

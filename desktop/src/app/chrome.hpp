@@ -10,12 +10,14 @@ inline constexpr float FOOTER_HEIGHT = 34;
 // Padding of the header bar, in points.
 inline constexpr float HEADER_PADDING_X = 18, HEADER_PADDING_Y = 10;
 
-// The header's height in pixels for a window this wide: HEADER_HEIGHT, and a further row when
-// the tab buttons do not fit beside the name and the Settings button.
-float header_height(const App& app, float window_width);
+// Whether, in a window this wide, the tab buttons do not fit beside the name and the Settings
+// button and get a row of their own. Measured once a frame, before the header is placed.
+bool tabs_on_own_row(const App& app, float window_width);
+// The header's height in pixels: HEADER_HEIGHT, and a further row when the tabs have their own.
+float header_height(bool own_row);
 
 // Each draws inside the current ImGui window, which App::ui has placed.
-void header_bar(App& app, double now);
+void header_bar(App& app, bool own_row, double now);
 void footer_bar(App& app);
 void splash_panel(App& app, double now);
 // Drops an expired toast, else draws it; asks for the repaint that ends a timed toast.

@@ -15,13 +15,17 @@
 #include "app/print_tab.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
-#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "records/json_writer.hpp"
 #include "resample.hpp"
+#include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
+
+#ifdef _WIN32
+#include "app/wide_text.hpp"
+#endif
 
 namespace quillfen {
 namespace {
@@ -71,19 +75,12 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::PopStyleColor();
 }
 
-#ifndef _WIN32
-// The bytes as UTF-8 text, each invalid sequence replaced by U+FFFD (file names need not be
-// valid UTF-8 on Linux).
-std::string lossy_utf8(std::string_view bytes) {
-  return text::lossy_utf8(bytes, text::Repair::EachByte);
-}
-#endif
-
 std::string path_text(const std::filesystem::path& path) {
 #ifdef _WIN32
   return app::lossy_utf8_of_wide(path.native());
 #else
-  return lossy_utf8(path.native());
+  // File names need not be valid UTF-8 on Linux: each invalid sequence becomes U+FFFD.
+  return text::lossy_utf8(path.native(), text::Repair::EachByte);
 #endif
 }
 
@@ -191,10 +188,12 @@ void App::ui() {
 
   // Colours may have changed with the theme above.
   const theme::Palette& look = theme::palette();
-  const float header = app::header_height(*this, window.x);
+  const bool tabs_own_row = app::tabs_on_own_row(*this, window.x);
+  const float header = app::header_height(tabs_own_row);
   const float footer = app::scaled(app::FOOTER_HEIGHT);
   panel("##header", ImVec2(0, 0), ImVec2(window.x, header), look.raised_surface,
-        ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y), [&] { app::header_bar(*this, now); });
+        ImVec2(app::HEADER_PADDING_X, app::HEADER_PADDING_Y),
+        [&] { app::header_bar(*this, tabs_own_row, now); });
   panel("##footer", ImVec2(0, window.y - footer), ImVec2(window.x, footer), look.window_background,
         ImVec2(18, 6), [&] { app::footer_bar(*this); });
 
@@ -263,6 +262,7 @@ void App::ui() {
       break;
     case Tab::MyCodes:
       thumbnails.resize(library.codes.size());
+      thumbnail_logo_texts.resize(library.codes.size());
       panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height), look.window_background,
             ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
       break;

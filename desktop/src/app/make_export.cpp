@@ -3,18 +3,22 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <system_error>
 
 #include "app.hpp"
 #include "app/make_tab.hpp"
-#include "app/wide_text.hpp"
 #include "app/widgets.hpp"
 #include "log.hpp"
 #include "storage/durable_file.hpp"
 #include "text.hpp"
 #include "verify.hpp"
+
+#ifdef _WIN32
+#include "app/wide_text.hpp"
+#endif
 
 namespace quillfen {
 namespace {
@@ -23,13 +27,6 @@ constexpr std::uint32_t PNG_PX = 1200;
 constexpr std::uint32_t CLIPBOARD_PX = 800;
 constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
-
-std::string upper_ascii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 std::optional<std::vector<std::uint8_t>> read_logo_file(const std::filesystem::path& path) {
   std::error_code error;
@@ -126,22 +123,22 @@ void export_row(App& app, bool enabled) {
       {TextKey::SaveToMyCodes, [](App& a, double t) { a.save_to_my_codes(t); }},
       {TextKey::PrintIt, [](App& a, double) { a.tab = Tab::Print; }},
   };
+  std::array<std::string, std::size(BUTTONS)> labels;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    labels[i] = i18n::text_string(lang, BUTTONS[i].first);
   // Centred when the row fits on one line; otherwise it wraps onto further lines.
   float row_width = button_width(save_png);
-  for (const auto& button : BUTTONS) {
-    row_width +=
-        ImGui::GetStyle().ItemSpacing.x + button_width(i18n::text_string(lang, button.first));
-  }
+  for (const std::string& label : labels)
+    row_width += ImGui::GetStyle().ItemSpacing.x + button_width(label);
   const float lead = std::max((ImGui::GetContentRegionAvail().x - row_width) / 2, 0.0f);
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::round(lead * 32) / 32);
   ImGui::BeginDisabled(!enabled);
   const double now = app.now();
   if (flow_button(save_png, true, true)) app.save_png(now);
   remember_item(app.probe, save_png);
-  for (const auto& [key, action] : BUTTONS) {
-    const std::string label = i18n::text_string(lang, key);
-    if (flow_button(label, false)) action(app, now);
-    remember_item(app.probe, label);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (flow_button(labels[i], false)) BUTTONS[i].second(app, now);
+    remember_item(app.probe, labels[i]);
   }
   ImGui::EndDisabled();
 }
@@ -204,7 +201,7 @@ std::optional<std::filesystem::path> App::ask_save_path(const std::string& defau
   std::filesystem::path start;
   if (library.last_dir && verify::is_utf8(*library.last_dir))
     start = path_of_text(*library.last_dir);
-  const std::vector<FileFilter> filters{{upper_ascii(extension), {extension}}};
+  const std::vector<FileFilter> filters{{text::ascii_upper(extension), {extension}}};
   const std::optional<std::filesystem::path> chosen = save_dialog("", start, default_name, filters);
   if (!chosen) return std::nullopt;
   std::filesystem::path path = app::with_default_extension(*chosen, extension);
@@ -260,6 +257,7 @@ void App::save_to_my_codes(double now) {
   } else {
     library.codes.insert(library.codes.begin(), design.clone());
     thumbnails.insert(thumbnails.begin(), std::nullopt);
+    thumbnail_logo_texts.emplace(thumbnail_logo_texts.begin());
     editing_index = 0;
   }
   save_library();

@@ -73,10 +73,7 @@ void note(const std::string& text) {
 // One of a row of radio buttons that wraps when the panel is too narrow for the next one.
 template <class Value>
 void radio(TestProbe* probe, const std::string& label, Value& current, Value value, bool first) {
-  const ImGuiStyle& style = ImGui::GetStyle();
-  flow_item(
-      ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(label.c_str()).x,
-      first);
+  flow_item(tick_box_width(label), first);
   if (ImGui::RadioButton(label.c_str(), current == value) && current != value) current = value;
   remember_item(probe, label);
 }

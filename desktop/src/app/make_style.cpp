@@ -75,8 +75,7 @@ void style_grid(App& app) {
   }
 
   const std::string eyes = i18n::text_string(lang, TextKey::RoundedCornerSquares);
-  const float eyes_width = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
-                           ImGui::CalcTextSize(eyes.c_str()).x;
+  const float eyes_width = tick_box_width(eyes);
   // Under the other controls when the label fits there, else from the start of the line.
   const float indent = scaled(GRID_CONTROL_X) - ImGui::GetStyle().WindowPadding.x;
   if (indent + eyes_width <= ImGui::GetContentRegionAvail().x) {

@@ -29,9 +29,9 @@ float button_width(const std::string& label) {
 namespace {
 
 // The text with line breaks at spaces so that each line plus `extra` fits the width; the same
-// text when it fits already.
-std::string broken_text(const std::string& text, float width, float extra) {
-  if (ImGui::CalcTextSize(text.c_str()).x + extra <= width) return text;
+// text when it fits already. text_width is the whole text's width, measured by the caller.
+std::string broken_text(const std::string& text, float text_width, float width, float extra) {
+  if (text_width + extra <= width) return text;
   std::string out, line;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -55,9 +55,11 @@ std::string broken_text(const std::string& text, float width, float extra) {
 std::string flow_label(const std::string& label, bool first, float extra) {
   const std::size_t id_at = label.find("##");
   const std::string visible = label.substr(0, id_at);
-  flow_item(ImGui::CalcTextSize(visible.c_str()).x + extra, first);
+  const float visible_width = ImGui::CalcTextSize(visible.c_str()).x;
+  flow_item(visible_width + extra, first);
   const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-  const std::string shown = broken_text(visible, right - ImGui::GetCursorScreenPos().x, extra);
+  const std::string shown =
+      broken_text(visible, visible_width, right - ImGui::GetCursorScreenPos().x, extra);
   if (shown == visible) return label;
   // A broken label keeps the widget's id.
   return shown + (id_at == std::string::npos ? "###" + label : label.substr(id_at));
@@ -70,6 +72,10 @@ bool flow_button(const std::string& label, bool first, bool accent) {
 
 float tick_box_extra() {
   return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x;
+}
+
+float tick_box_width(const std::string& label) {
+  return tick_box_extra() + ImGui::CalcTextSize(label.c_str()).x;
 }
 
 void vertical_space(float points) {

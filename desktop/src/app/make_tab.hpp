@@ -88,6 +88,8 @@ float button_width(const std::string& label);
 std::string flow_label(const std::string& label, bool first, float extra);
 // What a check box or radio button adds to its label's width.
 float tick_box_extra();
+// The width of a check box or radio button with this label.
+float tick_box_width(const std::string& label);
 // A button in a wrapping row, with the accent look if asked; true when clicked.
 bool flow_button(const std::string& label, bool first, bool accent = false);
 // Exactly this many points between the last item and the next one.

@@ -40,7 +40,6 @@ struct CardRequests {
 void refresh_thumbnail(App& app, std::size_t index) {
   const Design& code = app.library.codes[index];
   std::optional<CachedTexture>& entry = app.thumbnails[index];
-  if (app.thumbnail_logo_texts.size() <= index) app.thumbnail_logo_texts.resize(index + 1);
   std::string key = code.to_json(app.thumbnail_logo_texts[index]);
   if (entry && entry->key == key) return;
   std::expected<Generated, RenderError> generated = core::generate(code, THUMBNAIL_PIXELS);
@@ -55,10 +54,6 @@ void centre_in_card(float column_left, float width) {
   ImGui::SetCursorScreenPos(
       ImVec2(column_left + std::max(0.0f, (app::scaled(CARD_INNER_WIDTH) - width) / 2),
              ImGui::GetCursorScreenPos().y));
-}
-
-float button_width(const std::string& label) {
-  return ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
 }
 
 // Draws card i with its top left corner at the cursor; gives its bottom right corner.
@@ -95,8 +90,8 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
 
   const std::string open = i18n::text_string(app.ui_lang, TextKey::Open);
   const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
-  centre_in_card(column_left,
-                 button_width(open) + ImGui::GetStyle().ItemSpacing.x + button_width(remove));
+  centre_in_card(column_left, app::button_width(open) + ImGui::GetStyle().ItemSpacing.x +
+                                  app::button_width(remove));
   if (app::accent_button(open.c_str())) requests.open = index;
   app::remember_item(app.probe, "card ", index, " ", open);
   ImGui::SameLine();
@@ -144,6 +139,10 @@ bool App::delete_saved_code(std::size_t index) {
   if (index < thumbnails.size()) {
     thumbnails.erase(thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
   }
+  // Each logo text stays with its code, as each thumbnail does.
+  if (index < thumbnail_logo_texts.size()) {
+    thumbnail_logo_texts.erase(thumbnail_logo_texts.begin() + static_cast<std::ptrdiff_t>(index));
+  }
   if (editing_index) {
     if (*editing_index == index)
       editing_index.reset();
@@ -162,6 +161,7 @@ void my_codes_tab(App& app, double /*now*/) {
   }
   // App::ui sizes the list before it calls here; kept in step again in case a caller did not.
   app.thumbnails.resize(app.library.codes.size());
+  app.thumbnail_logo_texts.resize(app.library.codes.size());
 
   CardRequests requests;
   ImGui::BeginChild("##my-codes", ImVec2(0, 0), false);

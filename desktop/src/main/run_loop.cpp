@@ -81,7 +81,7 @@ class FrameLog : public app::TestProbe {
 }  // namespace
 
 std::optional<std::string> run_window(Platform& platform, const WindowOptions& options) {
-  const float scale = std::max(1.0f, platform.system_dpi().value_or(96.0f) / 96.0f);
+  const float scale = ui_scale_of_dpi(platform.system_dpi());
   auto pixels = [scale](float points) { return static_cast<int>(std::lround(points * scale)); };
 
   glfwDefaultWindowHints();

@@ -50,7 +50,7 @@ std::string plain_number(float value) {
 std::optional<std::string> fit_to_work_area(WindowOptions& options, std::optional<WorkArea> area,
                                             std::optional<float> dpi) {
   if (!area || area->width == 0 || area->height == 0) return std::nullopt;
-  const float scale = dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
+  const float scale = ui_scale_of_dpi(dpi);
   const float w = static_cast<float>(area->width) / scale;
   const float h = static_cast<float>(area->height) / scale;
   if (w >= 1220 && h >= 840) return std::nullopt;

@@ -25,6 +25,11 @@ struct FileFilter {
   std::vector<std::string> extensions;
 };
 
+// The UI scale for a system DPI: in proportion above 96 DPI, 1 at 96 and below or when unknown.
+inline float ui_scale_of_dpi(std::optional<float> dpi) {
+  return dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
+}
+
 class Platform {
  public:
   virtual ~Platform() = default;

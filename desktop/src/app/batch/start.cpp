@@ -7,14 +7,13 @@
 
 #include "app.hpp"
 #include "app/batch/worker.hpp"
+#include "app/dropped_files.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 
 namespace quillfen {
 namespace {
-
-constexpr std::uintmax_t MAX_TABLE_BYTES = 5'242'880;
 
 struct TooLarge {};
 using ReadOutcome = std::variant<std::vector<std::uint8_t>, TooLarge, std::string>;
@@ -24,7 +23,7 @@ using ReadOutcome = std::variant<std::vector<std::uint8_t>, TooLarge, std::strin
 ReadOutcome read_table(const std::filesystem::path& path) {
   std::error_code size_error;
   const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-  if (!size_error && size > MAX_TABLE_BYTES) return TooLarge{};
+  if (!size_error && size > app::MAX_TABLE_BYTES) return TooLarge{};
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in)
@@ -34,7 +33,7 @@ ReadOutcome read_table(const std::filesystem::path& path) {
   while (in) {
     in.read(buffer, sizeof(buffer));
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > MAX_TABLE_BYTES) return TooLarge{};
+    if (bytes.size() > app::MAX_TABLE_BYTES) return TooLarge{};
   }
   if (in.bad())
     return errno != 0 ? std::generic_category().message(errno) : std::string("read error");
