@@ -141,6 +141,14 @@ namespace app {
 std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview) {
   return print_key_text(options) + (preview ? preview->key : std::string());
 }
+
+bool is_sheet_key(std::string_view key, const PrintOptions& options,
+                  const std::optional<Preview>& preview) {
+  const std::string settings = print_key_text(options);
+  const std::string_view design = preview ? std::string_view(preview->key) : std::string_view();
+  return key.size() == settings.size() + design.size() && key.starts_with(settings) &&
+         key.substr(settings.size()) == design;
+}
 }  // namespace app
 
 void App::request_repaint(double seconds) {

@@ -21,6 +21,10 @@ void print_tab_preview(App& app, bool exportable, double now);
 
 // The key a sheet is drawn for: the print settings and the preview's key (app/frame.cpp).
 std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview);
+// Whether key is the one sheet_key gives, compared in its two parts: the checks every frame need
+// not copy the preview's key, which holds the whole logo text.
+bool is_sheet_key(std::string_view key, const PrintOptions& options,
+                  const std::optional<Preview>& preview);
 
 // Side in pixels of the code on a sheet of that layout and paper.
 std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);

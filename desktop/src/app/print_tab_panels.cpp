@@ -176,7 +176,7 @@ void print_tab_form(App& app, bool& changed) {
   // settings is redrawn once this tab shows it. A missing sheet is not retried here, so a
   // design that cannot render is not drawn again every quarter second.
   if (!changed && !app.sheet_changed_at && app.sheet &&
-      app.sheet->key != sheet_key(options, app.preview)) {
+      !is_sheet_key(app.sheet->key, options, app.preview)) {
     changed = true;
   }
   space(10);
