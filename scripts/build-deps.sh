@@ -19,7 +19,8 @@ if ! sources_init "$deps"; then
 fi
 wanted="zxing-cpp $(source_version zxing-cpp trixie)
 compiler $(g++ -dumpfullversion)
-$(sha256sum <scripts/build-deps.sh)"
+$(sha256sum <scripts/build-deps.sh)
+${zxing_options[*]}"
 [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$wanted" ] && exit 0
 
 echo "== zxing-cpp from Debian's source package (into $prefix)"
@@ -28,10 +29,7 @@ source_fetch zxing-cpp trixie "$deps/download"
 dpkg-source --no-copy --no-check -x "$deps"/download/*.dsc "$deps/src" >/dev/null
 cmake -S "$deps/src" -B "$deps/work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF \
-  -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DZXING_READERS=ON -DZXING_WRITERS=OFF \
-  -DZXING_EXAMPLES=OFF -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF \
-  -DZXING_PYTHON_MODULE=OFF -DZXING_C_API=OFF -DZXING_DEPENDENCIES=LOCAL \
-  >"$deps/build.log" 2>&1
+  -DCMAKE_POSITION_INDEPENDENT_CODE=ON "${zxing_options[@]}" >"$deps/build.log" 2>&1
 cmake --build "$deps/work" -j "${JOBS:-$(nproc)}" >>"$deps/build.log" 2>&1 ||
   { tail -n 30 "$deps/build.log" >&2; exit 1; }
 cmake --install "$deps/work" >>"$deps/build.log" 2>&1

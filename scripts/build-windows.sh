@@ -36,6 +36,7 @@ wanted_stamp() {
   done
   echo "compiler $($host-g++-posix -dumpfullversion)"
   { declare -f unpack cmake_library archive pc_file build_libraries
+    declare -p zxing_options
     cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
 
@@ -126,9 +127,7 @@ build_libraries() {
     -DGLFW_BUILD_DOCS=OFF -DCMAKE_INSTALL_LIBDIR=lib &
   cmake_library "$src/googletest" -DCMAKE_INSTALL_LIBDIR=lib &
   cmake_library "$src/nlohmann-json3" -DJSON_BuildTests=OFF -DJSON_Install=ON &
-  cmake_library "$src/zxing-cpp" -DZXING_READERS=ON -DZXING_WRITERS=OFF -DZXING_EXAMPLES=OFF \
-    -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF -DZXING_PYTHON_MODULE=OFF \
-    -DZXING_C_API=OFF -DZXING_DEPENDENCIES=LOCAL -DCMAKE_INSTALL_LIBDIR=lib &
+  cmake_library "$src/zxing-cpp" "${zxing_options[@]}" -DCMAKE_INSTALL_LIBDIR=lib &
   wait_all
 
   # giflib has only a Makefile; its library is a handful of C files.

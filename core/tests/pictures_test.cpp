@@ -11,6 +11,7 @@
 #include "pictures.hpp"
 #include "records.hpp"
 #include "render.hpp"
+#include "render_support.hpp"
 
 namespace quillfen {
 namespace {
@@ -230,22 +231,6 @@ TEST(CorePictures, EncodePngRoundTripsAndIsReadByOtherTools) {
   }
 }
 
-// The encoder run twice, once to learn the size and once to write: the reference bytes.
-Bytes png_in_two_passes(const RgbaBitmap& image) {
-  png_image header{};
-  header.version = PNG_IMAGE_VERSION;
-  header.width = image.width;
-  header.height = image.height;
-  header.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  const void* pixels = image.pixels.data();
-  EXPECT_TRUE(png_image_write_to_memory(&header, nullptr, &size, 0, pixels, 0, nullptr));
-  Bytes out(size);
-  EXPECT_TRUE(png_image_write_to_memory(&header, out.data(), &size, 0, pixels, 0, nullptr));
-  out.resize(size);
-  return out;
-}
-
 TEST(CorePictures, EncodePngGivesTheSameBytesAsSizingFirstThenWriting) {
   auto noise = solid(333, 211, {0, 0, 0, 255});
   std::uint32_t seed = 12345;
@@ -265,7 +250,7 @@ TEST(CorePictures, EncodePngGivesTheSameBytesAsSizingFirstThenWriting) {
   };
   for (const RgbaBitmap& picture : pictures) {
     const Bytes png = core::encode_png(picture);
-    EXPECT_TRUE(png == png_in_two_passes(picture)) << picture.width << "x" << picture.height;
+    EXPECT_TRUE(png == render::test::png_bytes(picture)) << picture.width << "x" << picture.height;
     EXPECT_EQ(png.capacity(), png.size()) << "only the written bytes are kept";
   }
 }

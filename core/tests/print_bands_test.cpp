@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "fault.hpp"
+#include "fingerprint.hpp"
 #include "print.hpp"
 #include "print_support.hpp"
 
 namespace quillfen::print {
 namespace {
 
-std::uint64_t fingerprint(const RgbBitmap& page) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint8_t byte : page.pixels) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
-}
+using testing::fingerprint;
 
 // Sheets that draw every kind of mark: codes shrunk and enlarged, half-clear codes, texts cut
 // short and texts that run past their cell, guides on and off, a missing item, a part page.

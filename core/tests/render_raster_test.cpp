@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "fingerprint.hpp"
 #include "oracles.hpp"
 #include "render.hpp"
 #include "render_support.hpp"
@@ -202,13 +203,6 @@ TEST(RenderImage, EveryStyleScans) {
   }
 }
 
-// FNV-1a over the pixels: the pictures below must stay byte for byte what they are.
-std::uint64_t fingerprint(const RgbaBitmap& image) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint8_t byte : image.pixels) hash = (hash ^ byte) * 1099511628211ull;
-  return hash;
-}
-
 TEST(RenderImage, PicturesStayByteForByte) {
   const auto plain = qr_matrix(scan_text, false);
   const auto with_logo = qr_matrix(scan_text, true);
@@ -244,7 +238,7 @@ TEST(RenderImage, PicturesStayByteForByte) {
         for (std::uint32_t px : {333u, 640u}) {
           const auto image =
               render_image(has_logo ? *with_logo : *plain, style, px, has_logo ? &logo : nullptr);
-          const std::uint64_t hash = fingerprint(image);
+          const std::uint64_t hash = testing::fingerprint(image);
           actual += std::to_string(hash) + "ull, ";
           if (k < std::size(expected)) {
             EXPECT_EQ(hash, expected[k]) << "dots " << int(dots) << " round " << round

@@ -2,10 +2,13 @@
 // Helpers shared by the render tests: symbols, logos and PNG files for the outside readers.
 #include <png.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "oracles.hpp"
 #include "render.hpp"
 
 namespace quillfen::render::test {
@@ -41,6 +44,28 @@ inline RgbaBitmap badge_logo(std::uint32_t side) {
   return b;
 }
 
+// The pixels as PNG file bytes in the given libpng format, encoded in two passes (the size
+// first, then the bytes); empty when libpng fails.
+inline std::vector<std::uint8_t> encode_png_bytes(std::uint32_t width, std::uint32_t height,
+                                                  png_uint_32 format, const void* pixels) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = width;
+  png.height = height;
+  png.format = format;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, pixels, 0, nullptr)) return {};
+  std::vector<std::uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels, 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
+// The picture as PNG file bytes.
+inline std::vector<std::uint8_t> png_bytes(const RgbaBitmap& image) {
+  return encode_png_bytes(image.width, image.height, PNG_FORMAT_RGBA, image.pixels.data());
+}
+
 // Writes the picture as a PNG; transparent pixels are laid on white first, as a viewer shows them.
 inline bool write_png_on_white(const std::filesystem::path& path, const RgbaBitmap& image) {
   std::vector<std::uint8_t> rgb(std::size_t(image.width) * image.height * 3);
@@ -49,36 +74,13 @@ inline bool write_png_on_white(const std::filesystem::path& path, const RgbaBitm
     for (int c = 0; c < 3; ++c)
       rgb[i * 3 + c] = std::uint8_t((image.pixels[i * 4 + c] * a + 255 * (255 - a) + 127) / 255);
   }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  png.format = PNG_FORMAT_RGB;
+  const std::vector<std::uint8_t> bytes =
+      encode_png_bytes(image.width, image.height, PNG_FORMAT_RGB, rgb.data());
+  if (bytes.empty()) return false;
   // Through a stream that takes the path as it is (libpng's own file call wants a narrow name).
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) return false;
-  std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-    return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
-  return static_cast<bool>(out);
-}
-
-// The picture as PNG file bytes.
-inline std::vector<std::uint8_t> png_bytes(const RgbaBitmap& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) return {};
-  std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr))
-    return {};
-  bytes.resize(size);
-  return bytes;
+  testing::write_bytes(path, bytes);
+  std::error_code error;
+  return std::filesystem::file_size(path, error) == bytes.size() && !error;
 }
 
 }  // namespace quillfen::render::test

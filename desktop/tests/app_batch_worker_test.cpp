@@ -22,6 +22,7 @@
 namespace quillfen {
 namespace {
 
+using app::batch::design_of;
 using app::batch::Job;
 using app::batch::RowJob;
 using app::batch::SheetSnapshot;
@@ -338,21 +339,13 @@ std::vector<RowJob> mixed_rows(std::size_t count) {
   return rows;
 }
 
-Design design_for(const Job& job, const RowJob& row) {
-  Design design;
-  design.payload = row.payload;
-  design.style = job.style;
-  design.logo_png = job.logo;
-  return design;
-}
-
 // The archive made by calling the core steps one row after another.
 std::vector<std::uint8_t> zip_in_order(const Job& job) {
   std::vector<ZipEntry> entries;
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
   for (std::size_t i = 0; i < job.rows.size(); ++i) {
-    const Generated made = *core::generate(design_for(job, job.rows[i]), 1200);
+    const Generated made = *core::generate(design_of(job, job.rows[i]), 1200);
     entries.push_back(
         {quillfen::batch::file_name(i, job.rows[i].name, "png"), core::encode_png(made.image)});
     const std::string svg = render::write_svg(made.matrix, job.style, logo);
@@ -368,7 +361,7 @@ std::vector<std::uint8_t> pdf_in_order(const Job& job) {
   const std::uint32_t side = app::sheet_code_side(options.layout, options.paper);
   std::vector<RgbaBitmap> pictures;
   for (const RowJob& row : job.rows)
-    pictures.push_back(core::generate(design_for(job, row), side)->image);
+    pictures.push_back(core::generate(design_of(job, row), side)->image);
   std::vector<PrintItem> items;
   for (std::size_t i = 0; i < job.rows.size(); ++i) {
     PrintItem item;

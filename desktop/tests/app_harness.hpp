@@ -8,6 +8,7 @@
 //   h.skip_splash();         // frames until the splash (0.7 s) is over
 //   h.press_ctrl(app::key::Num2);
 //   EXPECT_EQ(h.app().tab, Tab::Print);
+#include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -117,6 +118,16 @@ class AppHarness {
   std::optional<app::ItemRect> item_rect(std::string_view label) const {
     return items_.find(label);
   }
+  // Whether an item was drawn under this label (as item_rect finds it).
+  bool has_item(std::string_view label) const { return item_rect(label).has_value(); }
+  // The centre of the item drawn under this label; a failure, and a point off the screen, when
+  // none was.
+  ImVec2 centre_of(std::string_view label) const {
+    const std::optional<app::ItemRect> rect = item_rect(label);
+    EXPECT_TRUE(rect.has_value()) << "not drawn: " << label;
+    if (!rect) return ImVec2(-100, -100);
+    return ImVec2(rect->centre_x(), rect->centre_y());
+  }
 
   // One frame that advances the clock by dt seconds first.
   void frame(double dt = 1.0 / 60.0) {
@@ -182,6 +193,13 @@ class AppHarness {
     io.MouseDown[0] = true;
     frame();
     io.MouseDown[0] = false;
+    frame();
+  }
+
+  // A click on the item drawn under this label, and one more frame so that what it changed is
+  // drawn.
+  void click(std::string_view label) {
+    click(centre_of(label));
     frame();
   }
 

@@ -245,19 +245,15 @@ std::vector<std::uint8_t> killed_write_bytes() {
   return newer;
 }
 
-fs::path path_from_environment(const char* name) {
-  const char* value = std::getenv(name);
-  const std::string text = value != nullptr ? value : "";
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 // The writer that the test below kills: run only as its child.
 TEST(MakeExport, DISABLED_WriterForTheKillTest) {
   AppHarness h;
   make_link(h);
   const std::vector<std::uint8_t> newer = killed_write_bytes();
-  testing::write_text(path_from_environment("QUILLFEN_TEST_READY"), "writing");
-  h.app().write_file(path_from_environment("QUILLFEN_TEST_TARGET"), newer, 0);
+  testing::write_text(testing::path_from_environment("QUILLFEN_TEST_READY").value_or(fs::path()),
+                      "writing");
+  h.app().write_file(testing::path_from_environment("QUILLFEN_TEST_TARGET").value_or(fs::path()),
+                     newer, 0);
 }
 
 // A write killed at any moment leaves either the older file or the whole new one.
@@ -267,17 +263,13 @@ TEST(MakeExport, KilledWriteNeverLeavesAPartFile) {
   const fs::path ready = h.scratch("ready");
   const std::string older = "the older file";
   const std::vector<std::uint8_t> newer = killed_write_bytes();
-  const auto text_of = [](const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-  };
   for (const int delay_ms : {0, 2, 5, 10, 20, 40}) {
     SCOPED_TRACE(delay_ms);
     testing::write_text(target, older);
     fs::remove(ready);
-    testing::ChildTest child(
-        "MakeExport.DISABLED_WriterForTheKillTest",
-        {{"QUILLFEN_TEST_TARGET", text_of(target)}, {"QUILLFEN_TEST_READY", text_of(ready)}});
+    testing::ChildTest child("MakeExport.DISABLED_WriterForTheKillTest",
+                             {{"QUILLFEN_TEST_TARGET", testing::utf8_text(target)},
+                              {"QUILLFEN_TEST_READY", testing::utf8_text(ready)}});
     ASSERT_TRUE(child.started());
     // The moment counts from the start of the write, not of the process.
     while (!fs::exists(ready) && !child.wait(1).has_value()) {

@@ -13,31 +13,14 @@ std::string text(Lang lang, TextKey key) {
   return std::string(i18n::text(lang, key));
 }
 
-ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
-  const std::optional<app::ItemRect> rect = h.item_rect(label);
-  EXPECT_TRUE(rect.has_value()) << "not drawn: " << label;
-  if (!rect) return ImVec2(-100, -100);
-  return ImVec2(rect->centre_x(), rect->centre_y());
-}
-
-bool drawn(const testing::AppHarness& h, const std::string& label) {
-  return h.item_rect(label).has_value();
-}
-
 // Clicks a box and types into it.
 void fill(AppHarness& h, const std::string& label, const std::string& typed) {
-  h.click(centre_of(h, label));
+  h.click(h.centre_of(label));
   h.type(typed);
 }
 
-// A click on a drawn item, and one more frame so that what it changed is drawn.
-void click(AppHarness& h, const std::string& label) {
-  h.click(centre_of(h, label));
-  h.frame();
-}
-
 void pick(AppHarness& h, TextKey kind) {
-  click(h, "chip " + text(Lang::En, kind));
+  h.click("chip " + text(Lang::En, kind));
 }
 
 bool scans_perfectly(App& app) {
@@ -49,8 +32,8 @@ TEST(MakeForm, FreshStartShowsAnEmptyWebAddressAndNoMessage) {
   AppHarness h;
   h.skip_splash();
   EXPECT_EQ(h.app().design.payload.kind(), PayloadKind::Link);
-  EXPECT_TRUE(drawn(h, "Web address"));
-  EXPECT_FALSE(drawn(h, "validation message"));
+  EXPECT_TRUE(h.has_item("Web address"));
+  EXPECT_FALSE(h.has_item("validation message"));
   ASSERT_TRUE(h.app().preview.has_value());
   EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
 }
@@ -103,8 +86,8 @@ TEST(MakeForm, EveryKindFilledThroughItsBoxesScansPerfectly) {
     for (const auto& [label, typed] : c.typed) fill(h, label, typed);
     h.frame();
     EXPECT_TRUE(scans_perfectly(h.app())) << h.app().design.to_json();
-    EXPECT_TRUE(drawn(h, "check matched"));
-    EXPECT_FALSE(drawn(h, "validation message"));
+    EXPECT_TRUE(h.has_item("check matched"));
+    EXPECT_FALSE(h.has_item("validation message"));
   }
 }
 
@@ -126,7 +109,7 @@ TEST(MakeForm, ChoosingAnotherKindEmptiesThePayloadNameAndEditingLink) {
   EXPECT_EQ(wifi->security, WifiSecurity::Wpa);
   EXPECT_TRUE(h.app().design.name.empty());
   EXPECT_FALSE(h.app().editing_index.has_value());
-  EXPECT_TRUE(drawn(h, "Password"));
+  EXPECT_TRUE(h.has_item("Password"));
 
   pick(h, TextKey::Link);
   const auto* link = h.app().design.payload.get_if<Payload::Link>();
@@ -146,20 +129,20 @@ TEST(MakeForm, HiddenBoxesKeepWhatWasTyped) {
   h.skip_splash();
   pick(h, TextKey::WiFi);
   fill(h, "Password", "secret-pass");
-  click(h, "None (open)");
-  EXPECT_FALSE(drawn(h, "Password"));
+  h.click("None (open)");
+  EXPECT_FALSE(h.has_item("Password"));
   EXPECT_EQ(h.app().design.payload.get_if<Payload::Wifi>()->security, WifiSecurity::Open);
-  click(h, "WEP");
-  EXPECT_TRUE(drawn(h, "Password"));
+  h.click("WEP");
+  EXPECT_TRUE(h.has_item("Password"));
   EXPECT_EQ(h.app().design.payload.get_if<Payload::Wifi>()->password, "secret-pass");
 
   pick(h, TextKey::PaymentLink);
   fill(h, "Amount (optional)", "9.99");
-  click(h, "Venmo");
+  h.click("Venmo");
   EXPECT_EQ(h.app().design.payload.get_if<Payload::Payment>()->app, PaymentApp::Venmo);
-  EXPECT_FALSE(drawn(h, "Amount (optional)"));
-  click(h, "Cash App");
-  EXPECT_TRUE(drawn(h, "Amount (optional)"));
+  EXPECT_FALSE(h.has_item("Amount (optional)"));
+  h.click("Cash App");
+  EXPECT_TRUE(h.has_item("Amount (optional)"));
   EXPECT_EQ(h.app().design.payload.get_if<Payload::Payment>()->amount, "9.99");
 }
 
@@ -199,7 +182,7 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
     h.frame();  // the form shows the preview's error
     ASSERT_TRUE(h.app().preview.has_value());
     EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(c.code));
-    EXPECT_EQ(drawn(h, "validation message"), c.message.has_value());
+    EXPECT_EQ(h.has_item("validation message"), c.message.has_value());
     const std::optional<std::string> message =
         app::validation_message(Lang::En, h.app().preview->error());
     if (c.message)
@@ -218,11 +201,11 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
   h.frame();
   h.frame();
   EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(14));
-  EXPECT_FALSE(drawn(h, "validation message"));
+  EXPECT_FALSE(h.has_item("validation message"));
   h.app().preview = Preview{h.app().design.to_json(), std::uint8_t{13}};
   h.frame();
   EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(13));
-  EXPECT_FALSE(drawn(h, "validation message"));
+  EXPECT_FALSE(h.has_item("validation message"));
 }
 
 TEST(MakeForm, FixedWordsStayInEveryLanguage) {
@@ -231,12 +214,12 @@ TEST(MakeForm, FixedWordsStayInEveryLanguage) {
   h.app().ui_lang = Lang::Fr;
   app::choose_kind(h.app(), PayloadKind::Wifi);
   h.frame();
-  EXPECT_TRUE(drawn(h, "WPA/WPA2/WPA3"));
-  EXPECT_TRUE(drawn(h, "WEP"));
+  EXPECT_TRUE(h.has_item("WPA/WPA2/WPA3"));
+  EXPECT_TRUE(h.has_item("WEP"));
   app::choose_kind(h.app(), PayloadKind::Payment);
   h.frame();
-  EXPECT_TRUE(drawn(h, "PayPal"));
-  EXPECT_TRUE(drawn(h, "Cash App"));
+  EXPECT_TRUE(h.has_item("PayPal"));
+  EXPECT_TRUE(h.has_item("Cash App"));
   EXPECT_EQ(text(Lang::Fr, TextKey::App), "Application");
 }
 

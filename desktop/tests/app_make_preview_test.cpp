@@ -18,10 +18,6 @@ std::string text(Lang lang, TextKey key) {
   return std::string(i18n::text(lang, key));
 }
 
-bool drawn(const testing::AppHarness& h, const std::string& label) {
-  return h.item_rect(label).has_value();
-}
-
 std::size_t qr_uploads(const FakeTextures& textures) {
   std::size_t count = 0;
   for (const auto& upload : textures.uploads) count += upload.name == "qr";
@@ -33,8 +29,8 @@ TEST(MakePreview, RendersOncePerChangeAndShowsTheCheck) {
   h.skip_splash();
   ASSERT_TRUE(h.app().preview.has_value());
   EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
-  EXPECT_TRUE(drawn(h, "preview square"));
-  EXPECT_FALSE(drawn(h, "check matched"));
+  EXPECT_TRUE(h.has_item("preview square"));
+  EXPECT_FALSE(h.has_item("check matched"));
   EXPECT_EQ(qr_uploads(h.textures), 0u);
 
   h.app().design.payload = Payload::Link{"shop.example"};
@@ -47,7 +43,7 @@ TEST(MakePreview, RendersOncePerChangeAndShowsTheCheck) {
   EXPECT_EQ(h.app().sheet_changed_at, std::optional<double>(h.now()));
   ASSERT_TRUE(h.app().repaint_after.has_value());
   EXPECT_LE(*h.app().repaint_after, 0.26);
-  EXPECT_TRUE(drawn(h, "check matched"));
+  EXPECT_TRUE(h.has_item("check matched"));
 
   // Frames without a change render nothing and upload nothing.
   for (int i = 0; i < 5; ++i) h.frame();
@@ -117,9 +113,9 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
   h.frame();
   h.frame();
   ASSERT_TRUE(h.app().preview->rendered());
-  EXPECT_TRUE(drawn(h, "check matched"));
-  EXPECT_TRUE(drawn(h, "style warning 2"));
-  EXPECT_TRUE(drawn(h, "link warning 0"));  // not https
+  EXPECT_TRUE(h.has_item("check matched"));
+  EXPECT_TRUE(h.has_item("style warning 2"));
+  EXPECT_TRUE(h.has_item("link warning 0"));  // not https
   const app::ItemRect save = *h.item_rect(text(Lang::En, TextKey::SavePng));
   h.platform.save_answers.push_back(std::nullopt);
   h.click(ImVec2(save.centre_x(), save.centre_y()));
@@ -129,8 +125,8 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
   h.app().design.payload = Payload::Text{"http://shop.example"};
   h.frame();
   h.frame();
-  EXPECT_TRUE(drawn(h, "check matched"));
-  EXPECT_FALSE(drawn(h, "link warning 0"));
+  EXPECT_TRUE(h.has_item("check matched"));
+  EXPECT_FALSE(h.has_item("link warning 0"));
 
   // A light code on a dark background is not found by the readers: the picture is shown with
   // the amber line and the warning, and every export button stays disabled.
@@ -139,8 +135,8 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
   h.frame();
   ASSERT_TRUE(h.app().preview->rendered());
   EXPECT_TRUE(h.app().preview->rendered()->generated.check.not_found());
-  EXPECT_TRUE(drawn(h, "check failed"));
-  EXPECT_TRUE(drawn(h, "style warning 0"));
+  EXPECT_TRUE(h.has_item("check failed"));
+  EXPECT_TRUE(h.has_item("style warning 0"));
   for (TextKey key : {TextKey::SavePng, TextKey::SaveSvg, TextKey::SaveEps, TextKey::CopyImage,
                       TextKey::SaveToMyCodes, TextKey::PrintIt}) {
     const app::ItemRect button = *h.item_rect(text(Lang::En, key));

@@ -17,18 +17,6 @@ std::string text(TextKey key) {
   return std::string(i18n::text(Lang::En, key));
 }
 
-ImVec2 centre_of(const testing::AppHarness& h, const std::string& label) {
-  const std::optional<app::ItemRect> rect = h.item_rect(label);
-  EXPECT_TRUE(rect.has_value()) << "not drawn: " << label;
-  if (!rect) return ImVec2(-100, -100);
-  return ImVec2(rect->centre_x(), rect->centre_y());
-}
-
-void click(AppHarness& h, const std::string& label) {
-  h.click(centre_of(h, label));
-  h.frame();
-}
-
 std::size_t stored_kits(AppHarness& h) {
   const auto stored = storage::read_library(storage::library_path(h.data_dir()));
   return std::holds_alternative<Library>(stored) ? std::get<Library>(stored).kits.size() : 0;
@@ -41,26 +29,26 @@ TEST(MakeStyle, PresetsTransparencyAndDots) {
   style.dots = Dots::Rounded;
   style.quiet_zone = 6;
 
-  click(h, text(TextKey::Transparent));
+  h.click(text(TextKey::Transparent));
   EXPECT_FALSE(style.bg.has_value());
-  click(h, "preset 3");
+  h.click("preset 3");
   EXPECT_EQ(style.fg, (Rgb{0x8A, 0x3C, 0x00}));
   EXPECT_EQ(style.bg, (Rgb{0xFF, 0xF6, 0xE3}));
   EXPECT_EQ(style.dots, Dots::Rounded);
   EXPECT_EQ(style.quiet_zone, 6u);
 
   // Ticking and unticking gives white, whatever colour was set before.
-  click(h, text(TextKey::Transparent));
-  click(h, text(TextKey::Transparent));
+  h.click(text(TextKey::Transparent));
+  h.click(text(TextKey::Transparent));
   EXPECT_EQ(style.bg, (Rgb{0xFF, 0xFF, 0xFF}));
 
-  click(h, text(TextKey::Circles));
+  h.click(text(TextKey::Circles));
   EXPECT_EQ(style.dots, Dots::Circle);
-  click(h, text(TextKey::RoundedCornerSquares));
+  h.click(text(TextKey::RoundedCornerSquares));
   EXPECT_TRUE(style.round_corners);
 
   for (std::size_t i = 0; i < app::COLOUR_PRESETS.size(); ++i) {
-    click(h, "preset " + std::to_string(i + 1));
+    h.click("preset " + std::to_string(i + 1));
     EXPECT_EQ(style.fg, app::COLOUR_PRESETS[i].fg);
     EXPECT_EQ(style.bg, app::COLOUR_PRESETS[i].bg);
   }
@@ -83,7 +71,7 @@ TEST(MakeStyle, MarginStaysBetweenOneAndEight) {
 
   // Dragging far to the right and far to the left stops at 8 and at 1.
   ImGuiIO& io = ImGui::GetIO();
-  const ImVec2 start = centre_of(h, "margin");
+  const ImVec2 start = h.centre_of("margin");
   for (const float distance : {-2000.0f, 4000.0f}) {
     io.MousePos = start;
     h.frame();
@@ -110,7 +98,7 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
   h.frame();
   h.app().design.style.fg = Rgb{1, 2, 3};
   h.app().kit_name = "   ";
-  click(h, text(TextKey::SaveAsKit));
+  h.click(text(TextKey::SaveAsKit));
   ASSERT_EQ(h.app().library.kits.size(), 3u);
   EXPECT_EQ(h.app().library.kits[2].name, "Brand kit 3");
   EXPECT_EQ(h.app().library.kits[2].style.fg, (Rgb{1, 2, 3}));
@@ -120,7 +108,7 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
   // The same name replaces that kit in place; Enter in the box saves as the button does.
   h.app().design.logo_png = std::vector<std::uint8_t>{9};
   h.app().design.style.fg = Rgb{4, 5, 6};
-  h.click(centre_of(h, "kit name"));
+  h.click(h.centre_of("kit name"));
   h.type("Shop");
   h.press(ImGui::GetIO().KeyMap[ImGuiKey_Enter]);
   ASSERT_EQ(h.app().library.kits.size(), 3u);
@@ -131,10 +119,10 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
 
   // A chip applies its kit's style and logo (none: the logo goes).
   h.frame();
-  click(h, "kit Cafe");
+  h.click("kit Cafe");
   EXPECT_EQ(h.app().design.style, Style{});
   EXPECT_FALSE(h.app().design.logo_png.has_value());
-  click(h, "kit Shop");
+  h.click("kit Shop");
   EXPECT_EQ(h.app().design.style.fg, (Rgb{4, 5, 6}));
   EXPECT_TRUE(h.app().design.logo_png.has_value());
 }
@@ -142,14 +130,14 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
 // Right-clicks a kit chip and picks Delete in its menu.
 void ask_to_delete(AppHarness& h, const std::string& kit) {
   ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = centre_of(h, "kit " + kit);
+  io.MousePos = h.centre_of("kit " + kit);
   h.frame();
   io.MouseDown[1] = true;
   h.frame();
   io.MouseDown[1] = false;
   h.frame();
   h.frame();
-  click(h, "kit menu delete");
+  h.click("kit menu delete");
 }
 
 TEST(MakeStyle, DeletingAKitAsksFirst) {
@@ -162,14 +150,14 @@ TEST(MakeStyle, DeletingAKitAsksFirst) {
   EXPECT_EQ(h.app().confirm_delete_kit, std::optional<std::size_t>(1));
   EXPECT_EQ(h.app().library.kits.size(), 2u);
 
-  click(h, "confirm " + text(TextKey::Cancel));
+  h.click("confirm " + text(TextKey::Cancel));
   EXPECT_FALSE(h.app().confirm_delete_kit.has_value());
   EXPECT_EQ(h.app().library.kits.size(), 2u);
   EXPECT_EQ(stored_kits(h), 2u);  // Cancel saves the library too
 
   ask_to_delete(h, "Cafe");
   EXPECT_EQ(h.app().confirm_delete_kit, std::optional<std::size_t>(0));
-  click(h, "confirm " + text(TextKey::Delete));
+  h.click("confirm " + text(TextKey::Delete));
   EXPECT_FALSE(h.app().confirm_delete_kit.has_value());
   ASSERT_EQ(h.app().library.kits.size(), 1u);
   EXPECT_EQ(h.app().library.kits[0].name, "Shop");
@@ -178,7 +166,7 @@ TEST(MakeStyle, DeletingAKitAsksFirst) {
   // An index past the end removes nothing.
   h.app().confirm_delete_kit = 5;
   h.frame();
-  click(h, "confirm " + text(TextKey::Delete));
+  h.click("confirm " + text(TextKey::Delete));
   EXPECT_EQ(h.app().library.kits.size(), 1u);
 }
 

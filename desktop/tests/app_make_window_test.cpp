@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 #include <thread>
 
 #include "oracles.hpp"
@@ -16,17 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program's own window: GTK's hidden leader window has the same name in lower case.
-std::string program_window() {
-  const testing::ToolResult search =
-      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") return id;
-  }
-  return {};
-}
-
 TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "zbarimg"}) {
     if (!testing::require_tool(tool)) return;
@@ -36,13 +24,8 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   testing::TempDir folder;
   std::filesystem::create_directories(folder / "home");
   std::filesystem::create_directories(folder / "data");
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + (folder / "home").string(),
-                                          "XDG_DATA_HOME=" + (folder / "data").string(),
-                                          "GSETTINGS_BACKEND=memory",
-                                          "NO_AT_BRIDGE=1",
-                                          "LANG=en_US.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const std::vector<std::string> environment =
+      testing::program_environment(xvfb, folder / "home", folder / "data");
   const pid_t program =
       testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
@@ -55,7 +38,8 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   } stop{program};
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  const std::string window = program_window();
+  const unsigned long found = testing::find_program_window(xvfb.display()).id;
+  const std::string window = found != 0 ? std::to_string(found) : std::string();
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(2s);  // past the splash
 
@@ -74,11 +58,7 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   EXPECT_EQ(testing::zbarimg_text(shot), address);
   const auto picture = core::decode_image(testing::read_bytes(shot));
   ASSERT_TRUE(picture.has_value());
-  std::size_t green = 0;
-  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
-    const std::uint8_t* p = &picture->pixels[i];
-    green += p[0] == 0x1F && p[1] == 0x8A && p[2] == 0x4C;
-  }
+  const std::size_t green = testing::ScreenColours(*picture).pixels(0x1F8A4C);
   EXPECT_GT(green, 200u) << "no \"Scans perfectly\" line in its green";
 }
 

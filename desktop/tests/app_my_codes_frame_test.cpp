@@ -47,12 +47,8 @@ void three_codes_shown(AppHarness& h) {
   h.frame();
 }
 
-std::optional<app::ItemRect> rect_of(const testing::AppHarness& h, const std::string& label) {
-  return h.item_rect(label);
-}
-
 void click(AppHarness& h, const std::string& label) {
-  const std::optional<app::ItemRect> rect = rect_of(h, label);
+  const std::optional<app::ItemRect> rect = h.item_rect(label);
   ASSERT_TRUE(rect.has_value()) << "not drawn: " << label;
   h.click(ImVec2(rect->centre_x(), rect->centre_y()));
   h.frame();
@@ -145,9 +141,9 @@ TEST(MyCodesFrame, CardsWrapOntoTheNextLineWhenTheWindowIsNarrow) {
   for (const Case& c : {Case{1180, false}, Case{620, true}}) {
     AppHarness h({}, ImVec2(c.width, 780));
     three_codes_shown(h);
-    const auto first = rect_of(h, "card 0 Open");
-    const auto second = rect_of(h, "card 1 Open");
-    const auto third = rect_of(h, "card 2 Open");
+    const auto first = h.item_rect("card 0 Open");
+    const auto second = h.item_rect("card 1 Open");
+    const auto third = h.item_rect("card 2 Open");
     ASSERT_TRUE(first && second && third);
     EXPECT_FLOAT_EQ(second->min_y, first->min_y) << c.width;
     EXPECT_GT(second->min_x, first->max_x) << c.width;
@@ -164,9 +160,9 @@ TEST(MyCodesFrame, ALineStartsBelowTheTallestCardOfTheLineBefore) {
   h.app().tab = Tab::MyCodes;
   h.frame();
   h.frame();
-  const auto tall = rect_of(h, "card 0 card");
-  const auto short_card = rect_of(h, "card 1 card");
-  const auto wrapped = rect_of(h, "card 2 card");
+  const auto tall = h.item_rect("card 0 card");
+  const auto short_card = h.item_rect("card 1 card");
+  const auto wrapped = h.item_rect("card 2 card");
   ASSERT_TRUE(tall && short_card && wrapped);
   EXPECT_LT(short_card->max_y, tall->max_y);
   EXPECT_GT(wrapped->min_y, tall->max_y);
@@ -294,7 +290,7 @@ TEST(MyCodesFrame, ACodeWithoutAPictureKeepsItsCardAndIsTriedAgain) {
   ASSERT_EQ(h.app().thumbnails.size(), 2u);
   EXPECT_FALSE(h.app().thumbnails[0].has_value());
   EXPECT_TRUE(h.app().thumbnails[1].has_value());
-  EXPECT_TRUE(rect_of(h, "card 0 Open").has_value());
+  EXPECT_TRUE(h.item_rect("card 0 Open").has_value());
   // Fixed in the library, it gets its picture on the next frame.
   h.app().library.codes[0].payload = Payload{Payload::Link{"https://fixed.example"}};
   h.frame();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,20 +25,6 @@ Design saved_link(const std::string& name, const std::string& url) {
   design.name = name;
   design.payload = Payload{Payload::Link{url}};
   return design;
-}
-
-// The window whose title is exactly "Quillfen" (xdotool ignores case, and GTK's hidden leader
-// window is called "quillfen"); 0 when none appeared.
-unsigned long find_program_window() {
-  const testing::ToolResult search =
-      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
-      return std::stoul(id);
-    }
-  }
-  return 0;
 }
 
 TEST(MyCodesWindow, ThreeSavedCodesShowAsCardsWhosePicturesScan) {
@@ -66,16 +51,13 @@ TEST(MyCodesWindow, ThreeSavedCodesShowAsCardsWhosePicturesScan) {
   ASSERT_TRUE(json.has_value()) << json.error();
   testing::write_text(quillfen_data / "codes.json", *json);
 
-  std::vector<std::string> environment = {
-      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory",  "NO_AT_BRIDGE=1",        "LANG=en_US.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const std::vector<std::string> environment = testing::program_environment(xvfb, home, data);
   const pid_t program =
       testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
 
-  const unsigned long window = find_program_window();
+  const unsigned long window = testing::find_program_window(xvfb.display()).id;
   std::vector<std::string> texts;
   std::filesystem::path shot = folder / "my-codes.png";
   if (window != 0) {

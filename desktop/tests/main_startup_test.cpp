@@ -176,12 +176,10 @@ TEST(MainStartupDeathTest, AnExceptionEscapingAThreadReachesThePanicHook) {
   testing::TempDir dir;
   // On Windows the death test runs this body again in a new process, which must log to the
   // first one's file: the path goes down through the environment.
-  const char* inherited = std::getenv("QUILLFEN_DEATH_TEST_LOG");
-  const std::string log_text = inherited != nullptr ? inherited : "";
-  const std::filesystem::path path =
-      inherited != nullptr ? std::filesystem::path(std::u8string(log_text.begin(), log_text.end()))
-                           : dir / "quillfen.log";
-  if (inherited == nullptr) {
+  const std::optional<std::filesystem::path> inherited =
+      testing::path_from_environment("QUILLFEN_DEATH_TEST_LOG");
+  const std::filesystem::path path = inherited.value_or(dir / "quillfen.log");
+  if (!inherited) {
     testing::set_environment("QUILLFEN_DEATH_TEST_LOG", testing::utf8_text(path));
   }
   EXPECT_DEATH(

@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,37 +29,13 @@ namespace quillfen {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::find_program_window;
+using testing::program_environment;
 using testing::spawn;
 using testing::wait_for;
 using testing::Xvfb;
 
 using testing::request_close;
-
-// The program's environment: its own display, home and data folder, and the tools' PATH.
-std::vector<std::string> program_environment(const Xvfb& xvfb, const std::filesystem::path& home,
-                                             const std::filesystem::path& data) {
-  std::vector<std::string> environment = {
-      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
-      "GSETTINGS_BACKEND=memory",  "NO_AT_BRIDGE=1",        "LANG=en_US.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  return environment;
-}
-
-// The program's window on the display named by DISPLAY, or 0. xdotool matches names without
-// regard to case, and GTK's hidden leader window is called "quillfen": keep the window whose
-// title is exactly "Quillfen".
-unsigned long find_program_window() {
-  const testing::ToolResult search =
-      testing::run_tool({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  unsigned long window = 0;
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"xdotool", "getwindowname", id}).out == "Quillfen\n") {
-      window = std::stoul(id);
-    }
-  }
-  return window;
-}
 
 TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
@@ -80,7 +54,7 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   ASSERT_GT(program, 0);
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  const unsigned long window = find_program_window();
+  const unsigned long window = find_program_window(xvfb.display()).id;
   ASSERT_NE(window, 0u);
   // The application id is the window's class.
   const testing::ToolResult by_class =
@@ -95,14 +69,9 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   ASSERT_EQ(import.exit_code, 0) << import.err;
   const auto picture = core::decode_image(testing::read_bytes(shot));
   ASSERT_TRUE(picture.has_value());
-  std::set<std::uint32_t> colours;
-  std::size_t accent_pixels = 0, cream_pixels = 0;
-  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
-    const std::uint8_t* p = &picture->pixels[i];
-    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-    if (p[0] == 0xD9 && p[1] == 0x82 && p[2] == 0x1A) ++accent_pixels;
-    if (p[0] == 0xFF && p[1] == 0xFA && p[2] == 0xF0) ++cream_pixels;
-  }
+  const testing::ScreenColours colours(*picture);
+  const std::size_t accent_pixels = colours.pixels(0xD9821A);
+  const std::size_t cream_pixels = colours.pixels(0xFFFAF0);
   EXPECT_GT(colours.size(), 50u) << "the screen looks blank";
   EXPECT_GT(accent_pixels, 500u) << "no open-tab button or product name in the accent colour";
   EXPECT_GT(cream_pixels, 100'000u) << "no panel in the window background colour";
@@ -144,7 +113,7 @@ TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
   const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
-  const unsigned long window = find_program_window();
+  const unsigned long window = find_program_window(xvfb.display()).id;
   ASSERT_NE(window, 0u);
 
   // Past the splash and the first sheet: nothing is pending any more.

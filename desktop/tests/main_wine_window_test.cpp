@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,15 +74,8 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   ASSERT_GT(program, 0);
 
   const std::string display = "DISPLAY=" + xvfb.display();
-  const testing::ToolResult search = testing::run_tool(
-      {"env", display, "timeout", "90", "xdotool", "search", "--sync", "--name", "^Quillfen$"});
-  unsigned long window = 0;
-  std::istringstream found(search.out);
-  for (std::string id; std::getline(found, id);) {
-    if (testing::run_tool({"env", display, "xdotool", "getwindowname", id}).out == "Quillfen\n") {
-      window = std::stoul(id);
-    }
-  }
+  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
+  const unsigned long window = search.id;
   if (window == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
   ASSERT_NE(window, 0u) << search.out << search.err;
 
@@ -96,11 +87,7 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   ASSERT_EQ(import.exit_code, 0) << import.err;
   const auto picture = core::decode_image(testing::read_bytes(shot));
   ASSERT_TRUE(picture.has_value());
-  std::set<std::uint32_t> colours;
-  for (std::size_t i = 0; i + 3 < picture->pixels.size(); i += 4) {
-    const std::uint8_t* p = &picture->pixels[i];
-    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
-  }
+  const testing::ScreenColours colours(*picture);
   EXPECT_GT(colours.size(), 50u) << "the screen looks blank";
 
   ASSERT_TRUE(request_close(xvfb.display(), window));

@@ -268,8 +268,7 @@ std::string environment_text(const char* name) {
 
 // The saver that the test below kills: run only as its child.
 TEST(Storage, DISABLED_SaverForTheKillTest) {
-  const std::string folder = environment_text("QUILLFEN_TEST_FOLDER");
-  const fs::path dir(std::u8string(folder.begin(), folder.end()));
+  const fs::path dir = testing::path_from_environment("QUILLFEN_TEST_FOLDER").value_or(fs::path());
   const std::vector<Library> libraries = killed_save_libraries();
   testing::write_text(dir / "ready", "saving");
   auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -283,13 +282,12 @@ TEST(Storage, KilledSavesNeverLeaveABrokenFile) {
   TempDir dir;
   const std::vector<Library> libraries = killed_save_libraries();
   ASSERT_TRUE(storage::save_library(dir.path(), libraries[0]).has_value());
-  const std::u8string folder = dir.path().u8string();
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> wait_us(0, 30000);
   for (int round = 0; round < 100; ++round) {
     fs::remove(dir / "ready");
     testing::ChildTest child("Storage.DISABLED_SaverForTheKillTest",
-                             {{"QUILLFEN_TEST_FOLDER", std::string(folder.begin(), folder.end())},
+                             {{"QUILLFEN_TEST_FOLDER", testing::utf8_text(dir.path())},
                               {"QUILLFEN_TEST_ROUND", std::to_string(round)}});
     ASSERT_TRUE(child.started());
     // The moment counts from the first save, not from the start of the process.

@@ -1,15 +1,23 @@
 #pragma once
-// A private X server for tests that need a real display, and small process helpers.
+// A private X server for tests that need a real display, the built program's window on it, and
+// small process helpers.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "oracles.hpp"
 
 extern char** environ;
 
@@ -69,6 +77,65 @@ class Xvfb {
  private:
   pid_t pid_ = -1;
   std::string display_;
+};
+
+// The built program's environment: its own display, home and data folder, and the tools' PATH.
+inline std::vector<std::string> program_environment(const Xvfb& xvfb,
+                                                    const std::filesystem::path& home,
+                                                    const std::filesystem::path& data) {
+  std::vector<std::string> environment = {
+      "DISPLAY=" + xvfb.display(), "HOME=" + home.string(), "XDG_DATA_HOME=" + data.string(),
+      "GSETTINGS_BACKEND=memory",  "NO_AT_BRIDGE=1",        "LANG=en_US.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  return environment;
+}
+
+// The program's window as the search for it ended: its id, 0 when none appeared, and what
+// xdotool printed, for a failure message.
+struct ProgramWindow {
+  unsigned long id = 0;
+  std::string out;
+  std::string err;
+};
+
+// The program's window on the display, waited for up to `seconds`. xdotool matches names without
+// regard to case, and GTK's hidden leader window is called "quillfen": the window kept is the one
+// whose title is exactly "Quillfen".
+inline ProgramWindow find_program_window(const std::string& display, int seconds = 20) {
+  const std::string variable = "DISPLAY=" + display;
+  const ToolResult search = run_tool({"env", variable, "timeout", std::to_string(seconds),
+                                      "xdotool", "search", "--sync", "--name", "^Quillfen$"});
+  ProgramWindow window{0, search.out, search.err};
+  std::istringstream found(search.out);
+  for (std::string id; std::getline(found, id);) {
+    if (run_tool({"env", variable, "xdotool", "getwindowname", id}).out == "Quillfen\n") {
+      window.id = std::stoul(id);
+      break;
+    }
+  }
+  return window;
+}
+
+// The colours of an RGBA picture (a screenshot), as 0xRRGGBB, with how many pixels have each.
+class ScreenColours {
+ public:
+  template <class Picture>
+  explicit ScreenColours(const Picture& picture) {
+    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+      const std::uint8_t* p = &picture.pixels[i];
+      ++counts_[std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]];
+    }
+  }
+  // How many different colours there are.
+  std::size_t size() const { return counts_.size(); }
+  // How many pixels have this colour.
+  std::size_t pixels(std::uint32_t rgb) const {
+    const auto found = counts_.find(rgb);
+    return found != counts_.end() ? found->second : 0;
+  }
+
+ private:
+  std::unordered_map<std::uint32_t, std::size_t> counts_;
 };
 
 }  // namespace quillfen::testing

@@ -3,6 +3,12 @@
 #   sources_init DIR        lists for bookworm and trixie under DIR/apt
 #   source_version PKG SUITE  prints the archive's version of a source package
 #   source_fetch PKG SUITE DEST  downloads the package's files into DEST
+# and zxing_options, the zxing-cpp build options that the Linux and the Windows builds share, so
+# that both programs read codes alike.
+
+zxing_options=(-DZXING_READERS=ON -DZXING_WRITERS=OFF -DZXING_EXAMPLES=OFF
+  -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF -DZXING_PYTHON_MODULE=OFF -DZXING_C_API=OFF
+  -DZXING_DEPENDENCIES=LOCAL)
 
 sources_apt_options() {
   local apt=$sources_dir/apt

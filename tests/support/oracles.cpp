@@ -92,8 +92,7 @@ std::string unix_text(const std::string& text) {
 }
 
 std::string unix_path(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return unix_text(std::string(utf8.begin(), utf8.end()));
+  return unix_text(utf8_text(path));
 }
 
 std::string shell_quoted(const std::string& text) {
@@ -257,6 +256,13 @@ bool unset_environment(const std::string& name) {
   return unsetenv(name.c_str()) == 0;
 }
 #endif
+
+std::optional<std::filesystem::path> path_from_environment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  const std::string text = value;
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 #ifdef _WIN32
 ChildTest::ChildTest(const std::string& test_name,

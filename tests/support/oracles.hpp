@@ -46,6 +46,9 @@ std::optional<std::string> zbarimg_text(const std::filesystem::path& picture);
 // Sets or removes a variable of this process's environment; false when that failed.
 bool set_environment(const std::string& name, const std::string& value);
 bool unset_environment(const std::string& name);
+// The path that a variable of this process's environment holds as UTF-8 text (as utf8_text
+// gives it, to set_environment or a ChildTest); none when the variable is not set.
+std::optional<std::filesystem::path> path_from_environment(const std::string& name);
 
 // This test program started once more to run one test of its own (a DISABLED_ one is fine), with
 // the given variables added to its environment: the stand-in for fork() where there is none.

@@ -26,6 +26,15 @@
 #include "storage/durable_file.hpp"
 
 namespace quillfen::app::batch {
+
+Design design_of(const Job& job, const RowJob& row) {
+  Design design;
+  design.payload = row.payload;
+  design.style = job.style;
+  design.logo_png = job.logo;
+  return design;
+}
+
 namespace {
 
 constexpr std::uint32_t ZIP_PICTURE_PX = 1200;
@@ -34,14 +43,6 @@ constexpr std::string_view PDF_TITLE = "Quillfen batch";
 // The error text of a row that cannot be generated: its name and the error's debug form.
 std::string row_failure(const RowJob& row, const RenderError& error) {
   return row.name + ": " + error.debug_text();
-}
-
-Design design_of(const Job& job, const RowJob& row) {
-  Design design;
-  design.payload = row.payload;
-  design.style = job.style;
-  design.logo_png = job.logo;
-  return design;
 }
 
 // The pictures alive at once in PDF mode are held to about this many bytes: for each page in

@@ -14,6 +14,7 @@
 #include "app/batch_job.hpp"
 #include "payload.hpp"
 #include "print.hpp"
+#include "records.hpp"
 #include "render.hpp"
 
 namespace quillfen::app::batch {
@@ -40,6 +41,9 @@ struct Job {
   std::shared_ptr<std::atomic<std::uint64_t>> progress;
   std::shared_ptr<BatchChannel> channel;
 };
+
+// The design a row's code is made from: its payload with the job's style and logo.
+Design design_of(const Job& job, const RowJob& row);
 
 // Runs the whole batch and sends exactly one message, the written path or an error text, then
 // closes the channel. Never throws: a fault inside is logged and reported as
