@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -229,6 +230,25 @@ TEST(CorePictures, EncodePngRoundTripsAndIsReadByOtherTools) {
     EXPECT_EQ(info.exit_code, 0) << info.err;
     EXPECT_EQ(info.out, "7 5");
   }
+}
+
+// Print sheets carry their density (11,811 pixels a metre is 300 dpi); code pictures none.
+TEST(CorePictures, EncodePngWithADensityTellsReadersThePrintSize) {
+  const auto image = solid(7, 5, {10, 200, 30, 128});
+  const Bytes plain = core::encode_png(image);
+  const Bytes sheet = core::encode_png(image, 11'811);
+  const std::string_view chunk = "pHYs";
+  EXPECT_EQ(std::search(plain.begin(), plain.end(), chunk.begin(), chunk.end()), plain.end());
+  EXPECT_EQ(core::decode_image(sheet), image);
+
+  testing::TempDir dir;
+  testing::write_bytes(dir / "sheet.png", sheet);
+  if (!testing::require_tool("identify")) return;
+  const auto info = testing::run_tool({"identify", "-units", "PixelsPerInch", "-format",
+                                       "%w %h %x %y", (dir / "sheet.png").string()});
+  EXPECT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_EQ(info.err, "");
+  EXPECT_EQ(info.out, "7 5 300 300");
 }
 
 TEST(CorePictures, EncodePngGivesTheSameBytesAsSizingFirstThenWriting) {
