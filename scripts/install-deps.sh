@@ -12,7 +12,7 @@ windows_packages=(cmake ninja-build pkg-config dpkg-dev ca-certificates g++-ming
   libz-mingw-w64-dev nasm autoconf automake libtool autopoint gettext make wine wine64 xvfb xauth
   x11-apps x11-utils imagemagick xdotool)
 test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zbar-tools qpdf
-  poppler-utils unzip ghostscript librsvg2-bin python3 locales
+  poppler-utils unzip ghostscript librsvg2-bin inkscape python3 locales
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev clang-format-14)
 # Only for scripts/bench-peers.sh: other QR encoders timed beside the program, and GNU time.
 peer_packages=(qrencode zint time)

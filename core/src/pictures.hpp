@@ -39,6 +39,9 @@ std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
 // The same from a picture already decoded: the same bytes as from its file.
 std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(RgbaBitmap image);
 std::vector<std::uint8_t> encode_png(const RgbaBitmap& image);
+// The same PNG with a pHYs chunk that gives its pixel density, so that viewers and printers
+// print it at its size (print sheets).
+std::vector<std::uint8_t> encode_png(const RgbaBitmap& image, std::uint32_t pixels_per_metre);
 
 }  // namespace core
 }  // namespace quillfen

@@ -64,6 +64,9 @@ struct PdfPage {
 
 namespace print {
 
+// Pages are drawn at 300 dots per inch: 11,811 pixels a metre, as a PNG's pHYs chunk says it.
+inline constexpr std::uint32_t PAGE_PIXELS_PER_METRE = 11'811;
+
 // Where page drawing lands: a whole page picture, or a band of its rows when a page is drawn a
 // band at a time. Coordinates are always the page's, and whatever falls outside the rows held
 // is left out, so a band gets exactly those rows of the whole page.

@@ -130,7 +130,7 @@ const Foreign foreign_texts[] = {
     {"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ada\r\n  Lovelace\r\nTEL;TYPE=WORK,VOICE:+44 1\r\n"
      "item1.EMAIL;TYPE=INTERNET:x@y.z\r\nemail;type=HOME:ada@example.org\r\n"
      "ORG:Engines;Research\r\nADR;TYPE=HOME:;;1 Road;Town; ;AB1;UK\r\nEND:VCARD",
-     Payload::Contact{"Ada Lovelace", "Engines Research", "", "+44 1", "ada@example.org", "",
+     Payload::Contact{"Ada Lovelace", "Engines Research", "", "+44 1", "x@y.z", "",
                       "1 Road, Town, AB1, UK", ""}},
     {"BEGIN:VCARD\nN:Lovelace;Ada;;;\nEND:VCARD",
      Payload::Contact{"Ada Lovelace", "", "", "", "", "", "", ""}},
@@ -220,6 +220,78 @@ const Foreign foreign_texts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ParseForeign, ::testing::ValuesIn(foreign_texts));
 
+// Cards, calendars and links as phones and calendar programs export them (RFC 6350, RFC 5545,
+// RFC 6068, RFC 5724), and neighbours that must read as before.
+const Foreign exported_texts[] = {
+    // Grouped properties: a phone's contact export.
+    {"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nitem1.EMAIL;type=INTERNET:jane@example.com\r\n"
+     "item1.X-ABLabel:_$!<Other>!$_\r\nitem2.TEL:+1 555 0100\r\n"
+     "item3.ADR;type=HOME:;;1 Main St;Springfield;;12345;USA\r\nitem4.URL:https://jane.example/\r\n"
+     "END:VCARD",
+     Payload::Contact{"Jane Doe", "", "", "+1 555 0100", "jane@example.com",
+                      "https://jane.example/", "1 Main St, Springfield, 12345, USA", ""}},
+    {"BEGIN:VCARD\nFN:Ann\nA-1.TEL;VALUE=uri:tel:+1-555\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "+1-555", "", "", "", ""}},
+    // A '.' that follows no group name stays part of the name.
+    {"BEGIN:VCARD\nFN:Ann\n.EMAIL:a@example.org\nx_y.EMAIL:b@example.org\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "", "", "", "", ""}},
+    // Quoted parameter values hold ':' and ';'; they lose their quotes.
+    {"BEGIN:VCARD\nFN:Ann\nADR;LABEL=\"Suite 2: 1 Main St; Town\":;;1 Main St;Town;;;\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "", "", "", "1 Main St, Town", ""}},
+    {"BEGIN:VCARD\nFN:Ann\nTEL;TYPE=\"cell\";VALUE=\"uri\":tel:+1-555\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "+1-555", "", "", "", ""}},
+    {"BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=\"UTF-8\";ENCODING=\"QUOTED-PRINTABLE\":J=C3=BCrgen\n"
+     "END:VCARD",
+     Payload::Contact{"J\u00FCrgen", "", "", "", "", "", "", ""}},
+    {"BEGIN:VCARD\nFN:Ann\nNOTE:say \"a:b\" twice\nEND:VCARD",
+     Payload::Contact{"Ann", "", "", "", "", "", "", "say \"a:b\" twice"}},
+    // A calendar program's export: a time zone with its own 1970 start, an alarm with its own
+    // text, and a TZID in quotes. Times with a TZID stay as written.
+    {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:(UTC-03:00) Brasilia\r\n"
+     "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:-0300\r\nTZOFFSETTO:-0300\r\n"
+     "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+     "DTSTART;TZID=\"(UTC-03:00) Brasilia\":20170511T100000\r\n"
+     "DTEND;TZID=\"(UTC-03:00) Brasilia\":20170511T113000\r\nSUMMARY:Reuni\u00E3o\r\n"
+     "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:This is an event reminder\r\n"
+     "TRIGGER:-P0DT0H15M0S\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR",
+     Payload::Event{"Reuni\u00E3o", "", "2017-05-11", "10:00", "2017-05-11", "11:30", ""}},
+    {"BEGIN:VEVENT\nSUMMARY:Tea\nBEGIN:VALARM\nDESCRIPTION:Reminder\nEND:VALARM\n"
+     "DESCRIPTION:Bring cake\nEND:VEVENT",
+     Payload::Event{"Tea", "", "", "", "", "", "Bring cake"}},
+    {"BEGIN:VEVENT\nBEGIN:X-PLACE\nLOCATION:Inner\nEND:X-PLACE\nLOCATION:Hall\nEND:VEVENT",
+     Payload::Event{"", "Hall", "", "", "", "", ""}},
+    // An alarm left open ends with its event; a stray END is passed over.
+    {"BEGIN:VEVENT\nSUMMARY:Tea\nBEGIN:VALARM\nDESCRIPTION:Reminder\nEND:VEVENT\n"
+     "DESCRIPTION:After\n",
+     Payload::Event{"Tea", "", "", "", "", "", ""}},
+    {"BEGIN:VEVENT\nEND:VALARM\nSUMMARY:Tea\nEND:VEVENT",
+     Payload::Event{"Tea", "", "", "", "", "", ""}},
+    // Several events: the first occurrence of each property still wins.
+    {"BEGIN:VEVENT\nSUMMARY:One\nEND:VEVENT\nBEGIN:VEVENT\nSUMMARY:Two\nLOCATION:There\n"
+     "END:VEVENT",
+     Payload::Event{"One", "There", "", "", "", "", ""}},
+    // A quote left open: the value starts at the first ':' after the name.
+    {"BEGIN:VEVENT\nDTSTART;TZID=\"Brasilia:20170511T100000\nEND:VEVENT",
+     Payload::Event{"", "", "2017-05-11", "10:00", "", "", ""}},
+    // "begin:vevent" inside a line opens nothing: the whole text is read as before.
+    {"SUMMARY:Notes on BEGIN:VEVENT",
+     Payload::Event{"Notes on BEGIN:VEVENT", "", "", "", "", "", ""}},
+    // Addresses in the query of a mailto: link.
+    {"mailto:?to=a@example.com", Payload::Email{"a@example.com", "", ""}},
+    {"MAILTO:?subject=Hi&TO=ann%40example.org&to=bob@example.org",
+     Payload::Email{"ann@example.org", "Hi", ""}},
+    {"mailto:ann+shop@example.org?to=bob@example.org",
+     Payload::Email{"ann+shop@example.org", "", ""}},
+    {"mailto:?to=ann+shop@example.org", Payload::Email{"ann+shop@example.org", "", ""}},
+    {"mailto:?subject=Hi", Payload::Email{"", "Hi", ""}},
+    // Parameters after the number of an sms: link.
+    {"sms:+15551212;via=999333", Payload::Sms{"+15551212", ""}},
+    {"sms:+15551212;via=999333?body=Hi%21", Payload::Sms{"+15551212", "Hi!"}},
+    {"sms:+15551212:Call me; thanks", Payload::Sms{"+15551212", "Call me; thanks"}},
+    {"SMSTO:+15551212:a;b", Payload::Sms{"+15551212", "a;b"}},
+};
+INSTANTIATE_TEST_SUITE_P(Exports, ParseForeign, ::testing::ValuesIn(exported_texts));
+
 // Offsets as the desktop asks the system for them: per moment, so daylight saving time is the
 // caller's.
 inspect::LocalOffset fixed(std::int32_t minutes) {
@@ -273,6 +345,10 @@ TEST(ParseEvent, UtcTimesBecomeLocalTimesWithTheCallersOffset) {
        "BEGIN:VEVENT\nDTSTART:20080504T223456Z\nDURATION:PT2H\nEND:VEVENT",
        fixed(120),
        {"", "", "2008-05-05", "00:34", "2008-05-05", "02:34", ""}},
+      {"a time with a TZID stays as written",
+       "BEGIN:VEVENT\nDTSTART;TZID=\"(UTC-03:00) Brasilia\":20170511T100000\nEND:VEVENT",
+       fixed(120),
+       {"", "", "2017-05-11", "10:00", "", "", ""}},
       {"not a time in the basic form",
        "BEGIN:VEVENT\nDTSTART:20080504T12Z\nEND:VEVENT",
        fixed(120),

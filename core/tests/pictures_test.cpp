@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,6 +15,12 @@
 #include "records.hpp"
 #include "render.hpp"
 #include "render_support.hpp"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace quillfen {
 namespace {
@@ -52,6 +61,47 @@ void put_be32(Bytes& bytes, std::size_t at, std::uint32_t value) {
 void put_le(Bytes& bytes, std::size_t at, std::uint32_t value, int count) {
   for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
+
+// One PNG chunk: length, type, data and checksum.
+Bytes png_chunk(std::string_view type, const Bytes& data) {
+  Bytes chunk(8);
+  put_be32(chunk, 0, static_cast<std::uint32_t>(data.size()));
+  std::copy(type.begin(), type.end(), chunk.begin() + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  chunk.resize(chunk.size() + 4);
+  const auto crc = crc32(0, chunk.data() + 4, static_cast<uInt>(4 + data.size()));
+  put_be32(chunk, chunk.size() - 4, static_cast<std::uint32_t>(crc));
+  return chunk;
+}
+
+Bytes zlib_compressed(const Bytes& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  Bytes out(size);
+  EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9), Z_OK);
+  out.resize(size);
+  return out;
+}
+
+#ifndef _WIN32
+struct ChildRun {
+  bool ok = false;
+  std::int64_t memory_growth = 0;  // bytes: the child's peak resident memory beyond its start
+};
+
+// Runs `work` in a child process: whether it returned true, and how much more memory than the
+// child started with it held at its peak.
+ChildRun in_child(const std::function<bool()>& work) {
+  std::int64_t pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  const pid_t child = fork();
+  if (child == 0) _exit(work() ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return {};
+  return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
+          std::int64_t{usage.ru_maxrss} * 1024 - resident * sysconf(_SC_PAGESIZE)};
+}
+#endif
 
 TEST(CorePictures, DecodesEveryReadableFormat) {
   auto reference = core::decode_image(data("gradient-40x30.png"));
@@ -196,6 +246,53 @@ TEST(CorePictures, HeadersClaimingHugeSizesAreRefusedBeforeDecoding) {
   }
 }
 
+// A chunk length is only a claim until the chunk is read: what the PNG decoder holds must
+// follow the picture and the file, not the lengths and text sizes they declare.
+TEST(CorePictures, DeclaredChunkSizesDoNotDriveMemory) {
+  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const Bytes header = png_chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0});
+  const Bytes picture = png_chunk("IDAT", zlib_compressed({0, 0x11, 0x22, 0x33, 0xFF}));
+  const Bytes end = png_chunk("IEND", {});
+  // A complete 1 x 1 picture behind 60 compressed texts that each inflate to 4 MiB.
+  Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+  const Bytes inflated = zlib_compressed(Bytes(4u << 20, 'a'));
+  text.insert(text.end(), inflated.begin(), inflated.end());
+  const Bytes text_chunk = png_chunk("zTXt", text);
+  Bytes many_texts = signature;
+  many_texts.insert(many_texts.end(), header.begin(), header.end());
+  for (int i = 0; i < 60; ++i)
+    many_texts.insert(many_texts.end(), text_chunk.begin(), text_chunk.end());
+  many_texts.insert(many_texts.end(), picture.begin(), picture.end());
+  many_texts.insert(many_texts.end(), end.begin(), end.end());
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool decodes;
+  };
+  const Case cases[] = {
+      // 61 bytes: a tEXt chunk that declares 2 GiB - 1 bytes and holds 20.
+      {"2 GiB text", data("../fuzz/regressions/decode_image/png-text-chunk-of-2gib.png"), false},
+      // 114 bytes: a zTXt chunk that declares 1.5 GiB, over a complete picture.
+      {"1.5 GiB compressed text",
+       data("../fuzz/regressions/decode_image/png-compressed-text-of-1.5gib.png"), false},
+      {"texts inflating to 240 MiB", many_texts, true},
+  };
+  for (const Case& c : cases) {
+    const auto result = core::decode_image(c.bytes);
+    ASSERT_EQ(result.has_value(), c.decodes) << c.what;
+    if (result) {
+      EXPECT_EQ(pixel(*result, 0, 0), (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, 0xFF}));
+    }
+#ifndef _WIN32
+    const ChildRun run =
+        in_child([&] { return core::decode_image(c.bytes).has_value() == c.decodes; });
+    EXPECT_TRUE(run.ok) << c.what;
+    EXPECT_LT(run.memory_growth, std::int64_t{64} << 20) << c.what;
+#endif
+  }
+}
+
 TEST(CorePictures, SideLimitIs8192) {
   EXPECT_FALSE(core::decode_image(core::encode_png(solid(9000, 10, {0, 0, 0, 255}))));
   EXPECT_FALSE(core::decode_image(core::encode_png(solid(10, 8193, {0, 0, 0, 255}))));
@@ -229,6 +326,25 @@ TEST(CorePictures, EncodePngRoundTripsAndIsReadByOtherTools) {
     EXPECT_EQ(info.exit_code, 0) << info.err;
     EXPECT_EQ(info.out, "7 5");
   }
+}
+
+// Print sheets carry their density (11,811 pixels a metre is 300 dpi); code pictures none.
+TEST(CorePictures, EncodePngWithADensityTellsReadersThePrintSize) {
+  const auto image = solid(7, 5, {10, 200, 30, 128});
+  const Bytes plain = core::encode_png(image);
+  const Bytes sheet = core::encode_png(image, 11'811);
+  const std::string_view chunk = "pHYs";
+  EXPECT_EQ(std::search(plain.begin(), plain.end(), chunk.begin(), chunk.end()), plain.end());
+  EXPECT_EQ(core::decode_image(sheet), image);
+
+  testing::TempDir dir;
+  testing::write_bytes(dir / "sheet.png", sheet);
+  if (!testing::require_tool("identify")) return;
+  const auto info = testing::run_tool({"identify", "-units", "PixelsPerInch", "-format",
+                                       "%w %h %x %y", (dir / "sheet.png").string()});
+  EXPECT_EQ(info.exit_code, 0) << info.err;
+  EXPECT_EQ(info.err, "");
+  EXPECT_EQ(info.out, "7 5 300 300");
 }
 
 TEST(CorePictures, EncodePngGivesTheSameBytesAsSizingFirstThenWriting) {

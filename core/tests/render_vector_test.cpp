@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "oracles.hpp"
+#include "pictures.hpp"
 #include "render.hpp"
 #include "render_support.hpp"
 
@@ -111,8 +113,13 @@ TEST(WriteSvg, LogoPlateAndImage) {
       "<rect x=\"([0-9.]+)\" y=\"\\1\" width=\"([0-9.]+)\" height=\"\\2\" rx=\"([0-9.]+)\" "
       "fill=\"#ffffff\"/><image x=\"([0-9.]+)\" y=\"\\4\" width=\"([0-9.]+)\" height=\"\\5\" "
       "preserveAspectRatio=\"xMidYMid meet\" "
-      "href=\"data:image/png;base64,AQID\\+g==\"/>\n</svg>\n$");
+      "href=\"data:image/png;base64,AQID\\+g==\" "
+      "xlink:href=\"data:image/png;base64,AQID\\+g==\"/>\n</svg>\n$");
   ASSERT_TRUE(std::regex_search(svg, found, plate)) << svg;
+  EXPECT_TRUE(
+      svg.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 29 29\""))
+      << svg;
   // q = 4, M = 29: box 0.84 * 0.22 * 29, plate 1.16 of it, both centred.
   EXPECT_NEAR(std::stod(found[5]), 5.3592, 1e-4);
   EXPECT_NEAR(std::stod(found[2]), 6.21667, 1e-4);
@@ -123,6 +130,36 @@ TEST(WriteSvg, LogoPlateAndImage) {
   style.bg = Rgb{1, 2, 3};
   EXPECT_NE(write_svg(uniform_matrix(21, false), style, png).find("fill=\"#010203\"/><image"),
             std::string::npos);
+}
+
+// SVG 2 readers (rsvg-convert) take the logo from href, SVG 1.1 readers (Inkscape 1.2) only from
+// xlink:href: both must draw it, so the middle of the code shows the logo's colour.
+TEST(WriteSvg, LogoIsDrawnBySvg1AndSvg2Readers) {
+  if (!testing::require_tool("rsvg-convert") || !testing::require_tool("inkscape")) return;
+  testing::TempDir dir;
+  const auto matrix = qr_matrix(scan_text, true);
+  ASSERT_TRUE(matrix.has_value());
+  const Rgb red{220, 30, 40};
+  const auto logo_png = png_bytes(flat_logo(64, 64, red));
+  testing::write_text(dir / "code.svg", write_svg(*matrix, black_on_white, std::span(logo_png)));
+  const std::string svg = (dir / "code.svg").string(), out = (dir / "code.png").string();
+  const std::vector<std::vector<std::string>> readers = {
+      {"rsvg-convert", "-w", "290", "-o", out, svg},
+      {"inkscape", "--export-type=png", "--export-filename=" + out, "-w", "290", svg},
+  };
+  for (const auto& reader : readers) {
+    std::filesystem::remove(out);
+    const auto run = testing::run_tool(reader);
+    ASSERT_EQ(run.exit_code, 0) << reader[0] << ": " << run.err;
+    const auto picture = core::decode_image(testing::read_bytes(out));
+    ASSERT_TRUE(picture.has_value()) << reader[0];
+    const std::uint8_t* middle =
+        &picture
+             ->pixels[(std::size_t{picture->height / 2} * picture->width + picture->width / 2) * 4];
+    EXPECT_NEAR(middle[0], red.r, 8) << reader[0];
+    EXPECT_NEAR(middle[1], red.g, 8) << reader[0];
+    EXPECT_NEAR(middle[2], red.b, 8) << reader[0];
+  }
 }
 
 const std::string eps_head =

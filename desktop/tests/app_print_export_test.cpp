@@ -114,6 +114,17 @@ TEST(AppPrintExport, PngSheetIsTheFullPage) {
     EXPECT_EQ(picture->width, c.width);
     EXPECT_EQ(picture->height, c.height);
     EXPECT_EQ(picture->pixels, print::to_rgba(pages->front()).pixels);
+
+    // Saved as the user saves it, the file tells viewers and printers its 300 dpi.
+    TempDir dir;
+    h.platform.save_answers.push_back(dir / "sheet.png");
+    app.export_sheet(false, 0);
+    if (!testing::require_tool("identify")) return;
+    const testing::ToolResult info =
+        testing::run_tool({"identify", "-units", "PixelsPerInch", "-format", "%w %h %x %y",
+                           (dir / "sheet.png").string()});
+    EXPECT_EQ(info.err, "");
+    EXPECT_EQ(info.out, std::to_string(c.width) + " " + std::to_string(c.height) + " 300 300");
   }
 }
 

@@ -75,6 +75,42 @@ TEST(ScanFlow, UtcEventTimesAreShownAndCopiedInTheComputersLocalTime) {
       << *copy;
 }
 
+// A phone's contact export and a calendar program's event, scanned from pictures: every field
+// reaches the card and the copy, and nothing comes from the time zone or the alarm.
+TEST(ScanFlow, ExportedCardsAndCalendarsKeepTheirFields) {
+  AppHarness h;
+  h.skip_splash();
+  struct Case {
+    const char* text;
+    Payload read;
+  };
+  const Case cases[] = {
+      {"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nitem1.EMAIL;type=INTERNET:jane@example.com\r\n"
+       "item2.TEL;type=CELL:+1 555 0100\r\nitem3.ADR;type=HOME:;;1 Main St;Springfield;;12345;\r\n"
+       "item4.URL:https://jane.example/\r\nEND:VCARD",
+       Payload::Contact{"Jane Doe", "", "", "+1 555 0100", "jane@example.com",
+                        "https://jane.example/", "1 Main St, Springfield, 12345", ""}},
+      {"BEGIN:VCALENDAR\r\nBEGIN:VTIMEZONE\r\nTZID:(UTC-03:00) Brasilia\r\nBEGIN:STANDARD\r\n"
+       "DTSTART:19700101T000000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+       "DTSTART;TZID=\"(UTC-03:00) Brasilia\":20170511T100000\r\nSUMMARY:Review\r\n"
+       "BEGIN:VALARM\r\nDESCRIPTION:This is an event reminder\r\nEND:VALARM\r\nEND:VEVENT\r\n"
+       "END:VCALENDAR",
+       Payload::Event{"Review", "", "2017-05-11", "10:00", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    Design design;
+    design.payload = Payload::Text{c.text};
+    const auto generated = core::generate(design, 600);
+    ASSERT_TRUE(generated.has_value());
+    h.platform.open_answers.push_back(write_picture(h, "export.png", generated->image));
+    h.app().open_picture(h.now());
+    ASSERT_EQ(h.app().scan_results.size(), 1u) << c.text;
+    EXPECT_EQ(h.app().scan_results[0].payload, c.read) << c.text;
+    h.app().make_copy_of_scan(0);
+    EXPECT_EQ(h.app().design.payload, c.read) << c.text;
+  }
+}
+
 TEST(ScanFlow, OpenPictureAsksForOneImageAndShowsItsCode) {
   AppHarness h;
   h.skip_splash();

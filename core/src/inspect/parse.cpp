@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -130,6 +131,7 @@ Payload read_email(std::string_view t) {
   // An address holds no blanks, while '+' is common in one (ann+shop@example.org) and the
   // encoder writes it as it stands.
   email.to = percent_decode(rest.substr(0, std::min(question, rest.size())), false);
+  std::optional<std::string> to_field;
   if (question != std::string_view::npos) {
     for (std::string_view piece : split(rest.substr(question + 1), '&')) {
       const std::size_t equals = piece.find('=');
@@ -137,8 +139,12 @@ Payload read_email(std::string_view t) {
       const std::string key = text::ascii_lower(piece.substr(0, equals));
       if (key == "subject") email.subject = percent_decode(piece.substr(equals + 1));
       if (key == "body") email.body = percent_decode(piece.substr(equals + 1));
+      if (key == "to" && !to_field) to_field = percent_decode(piece.substr(equals + 1), false);
     }
   }
+  // "mailto:?to=ann@example.org" names its address in the query instead (the first one, when
+  // there are several: the code holds one address).
+  if (trim(email.to).empty() && to_field) email.to = std::move(*to_field);
   return email;
 }
 
@@ -163,6 +169,8 @@ Payload read_sms(std::string_view t, bool sms_link) {
     }
     number_part = number_part.substr(0, question);
   }
+  // An sms: link may give parameters after its number ("sms:+15551212;via=999333").
+  if (sms_link) number_part = before(number_part, ";");
   sms.number = std::string(number_part);
   return sms;
 }
@@ -184,25 +192,79 @@ std::string unescape(std::string_view value) {
   return out;
 }
 
-// The parameters of a content line ("TYPE=CELL;CHARSET=UTF-8"): after its name, before ':'.
+// The pieces of `text` between its separators outside double quotes.
+std::vector<std::string_view> split_outside_quotes(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  bool quoted = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      quoted = !quoted;
+    } else if (text[i] == separator && !quoted) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// Where the value of a content line starts, less one: its first ':' outside the double quotes
+// of a parameter value, which may hold ':' and ';' (TZID="(UTC-03:00) Brasilia"). A quote left
+// open takes the first ':' after the name. None without a ':'.
+std::size_t value_colon(std::string_view line) {
+  const std::size_t name_end = line.find_first_of(";:");
+  if (name_end == std::string_view::npos || line[name_end] == ':') return name_end;
+  bool quoted = false;
+  for (std::size_t i = name_end; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      quoted = !quoted;
+    } else if (line[i] == ':' && !quoted) {
+      return i;
+    }
+  }
+  return line.find(':', name_end);
+}
+
+// The parameters of a content line ("TYPE=CELL;CHARSET=UTF-8"): after its name, before the
+// value.
 std::string_view parameters_of(std::string_view line) {
-  const std::size_t colon = line.find(':');
+  const std::size_t colon = value_colon(line);
   const std::size_t semicolon = line.find(';');
   if (colon == std::string_view::npos || semicolon >= colon) return {};
   return line.substr(semicolon + 1, colon - semicolon - 1);
+}
+
+// A property name without its group ("item1.EMAIL" is EMAIL): a group is letters, digits and
+// '-' before a '.'.
+std::string_view without_group(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos || dot == 0) return name;
+  const std::string_view group = name.substr(0, dot);
+  const bool plain = std::all_of(group.begin(), group.end(),
+                                 [](char c) { return text::is_ascii_alphanumeric(c) || c == '-'; });
+  return plain ? name.substr(dot + 1) : name;
+}
+
+// A parameter value without the double quotes around it.
+std::string_view unquoted(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
 }
 
 // The value of the parameter with that (upper-case) name. vCard 2.1 also writes some values
 // alone ("TEL;CELL;QUOTED-PRINTABLE:"): a bare `bare_value` counts as the parameter's value.
 std::optional<std::string> parameter(std::string_view parameters, std::string_view name,
                                      std::string_view bare_value = {}) {
-  for (std::string_view piece : split(parameters, ';')) {
+  for (std::string_view piece : split_outside_quotes(parameters, ';')) {
     const std::string upper = text::ascii_upper(piece);
     const std::size_t equals = upper.find('=');
     if (equals == std::string::npos) {
       if (!bare_value.empty() && upper == bare_value) return upper;
     } else if (std::string_view(upper).substr(0, equals) == name) {
-      return std::string(piece.substr(equals + 1));
+      return std::string(unquoted(piece.substr(equals + 1)));
     }
   }
   return std::nullopt;
@@ -229,13 +291,15 @@ std::vector<std::string_view> structured_parts(std::string_view value) {
   return parts;
 }
 
-// vCard / iCalendar content lines: unfolded, named by the part before ':' and ';'.
+// vCard / iCalendar content lines: unfolded, named by the part before ':' and ';' (without a
+// group), each with the component it stands in.
 class ContentLines {
  public:
   struct Line {
     std::string name;        // ASCII upper case
     std::string parameters;  // as written
     std::string value;       // as written: escaped, perhaps quoted-printable
+    std::string component;   // the innermost BEGIN:… open at the line (ASCII upper case)
   };
 
   explicit ContentLines(std::string_view text) {
@@ -254,12 +318,38 @@ class ContentLines {
       }
       soft_break = lines.back().ends_with('=') && is_quoted_printable(parameters_of(lines.back()));
     }
+    std::vector<std::string> open;  // BEGIN … END nesting, outermost first
     for (const std::string& line : lines) {
-      const std::size_t colon = line.find(':');
+      const std::size_t colon = value_colon(line);
       if (colon == std::string::npos) continue;
-      std::string name = text::ascii_upper(line.substr(0, std::min(line.find(';'), colon)));
-      pairs_.push_back({std::move(name), std::string(parameters_of(line)), line.substr(colon + 1)});
+      std::string name = text::ascii_upper(
+          without_group(std::string_view(line).substr(0, std::min(line.find(';'), colon))));
+      std::string value = line.substr(colon + 1);
+      if (name == "BEGIN") {
+        open.push_back(text::ascii_upper(trim(value)));
+      } else if (name == "END") {
+        // An END closes its BEGIN and whatever was left open inside it; a stray one is passed
+        // over.
+        const auto begin = std::find(open.rbegin(), open.rend(), text::ascii_upper(trim(value)));
+        if (begin != open.rend()) open.erase(std::next(begin).base(), open.end());
+      }
+      std::string component = open.empty() ? std::string() : open.back();
+      pairs_.push_back({std::move(name), std::string(parameters_of(line)), std::move(value),
+                        std::move(component)});
     }
+  }
+
+  // Only the lines that stand directly in a `component` (ASCII upper case), none of those in
+  // components nested in it; all lines when no such component was opened.
+  ContentLines directly_in(std::string_view component) const {
+    ContentLines own;
+    for (const Line& line : pairs_) {
+      if (line.component == component) own.pairs_.push_back(line);
+    }
+    const bool opened = std::any_of(pairs_.begin(), pairs_.end(), [&](const Line& line) {
+      return line.name == "BEGIN" && text::ascii_upper(trim(line.value)) == component;
+    });
+    return opened ? own : *this;
   }
 
   // The first line with that name; none when there is none.
@@ -296,6 +386,8 @@ class ContentLines {
   }
 
  private:
+  ContentLines() = default;
+
   std::vector<Line> pairs_;
 };
 
@@ -423,7 +515,9 @@ std::pair<std::string, std::string> event_date_time(std::string_view value,
 }
 
 Payload read_event(std::string_view t, const LocalOffset& local_offset) {
-  const ContentLines lines(t);
+  // A calendar program's export also holds time zones (with their own DTSTART) and alarms
+  // (with their own DESCRIPTION): those are not the event's.
+  const ContentLines lines = ContentLines(t).directly_in("VEVENT");
   Payload::Event event;
   event.title = lines.get("SUMMARY");
   event.location = lines.get("LOCATION");

@@ -1,6 +1,8 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "pictures/decoders.hpp"
@@ -28,10 +30,48 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t length) {
 }
 void ignore_warning(png_structp, png_const_charp) {}
 
+// What libpng may allocate for itself while it reads one picture (row buffers, zlib, and the
+// ancillary chunks it reads and keeps), beside the picture decoded into our own buffer. A
+// declared chunk length is not backed by the file until it is read: a 61-byte file can declare
+// a 2 GiB text chunk. libpng only warns about a chunk over its per-chunk limit and still
+// allocates it, so the budget below is what holds; the limits keep honest files far from it.
+constexpr png_alloc_size_t MAX_CHUNK_BYTES = 8u << 20;  // one chunk, or the text it inflates to
+constexpr png_uint_32 MAX_KEPT_CHUNKS = 64;             // text, sPLT and unknown chunks kept
+constexpr std::size_t MAX_WORKING_BYTES = 32u << 20;    // everything libpng holds at once
+
+struct Budget {
+  std::size_t used = 0;
+};
+
+// Each block carries its size in front of it, so that freeing it gives the bytes back.
+constexpr std::size_t BLOCK_HEADER = alignof(std::max_align_t);
+static_assert(BLOCK_HEADER >= sizeof(png_alloc_size_t));
+
+png_voidp budget_malloc(png_structp png, png_alloc_size_t size) {
+  auto* budget = static_cast<Budget*>(png_get_mem_ptr(png));
+  if (size > MAX_WORKING_BYTES - budget->used) return nullptr;  // libpng refuses the chunk
+  auto* block = static_cast<std::byte*>(std::malloc(BLOCK_HEADER + size));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  budget->used += size;
+  return block + BLOCK_HEADER;
+}
+
+void budget_free(png_structp png, png_voidp memory) {
+  if (memory == nullptr) return;
+  std::byte* block = static_cast<std::byte*>(memory) - BLOCK_HEADER;
+  png_alloc_size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  static_cast<Budget*>(png_get_mem_ptr(png))->used -= size;
+  std::free(block);
+}
+
 // Only trivially destructible locals live here: libpng leaves through longjmp on errors.
 bool read_png(png_structp png, png_infop info, RgbaBitmap& out, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
+  png_set_chunk_malloc_max(png, MAX_CHUNK_BYTES);
+  png_set_chunk_cache_max(png, MAX_KEPT_CHUNKS);
   png_read_info(png, info);
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
@@ -58,7 +98,9 @@ bool read_png(png_structp png, png_infop info, RgbaBitmap& out, std::vector<png_
 }  // namespace
 
 std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave, ignore_warning);
+  Budget budget;
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, leave, ignore_warning,
+                                             &budget, budget_malloc, budget_free);
   if (png == nullptr) return std::nullopt;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {

@@ -1,4 +1,5 @@
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +172,22 @@ std::vector<std::uint8_t> encode_png(const RgbaBitmap& image) {
   auto png = write_png(image);
   if (!png) fault("in-memory PNG: " + png.error());
   return std::move(*png);
+}
+
+std::vector<std::uint8_t> encode_png(const RgbaBitmap& image, std::uint32_t pixels_per_metre) {
+  std::vector<std::uint8_t> png = encode_png(image);
+  // pHYs: the same density across and down, unit metre; it goes right after IHDR (the 8-byte
+  // signature and the 25-byte IHDR chunk), before the picture data as PNG requires.
+  std::uint8_t chunk[21] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
+  for (int i = 0; i < 4; ++i) {
+    chunk[8 + i] = chunk[12 + i] = static_cast<std::uint8_t>(pixels_per_metre >> (24 - 8 * i));
+  }
+  chunk[16] = 1;
+  const uLong crc = crc32(crc32(0, nullptr, 0), chunk + 4, 13);
+  for (int i = 0; i < 4; ++i) chunk[17 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  constexpr std::size_t AFTER_HEADER = 8 + 25;
+  png.insert(png.begin() + AFTER_HEADER, std::begin(chunk), std::end(chunk));
+  return png;
 }
 
 }  // namespace quillfen::core

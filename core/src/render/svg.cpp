@@ -28,9 +28,12 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
   const std::string fg = hex_colour(style.fg);
   const bool crisp = style.dots == Dots::Square && !style.round_corners;
 
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                    std::to_string(across) + " " + std::to_string(across) + "\"" +
-                    attribute("width", std::to_string(pixels)) +
+  // SVG 1.1 readers (Inkscape 1.2 among them) know an image's data only as xlink:href, SVG 2
+  // readers as href: a logo carries both, and the root names the xlink namespace for it.
+  std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\"") +
+                    (logo_png ? " xmlns:xlink=\"http://www.w3.org/1999/xlink\"" : "") +
+                    " viewBox=\"0 0 " + std::to_string(across) + " " + std::to_string(across) +
+                    "\"" + attribute("width", std::to_string(pixels)) +
                     attribute("height", std::to_string(pixels)) +
                     attribute("shape-rendering", crisp ? "crispEdges" : "geometricPrecision") +
                     ">\n<title>QR code made with Quillfen (Tallowmer LLC)</title>\n";
@@ -87,8 +90,9 @@ std::string write_svg(const QrMatrix& matrix, const Style& style,
            attribute("fill", style.bg ? hex_colour(*style.bg) : "#ffffff") + "/>";
     svg += "<image" + attribute("x", logo_at) + attribute("y", logo_at) +
            attribute("width", shortest(box)) + attribute("height", shortest(box)) +
-           " preserveAspectRatio=\"xMidYMid meet\"" +
-           attribute("href", "data:image/png;base64," + base64_encode(*logo_png)) + "/>\n";
+           " preserveAspectRatio=\"xMidYMid meet\"";
+    const std::string data = "data:image/png;base64," + base64_encode(*logo_png);
+    svg += attribute("href", data) + attribute("xlink:href", data) + "/>\n";
   }
   svg += "</svg>\n";
   return svg;

@@ -109,7 +109,7 @@ std::vector<std::string> detail_lines(std::string_view text) {
 std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
                                            std::string_view title, bool pdf) {
   if (pages.empty()) return {};
-  if (!pdf) return core::encode_png(print::to_rgba(pages.front()));
+  if (!pdf) return core::encode_png(print::to_rgba(pages.front()), print::PAGE_PIXELS_PER_METRE);
   std::vector<PdfPage> compressed;
   for (const RgbBitmap& page : pages) print::add_pdf_page(compressed, page);
   return print::write_pdf(compressed, paper, title);
