@@ -29,6 +29,7 @@ std::filesystem::path log_path();
 std::filesystem::path library_path(const std::filesystem::path& data_dir);    // codes.json
 std::filesystem::path backup_path(const std::filesystem::path& data_dir);     // codes.json.bak
 std::filesystem::path temporary_path(const std::filesystem::path& data_dir);  // codes.json.tmp
+std::filesystem::path lock_path(const std::filesystem::path& data_dir);       // quillfen.lock
 
 // The file does not exist.
 struct NoFile {};
@@ -41,11 +42,13 @@ enum class LoadNotice : std::uint8_t {
   RestoredFromBackup,  // codes.json was unreadable; the backup copy was used
   DamagedSetAside,     // both were unreadable; codes.json was renamed to set_aside
 };
+// A restored backup sets the damaged codes.json aside first, under the same kind of name, and
+// the message names it; set_aside then holds that name (empty when the rename failed).
 
 struct Loaded {
   Library library;
   LoadNotice notice = LoadNotice::None;
-  std::filesystem::path set_aside;  // the damaged file's new path, for DamagedSetAside
+  std::filesystem::path set_aside;  // the damaged file's new path
   // The English start-up message (the same in every UI language); empty for None. It is shown
   // as a failure status message that stays until the user closes it.
   std::string message;
@@ -67,8 +70,43 @@ struct SaveError {
 // the data folder, writes codes.json.tmp and flushes it to disk, copies the old codes.json to
 // codes.json.bak, renames the temporary file over codes.json and flushes the folder. A failure
 // is logged at Error as "saving library: {}" and leaves the previous codes.json in place; the
-// caller then shows TextKey::CouldNotSave.
+// caller then shows TextKey::CouldNotSave. A failed write removes its temporary file; a failed
+// backup copy is logged at Warn and does not fail the save.
 std::expected<void, SaveError> save_library(const std::filesystem::path& data_dir,
                                             const Library& library);
+
+// Removes what an interrupted save or export left in the data folder: codes.json.tmp and files
+// ending in ".quillfen-part" (the program's own names only; folders and links are left alone).
+// Call it only while holding the folder's lock, so that no other copy is writing them.
+void remove_leftovers(const std::filesystem::path& data_dir);
+
+// Only one running copy of the program owns a data folder: each copy keeps the whole library in
+// memory and writes it whole, so a second one would drop the first one's codes. The lock is an
+// advisory lock on quillfen.lock (flock on Linux, LockFileEx on Windows), held while this object
+// lives and released by the system when the process ends in any way; the file itself stays.
+struct LockFailure {
+  bool held_elsewhere = false;  // another running copy holds it
+  std::string text;             // the system's text
+};
+class FolderLock;
+// Creates the data folder when missing and takes its lock without waiting.
+std::expected<FolderLock, LockFailure> lock_data_folder(const std::filesystem::path& data_dir);
+
+class FolderLock {
+ public:
+  FolderLock() = default;
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+  bool held() const { return handle_ != NONE; }
+
+ private:
+  friend std::expected<FolderLock, LockFailure> lock_data_folder(const std::filesystem::path&);
+  static constexpr std::intptr_t NONE = -1;
+  explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_ = NONE;  // the file descriptor, or the Windows HANDLE
+};
 
 }  // namespace quillfen::storage

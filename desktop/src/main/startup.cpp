@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <expected>
 #include <memory>
 #include <system_error>
+#include <variant>
 
 #include <GLFW/glfw3.h>
 
@@ -43,6 +46,28 @@ std::string plain_number(float value) {
     panic_hook("unknown", 0, "terminate called");
   }
   std::abort();
+}
+
+// The user's own language for a message shown before the App exists: the saved one when the
+// library names it, else the system's.
+Lang language_for(const std::filesystem::path& data_dir, Platform& platform) {
+  const storage::ReadResult saved = storage::read_library(storage::library_path(data_dir));
+  if (const Library* library = std::get_if<Library>(&saved); library && library->lang)
+    return *library->lang;
+  return i18n::detect_lang(platform);
+}
+
+// A second copy of the program on the same data folder says so and ends, writing no file (not
+// even the log, which belongs to the copy that runs).
+int tell_already_open(const std::filesystem::path& data_dir) {
+  const bool glfw_ready = glfwInit() == GLFW_TRUE;
+  std::unique_ptr<Platform> platform = make_system_platform();
+  const std::string text(i18n::text(language_for(data_dir, *platform), TextKey::AlreadyOpen));
+  std::fprintf(stderr, "%s\n", text.c_str());
+  platform->message_box("Quillfen", text);
+  platform.reset();
+  if (glfw_ready) glfwTerminate();
+  return 0;
 }
 
 }  // namespace
@@ -93,7 +118,13 @@ void install_panic_hook() {
 }
 
 int main() {
-  const std::filesystem::path log_path = storage::log_path();
+  const std::filesystem::path data_dir = storage::data_dir();
+  // Taken before anything is written, and held until the process ends.
+  std::expected<storage::FolderLock, storage::LockFailure> lock =
+      storage::lock_data_folder(data_dir);
+  if (!lock && lock.error().held_elsewhere) return tell_already_open(data_dir);
+
+  const std::filesystem::path log_path = storage::log_path(data_dir);
   std::error_code error;
   std::filesystem::create_directories(log_path.parent_path(), error);
   rotate_log(log_path);
@@ -102,6 +133,13 @@ int main() {
   static FileLogger* const logger = new FileLogger(open_log(log_path));
   log::set_sink(logger);
   log::info("Quillfen 0.2.0 starting");
+  if (lock) {
+    storage::remove_leftovers(data_dir);
+  } else {
+    // Without the lock nothing guards the library against a second copy; the program still
+    // runs (a folder that cannot hold the lock cannot take a save either, and says so then).
+    log::warn("data folder not locked: " + lock.error().text);
+  }
   install_panic_hook();
 
   WindowOptions options;
