@@ -156,6 +156,8 @@ TEST(MainWindow, ASecondCopySaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   const unsigned long window = find_program_window(xvfb.display()).id;
   ASSERT_NE(window, 0u);
   std::this_thread::sleep_for(2s);
+  // What a save of the first copy could be writing: the second one must not remove it.
+  testing::write_text(data / "Tallowmer" / "Quillfen" / "codes.json.tmp", "being written");
   const auto before = testing::folder_contents(data);
   ASSERT_TRUE(before.contains("Tallowmer/Quillfen/logs/quillfen.log"));
 
@@ -198,6 +200,32 @@ TEST(MainWindow, ASecondCopySaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   const std::string log =
       testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+// What a kill during a save or an export left in the data folder goes at the next start; files
+// of other names stay. (The start-up gets that far without a display.)
+TEST(MainWindow, TheStartRemovesTheProgramsLeftoverTemporaryFiles) {
+  testing::TempDir folder;
+  const auto data = folder / "data";
+  const auto own = data / "Tallowmer" / "Quillfen";
+  std::filesystem::create_directories(own);
+  for (const char* name : {"codes.json.tmp", "flyer.png.quillfen-part", "notes.tmp"})
+    testing::write_text(own / name, name);
+  std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
+                                          "XDG_DATA_HOME=" + data.string(),
+                                          "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(std::filesystem::exists(own / "codes.json.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(own / "flyer.png.quillfen-part"));
+  EXPECT_TRUE(std::filesystem::exists(own / "notes.tmp"));
+  const std::string log = testing::read_text(own / "logs" / "quillfen.log");
+  EXPECT_NE(log.find("INFO  removed leftover " + (own / "codes.json.tmp").string() + "\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {

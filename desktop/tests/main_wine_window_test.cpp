@@ -139,6 +139,8 @@ TEST(WineSecondCopy, SaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   if (window == 0) kill(first, SIGKILL), waitpid(first, nullptr, 0);
   ASSERT_NE(window, 0u) << search.out << search.err;
   std::this_thread::sleep_for(3s);
+  // What a save of the first copy could be writing: the second one must not remove it.
+  testing::write_text(appdata / "Tallowmer" / "Quillfen" / "codes.json.tmp", "being written");
   const auto before = testing::folder_contents(appdata);
   ASSERT_TRUE(before.contains("Tallowmer/Quillfen/logs/quillfen.log"));
 
