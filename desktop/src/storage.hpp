@@ -25,6 +25,12 @@ std::filesystem::path data_dir(const Environment& environment = process_environm
 // <data folder>/logs/quillfen.log
 std::filesystem::path log_path(const std::filesystem::path& data_dir);
 std::filesystem::path log_path();
+// Where the log goes when the data folder cannot hold it (it is a plain file, or cannot be made),
+// so that the reason still reaches a file: the user's own temporary folder on Windows, and on
+// Linux XDG_RUNTIME_DIR (not the shared /tmp, where another user could have put a link of that
+// name); none on Linux without it.
+std::optional<std::filesystem::path> fallback_log_path(
+    const Environment& environment = process_environment);
 
 std::filesystem::path library_path(const std::filesystem::path& data_dir);    // codes.json
 std::filesystem::path backup_path(const std::filesystem::path& data_dir);     // codes.json.bak

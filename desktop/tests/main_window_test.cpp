@@ -228,6 +228,46 @@ TEST(MainWindow, TheStartRemovesTheProgramsLeftoverTemporaryFiles) {
       << log;
 }
 
+// A plain file where the data folder should be: the log cannot be there, so it goes to the
+// user's runtime folder, or to the standard error without one, and says why (without a display
+// the start-up gets as far as the window).
+TEST(MainWindow, ADataFolderThatCannotHoldTheLogIsLoggedElsewhere) {
+  for (const bool runtime_folder : {true, false}) {
+    SCOPED_TRACE(runtime_folder);
+    testing::TempDir folder;
+    const auto data = folder / "data";
+    std::filesystem::create_directories(data / "Tallowmer");
+    testing::write_text(data / "Tallowmer" / "Quillfen", "not a folder");
+    std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
+                                            "XDG_DATA_HOME=" + data.string(),
+                                            "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
+    const auto runtime = folder / "run";
+    std::filesystem::create_directories(runtime);
+    if (runtime_folder) environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    const auto errors = folder / "stderr.txt";
+    const pid_t program = spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"",
+                                 std::string(QUILLFEN_BINARY_DIR) + "/quillfen", errors.string()},
+                                environment);
+    ASSERT_GT(program, 0);
+    const std::optional<int> status = wait_for(program, 20s);
+    if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+    ASSERT_TRUE(status.has_value());
+    const std::string log =
+        runtime_folder ? testing::read_text(runtime / "quillfen.log") : testing::read_text(errors);
+    const std::string own_log =
+        (data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log").string();
+    EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("WARN  log " + own_log + ": "), std::string::npos) << log;
+    if (runtime_folder) {
+      EXPECT_NE(log.find("; logging to " + (runtime / "quillfen.log").string() + "\n"),
+                std::string::npos)
+          << log;
+    }
+    EXPECT_NE(log.find("WARN  data folder not locked: "), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
+  }
+}
+
 TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {
   testing::TempDir folder;
   const auto data = folder / "data";

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,42 @@ namespace quillfen::main {
 namespace {
 
 Platform* fatal_platform = nullptr;
+// The log file in use when it is not the one in the data folder; set once before any thread.
+std::filesystem::path log_elsewhere;
+
+std::string path_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Opens the log in the data folder, or, when that folder cannot hold it, the fallback one (on
+// Linux the standard error as the last resort). `trouble` gets the reason for the log.
+std::FILE* open_some_log(const std::filesystem::path& log_path, std::string& trouble) {
+  std::error_code error;
+  std::filesystem::create_directories(log_path.parent_path(), error);
+  rotate_log(log_path);
+  errno = 0;
+  std::FILE* file = open_log(log_path);
+  if (file != nullptr) return file;
+  const int open_error = errno;
+  trouble = "log " + path_text(log_path) + ": " +
+            (error ? error.message() : std::generic_category().message(open_error));
+  if (const std::optional<std::filesystem::path> fallback = storage::fallback_log_path()) {
+    rotate_log(*fallback);
+    file = open_log(*fallback);
+    if (file != nullptr) {
+      log_elsewhere = *fallback;
+      trouble += "; logging to " + path_text(*fallback);
+      return file;
+    }
+  }
+#ifndef _WIN32
+  // Never closed: the logger is never destroyed.
+  return stderr;
+#else
+  return nullptr;
+#endif
+}
 
 // Shortest decimal form of a float; whole numbers have no fraction ("600", "1066.6666").
 std::string plain_number(float value) {
@@ -101,9 +138,8 @@ void show_fatal_error(const std::string& message) {
   log::flush();
   if (fatal_platform == nullptr) return;
   const Lang lang = i18n::detect_lang(*fatal_platform);
-  const std::u8string log_path = storage::log_path().u8string();
   const std::string text = std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
-                           std::string(log_path.begin(), log_path.end());
+                           path_text(log_elsewhere.empty() ? storage::log_path() : log_elsewhere);
   fatal_platform->message_box("Quillfen", text);
 }
 
@@ -124,15 +160,14 @@ int main() {
       storage::lock_data_folder(data_dir);
   if (!lock && lock.error().held_elsewhere) return tell_already_open(data_dir);
 
-  const std::filesystem::path log_path = storage::log_path(data_dir);
-  std::error_code error;
-  std::filesystem::create_directories(log_path.parent_path(), error);
-  rotate_log(log_path);
+  std::string log_trouble;
   // Never destroyed: a detached batch worker may still log while the process exits, and the
   // file is unbuffered, so nothing waits to be written.
-  static FileLogger* const logger = new FileLogger(open_log(log_path));
+  static FileLogger* const logger =
+      new FileLogger(open_some_log(storage::log_path(data_dir), log_trouble));
   log::set_sink(logger);
   log::info("Quillfen 0.2.0 starting");
+  if (!log_trouble.empty()) log::warn(log_trouble);
   if (lock) {
     storage::remove_leftovers(data_dir);
   } else {

@@ -61,6 +61,20 @@ fs::path log_path() {
   return log_path(data_dir());
 }
 
+std::optional<fs::path> fallback_log_path(const Environment& environment) {
+#ifdef _WIN32
+  (void)environment;
+  std::error_code error;
+  fs::path temporary = fs::temp_directory_path(error);
+  if (error || temporary.empty()) return std::nullopt;
+  return temporary / "quillfen.log";
+#else
+  std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
+  if (!runtime || runtime->empty()) return std::nullopt;
+  return fs::path(std::u8string(runtime->begin(), runtime->end())) / "quillfen.log";
+#endif
+}
+
 fs::path library_path(const fs::path& data_dir) {
   return data_dir / "codes.json";
 }
