@@ -48,20 +48,21 @@ enum class LoadNotice : std::uint8_t {
   RestoredFromBackup,  // codes.json was unreadable; the backup copy was used
   DamagedSetAside,     // both were unreadable; codes.json was renamed to set_aside
 };
-// A restored backup sets the damaged codes.json aside first, under the same kind of name, and
-// the message names it; set_aside then holds that name (empty when the rename failed).
 
 struct Loaded {
   Library library;
   LoadNotice notice = LoadNotice::None;
-  std::filesystem::path set_aside;  // the damaged file's new path
+  // The damaged file's new path; empty when a restore from the backup could not move it.
+  std::filesystem::path set_aside;
   // The English start-up message (the same in every UI language); empty for None. It is shown
   // as a failure status message that stays until the user closes it.
   std::string message;
 };
 
 // Never fails: a damaged library is replaced by its backup or an empty one. A missing file
-// gives an empty library (schema 1, theme System) and creates nothing.
+// gives an empty library (schema 1, theme System) and creates nothing. A damaged codes.json is
+// always set aside first (also when the backup is used, since it may hold codes saved after the
+// backup was made), and the message names its new path.
 Loaded load_library(const std::filesystem::path& data_dir);
 // As above, with the Unix seconds used to name a set-aside file (0 before 1970). An existing
 // set-aside file is never replaced: the name gets "-2", "-3" and on before ".json".
@@ -86,16 +87,16 @@ std::expected<void, SaveError> save_library(const std::filesystem::path& data_di
 // Call it only while holding the folder's lock, so that no other copy is writing them.
 void remove_leftovers(const std::filesystem::path& data_dir);
 
-// Only one running copy of the program owns a data folder: each copy keeps the whole library in
-// memory and writes it whole, so a second one would drop the first one's codes. The lock is an
-// advisory lock on quillfen.lock (flock on Linux, LockFileEx on Windows), held while this object
-// lives and released by the system when the process ends in any way; the file itself stays.
 struct LockFailure {
   bool held_elsewhere = false;  // another running copy holds it
   std::string text;             // the system's text
 };
 class FolderLock;
-// Creates the data folder when missing and takes its lock without waiting.
+// Only one running copy of the program owns a data folder: each copy keeps the whole library in
+// memory and writes it whole, so a second one would drop the first one's codes. This creates the
+// data folder when missing and takes an advisory lock on its quillfen.lock (flock on Linux,
+// LockFileEx on Windows) without waiting. The lock is held while the FolderLock lives and is
+// released by the system when the process ends in any way; the file itself stays.
 std::expected<FolderLock, LockFailure> lock_data_folder(const std::filesystem::path& data_dir);
 
 class FolderLock {
