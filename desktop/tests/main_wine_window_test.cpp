@@ -175,6 +175,55 @@ TEST(WineSecondCopy, SaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
+// A plain file where the data folder should be: the log goes to the user's temporary folder and
+// says why, instead of nowhere.
+TEST(WineLogElsewhere, ADataFolderThatCannotHoldTheLogIsLoggedInTheTemporaryFolder) {
+  if (!fs::exists(PROGRAM)) {
+    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
+  }
+  for (const char* tool : {"Xvfb", "xdotool", "wine"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  const testing::ToolResult prefix =
+      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const fs::path appdata = folder / "AppData" / "Roaming";
+  const fs::path temporary = folder / "Temp";
+  fs::create_directories(appdata / "Tallowmer");
+  fs::create_directories(temporary);
+  testing::write_text(appdata / "Tallowmer" / "Quillfen", "not a folder");
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
+                                          "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = testing::spawn(
+      {WINE_RUN, "cmd", "/c",
+       "set APPDATA=" + windows_path(appdata) + "&& set TEMP=" + windows_path(temporary) +
+           "&& set TMP=" + windows_path(temporary) + "&& " + windows_path(PROGRAM)},
+      environment);
+  ASSERT_GT(program, 0);
+  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
+  if (search.id == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_NE(search.id, 0u) << search.out << search.err;
+  ASSERT_TRUE(request_close(xvfb.display(), search.id));
+  const std::optional<int> status = testing::wait_for(program, 60s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
+
+  const std::string log = testing::read_text(temporary / "quillfen.log");
+  EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("WARN  log " +
+               windows_path(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log") + ": "),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WARN  data folder not locked: "), std::string::npos) << log;
+  EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     UserFolders, WineWindow,
     ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",
