@@ -98,8 +98,12 @@ class App {
                                                    const std::vector<FileFilter>& filters);
 
   // ---- Saved library (app.cpp) ----
-  // Writes the library; a failure is logged and shown as a toast.
-  void save_library();
+  // Writes the library; a failure is logged and shown as a toast. False when it failed, so that
+  // the caller does not then cover that toast with its own "Saved".
+  bool save_library();
+  // The same without the toast, for the save that only remembers the folder of a file just
+  // written: the toast about that file is the one the user needs. A failure is logged.
+  bool save_library_remembering_folder();
 
   // ---- Outside world ----
   Platform& platform;

@@ -198,8 +198,9 @@ enum class TextKey : std::uint8_t {
   CantUseFile = 180,
   LogoAdded = 181,
   HitAProblem = 182,
+  AlreadyOpen = 183,
 };
-inline constexpr std::size_t TEXT_KEY_COUNT = 183;
+inline constexpr std::size_t TEXT_KEY_COUNT = 184;
 
 namespace i18n {
 

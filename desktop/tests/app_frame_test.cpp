@@ -8,6 +8,7 @@
 #include "app_harness.hpp"
 #include "locale.hpp"
 #include "pipeline.hpp"
+#include "storage.hpp"
 #include "theme.hpp"
 
 namespace quillfen {
@@ -544,6 +545,43 @@ TEST(AppFrame, ADamagedLibraryStartsWithAStickyMessage) {
   EXPECT_EQ(h.app().toast_until, TOAST_STICKY);
   EXPECT_FALSE(h.app().toast_ok);
   EXPECT_TRUE(h.app().library.codes.empty());
+}
+
+// Restored from the backup: the user sees which file holds the damaged library, and saving a
+// code afterwards neither replaces that file nor copies it over the good backup.
+TEST(AppFrame, ARestoredBackupNamesTheSetAsideFileAndKeepsItThroughTheNextSave) {
+  Library backup;
+  backup.schema = 1;
+  Design saved;
+  saved.name = "Menu";
+  saved.payload = Payload::Link{"https://shop.example/menu"};
+  backup.codes = {saved};
+  const std::string backup_text = backup.to_json_pretty().value();
+  AppHarness h([&](const std::filesystem::path& dir, FakePlatform&) {
+    testing::write_text(dir / "codes.json", "{\"codes\": [ cut off");
+    testing::write_text(dir / "codes.json.bak", backup_text);
+  });
+  ASSERT_TRUE(h.app().toast_text.has_value());
+  const std::string prefix =
+      "Restored your codes from the backup copy. The damaged file was set aside as ";
+  ASSERT_TRUE(h.app().toast_text->starts_with(prefix)) << *h.app().toast_text;
+  const std::filesystem::path set_aside =
+      h.app().toast_text->substr(prefix.size(), h.app().toast_text->size() - prefix.size() - 1);
+  EXPECT_EQ(set_aside.parent_path(), h.data_dir());
+  EXPECT_TRUE(set_aside.filename().string().starts_with("codes.damaged-"));
+  EXPECT_EQ(testing::read_text(set_aside), "{\"codes\": [ cut off");
+  EXPECT_EQ(h.app().toast_until, TOAST_STICKY);
+  ASSERT_EQ(h.app().library.codes.size(), 1u);
+
+  h.skip_splash();
+  h.app().design.payload = Payload::Text{"new code"};
+  h.app().save_to_my_codes(h.now());
+  EXPECT_TRUE(h.app().toast_ok);
+  const auto stored = storage::read_library(storage::library_path(h.data_dir()));
+  ASSERT_TRUE(std::holds_alternative<Library>(stored));
+  EXPECT_EQ(std::get<Library>(stored).codes.size(), 2u);
+  EXPECT_EQ(testing::read_text(h.data_dir() / "codes.json.bak"), backup_text);
+  EXPECT_EQ(testing::read_text(set_aside), "{\"codes\": [ cut off");
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/make_tab.hpp"
 #include "app_harness.hpp"
@@ -397,6 +400,79 @@ TEST(MakeExport, SaveToMyCodesInsertsThenReplaces) {
   h.frame();
   h.press_ctrl(app::key::D);
   EXPECT_EQ(h.app().library.codes.size(), 4u);
+}
+
+// Ways a library save fails: the data folder is a plain file, it lies below one, or (Linux) the
+// disk is full.
+std::vector<std::pair<const char*, std::function<fs::path(const fs::path& scratch)>>>
+broken_data_folders() {
+  return {
+      {"a plain file",
+       [](const fs::path& scratch) {
+         fs::create_directories(scratch);
+         testing::write_text(scratch / "data", "not a folder");
+         return scratch / "data";
+       }},
+      {"below a plain file",
+       [](const fs::path& scratch) {
+         fs::create_directories(scratch);
+         testing::write_text(scratch / "file", "not a folder");
+         return scratch / "file" / "data";
+       }},
+#ifndef _WIN32
+      {"a full disk",
+       [](const fs::path& scratch) {
+         fs::create_directories(scratch / "data");
+         fs::create_symlink("/dev/full", storage::temporary_path(scratch / "data"));
+         return scratch / "data";
+       }},
+#endif
+  };
+}
+
+// When the library cannot be saved, "Saved" never covers the failure: the code or kit would be
+// lost at exit without a word.
+TEST(MakeExport, AFailedLibrarySaveIsNeverReportedAsSaved) {
+  const std::vector<std::pair<const char*, std::function<void(App&)>>> actions = {
+      {"save to My codes", [](App& app) { app.save_to_my_codes(app.now()); }},
+      {"save as kit", [](App& app) { app.save_as_kit(app.now()); }},
+  };
+  for (const auto& [folder_name, break_folder] : broken_data_folders()) {
+    for (const auto& [action_name, act] : actions) {
+      SCOPED_TRACE(std::string(folder_name) + ", " + action_name);
+      AppHarness h;
+      make_link(h);
+      h.app().data_dir = break_folder(h.scratch(action_name));
+      testing::RecordingLog log;
+      act(h.app());
+      EXPECT_EQ(h.app().toast_text, text(TextKey::CouldNotSave));
+      EXPECT_FALSE(h.app().toast_ok);
+      EXPECT_DOUBLE_EQ(h.app().toast_until, h.now() + 6);
+      EXPECT_TRUE(log.has(log::Level::Error, "saving library: "))
+          << ::testing::PrintToString(log.lines());
+    }
+  }
+}
+
+// The reverse: an export that was written says so, even when the library save that follows it
+// (to remember the folder) fails; the log says why the folder was not remembered.
+TEST(MakeExport, AWrittenExportSaysSavedWhenOnlyTheFolderIsNotRemembered) {
+  for (const auto& [folder_name, break_folder] : broken_data_folders()) {
+    SCOPED_TRACE(folder_name);
+    AppHarness h;
+    make_link(h);
+    h.app().data_dir = break_folder(h.scratch("broken"));
+    const fs::path target = h.scratch("flyer.png");
+    h.platform.save_answers.push_back(target);
+    testing::RecordingLog log;
+    h.app().save_png(h.now());
+    EXPECT_EQ(h.app().toast_text, text(TextKey::Saved) + " \xC2\xB7 flyer.png");
+    EXPECT_TRUE(h.app().toast_ok);
+    EXPECT_TRUE(core::decode_image(testing::read_bytes(target)).has_value());
+    EXPECT_TRUE(log.has(log::Level::Error, "saving library: "));
+    EXPECT_TRUE(log.has(log::Level::Warn, "the last folder used is not remembered"))
+        << ::testing::PrintToString(log.lines());
+  }
 }
 
 TEST(MakeExport, CloneCopiesEveryField) {

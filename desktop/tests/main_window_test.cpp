@@ -133,6 +133,141 @@ TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
   ASSERT_TRUE(status.has_value()) << "the program did not close";
 }
 
+// A second copy on the same data folder (a double double-click) says in the user's language that
+// the program is already open, and ends without touching any file; the first one goes on.
+TEST(MainWindow, ASecondCopySaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const auto home = folder / "home";
+  const auto data = folder / "data";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(data);
+  std::vector<std::string> environment = program_environment(xvfb, home, data);
+  environment.push_back("LANGUAGE=de");
+  std::replace(environment.begin(), environment.end(), std::string("LANG=en_US.UTF-8"),
+               std::string("LANG=de_DE.UTF-8"));
+  const std::string program_path = std::string(QUILLFEN_BINARY_DIR) + "/quillfen";
+  const pid_t first = spawn({program_path}, environment);
+  ASSERT_GT(first, 0);
+  const unsigned long window = find_program_window(xvfb.display()).id;
+  ASSERT_NE(window, 0u);
+  std::this_thread::sleep_for(2s);
+  // What a save of the first copy could be writing: the second one must not remove it.
+  testing::write_text(data / "Tallowmer" / "Quillfen" / "codes.json.tmp", "being written");
+  const auto before = testing::folder_contents(data);
+  ASSERT_TRUE(before.contains("Tallowmer/Quillfen/logs/quillfen.log"));
+
+  const auto said = folder / "second-copy-stderr.txt";
+  const pid_t second =
+      spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"", program_path, said.string()}, environment);
+  ASSERT_GT(second, 0);
+  const unsigned long box = testing::find_other_program_window(xvfb.display(), window, 30);
+  if (box == 0) kill(second, SIGKILL), waitpid(second, nullptr, 0);
+  ASSERT_NE(box, 0u) << "no message box from the second copy";
+  std::this_thread::sleep_for(1s);
+  const auto shot = folder / "second-copy.png";
+  testing::run_tool(
+      {"env", "DISPLAY=" + xvfb.display(), "import", "-window", "root", shot.string()});
+  if (const char* keep = std::getenv("QUILLFEN_KEEP_SHOTS")) {
+    std::filesystem::copy_file(shot, std::filesystem::path(keep) / "linux-second-copy.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_FALSE(wait_for(second, 0ms).has_value()) << "the copy ended before the box was closed";
+  ASSERT_TRUE(request_close(xvfb.display(), box));
+  std::optional<int> status = wait_for(second, 20s);
+  if (!status) kill(second, SIGKILL), waitpid(second, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the second copy did not end";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  // GTK may add its own warnings (a locale the machine lacks) around the message.
+  EXPECT_NE(
+      testing::read_text(said).find(
+          "Quillfen ist bereits in einem anderen Fenster ge\xC3\xB6\x66\x66net. Verwenden Sie "
+          "dieses Fenster oder schlie\xC3\x9F\x65n Sie es, bevor Sie Quillfen erneut "
+          "starten.\n"),
+      std::string::npos)
+      << testing::read_text(said);
+  EXPECT_EQ(testing::folder_contents(data), before) << "the second copy touched a file";
+
+  // The first copy is still there and closes as usual.
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  status = wait_for(first, 20s);
+  if (!status) kill(first, SIGKILL), waitpid(first, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the first copy did not close";
+  const std::string log =
+      testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+// What a kill during a save or an export left in the data folder goes at the next start; files
+// of other names stay. (The start-up gets that far without a display.)
+TEST(MainWindow, TheStartRemovesTheProgramsLeftoverTemporaryFiles) {
+  testing::TempDir folder;
+  const auto data = folder / "data";
+  const auto own = data / "Tallowmer" / "Quillfen";
+  std::filesystem::create_directories(own);
+  for (const char* name : {"codes.json.tmp", "flyer.png.quillfen-part", "notes.tmp"})
+    testing::write_text(own / name, name);
+  std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
+                                          "XDG_DATA_HOME=" + data.string(),
+                                          "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  ASSERT_GT(program, 0);
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_FALSE(std::filesystem::exists(own / "codes.json.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(own / "flyer.png.quillfen-part"));
+  EXPECT_TRUE(std::filesystem::exists(own / "notes.tmp"));
+  const std::string log = testing::read_text(own / "logs" / "quillfen.log");
+  EXPECT_NE(log.find("INFO  removed leftover " + (own / "codes.json.tmp").string() + "\n"),
+            std::string::npos)
+      << log;
+}
+
+// A plain file where the data folder should be: the log cannot be there, so it goes to the
+// user's runtime folder, or to the standard error without one, and says why (without a display
+// the start-up gets as far as the window).
+TEST(MainWindow, ADataFolderThatCannotHoldTheLogIsLoggedElsewhere) {
+  for (const bool runtime_folder : {true, false}) {
+    SCOPED_TRACE(runtime_folder);
+    testing::TempDir folder;
+    const auto data = folder / "data";
+    std::filesystem::create_directories(data / "Tallowmer");
+    testing::write_text(data / "Tallowmer" / "Quillfen", "not a folder");
+    std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
+                                            "XDG_DATA_HOME=" + data.string(),
+                                            "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
+    const auto runtime = folder / "run";
+    std::filesystem::create_directories(runtime);
+    if (runtime_folder) environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
+    const auto errors = folder / "stderr.txt";
+    const pid_t program = spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"",
+                                 std::string(QUILLFEN_BINARY_DIR) + "/quillfen", errors.string()},
+                                environment);
+    ASSERT_GT(program, 0);
+    const std::optional<int> status = wait_for(program, 20s);
+    if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+    ASSERT_TRUE(status.has_value());
+    const std::string log =
+        runtime_folder ? testing::read_text(runtime / "quillfen.log") : testing::read_text(errors);
+    const std::string own_log =
+        (data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log").string();
+    EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("WARN  log " + own_log + ": "), std::string::npos) << log;
+    if (runtime_folder) {
+      EXPECT_NE(log.find("; logging to " + (runtime / "quillfen.log").string() + "\n"),
+                std::string::npos)
+          << log;
+    }
+    EXPECT_NE(log.find("WARN  data folder not locked: "), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
+  }
+}
+
 TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {
   testing::TempDir folder;
   const auto data = folder / "data";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,124 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   ASSERT_NE(started, std::string::npos) << log;
   ASSERT_NE(closed, std::string::npos) << log;
   EXPECT_LT(started, closed);
+}
+
+// A second quillfen.exe on the same APPDATA shows its "already open" box in the user's language
+// and ends without touching any file, while the first one goes on.
+TEST(WineSecondCopy, SaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
+  if (!fs::exists(PROGRAM)) {
+    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
+  }
+  for (const char* tool : {"Xvfb", "xdotool", "import", "wine"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  const testing::ToolResult prefix =
+      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const fs::path appdata = folder / "AppData" / "Roaming";
+  fs::create_directories(appdata);
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + folder.path().string(), "LANG=de_DE.UTF-8",
+                                          "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  auto start_copy = [&] {
+    return testing::spawn({WINE_RUN, "cmd", "/c",
+                           "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
+                          environment);
+  };
+  const pid_t first = start_copy();
+  ASSERT_GT(first, 0);
+  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
+  const unsigned long window = search.id;
+  if (window == 0) kill(first, SIGKILL), waitpid(first, nullptr, 0);
+  ASSERT_NE(window, 0u) << search.out << search.err;
+  std::this_thread::sleep_for(3s);
+  // What a save of the first copy could be writing: the second one must not remove it.
+  testing::write_text(appdata / "Tallowmer" / "Quillfen" / "codes.json.tmp", "being written");
+  const auto before = testing::folder_contents(appdata);
+  ASSERT_TRUE(before.contains("Tallowmer/Quillfen/logs/quillfen.log"));
+
+  const pid_t second = start_copy();
+  ASSERT_GT(second, 0);
+  const unsigned long box = testing::find_other_program_window(xvfb.display(), window, 90);
+  if (box == 0) kill(second, SIGKILL), waitpid(second, nullptr, 0);
+  ASSERT_NE(box, 0u) << "no message box from the second copy";
+  std::this_thread::sleep_for(2s);
+  const fs::path shot = folder / "second-copy.png";
+  testing::run_tool(
+      {"env", "DISPLAY=" + xvfb.display(), "import", "-window", "root", shot.string()});
+  if (const char* keep = std::getenv("QUILLFEN_KEEP_SHOTS")) {
+    fs::copy_file(shot, fs::path(keep) / "wine-second-copy.png",
+                  fs::copy_options::overwrite_existing);
+  }
+  EXPECT_FALSE(testing::wait_for(second, 0ms).has_value())
+      << "the copy ended before the box was closed";
+  ASSERT_TRUE(request_close(xvfb.display(), box));
+  std::optional<int> status = testing::wait_for(second, 60s);
+  if (!status) kill(second, SIGKILL), waitpid(second, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the second copy did not end";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  EXPECT_EQ(testing::folder_contents(appdata), before) << "the second copy touched a file";
+
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  status = testing::wait_for(first, 60s);
+  if (!status) kill(first, SIGKILL), waitpid(first, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the first copy did not close";
+  const std::string log =
+      testing::read_text(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+// A plain file where the data folder should be: the log goes to the user's temporary folder and
+// says why, instead of nowhere.
+TEST(WineLogElsewhere, ADataFolderThatCannotHoldTheLogIsLoggedInTheTemporaryFolder) {
+  if (!fs::exists(PROGRAM)) {
+    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
+  }
+  for (const char* tool : {"Xvfb", "xdotool", "wine"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  const testing::ToolResult prefix =
+      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const fs::path appdata = folder / "AppData" / "Roaming";
+  const fs::path temporary = folder / "Temp";
+  fs::create_directories(appdata / "Tallowmer");
+  fs::create_directories(temporary);
+  testing::write_text(appdata / "Tallowmer" / "Quillfen", "not a folder");
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
+                                          "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program = testing::spawn(
+      {WINE_RUN, "cmd", "/c",
+       "set APPDATA=" + windows_path(appdata) + "&& set TEMP=" + windows_path(temporary) +
+           "&& set TMP=" + windows_path(temporary) + "&& " + windows_path(PROGRAM)},
+      environment);
+  ASSERT_GT(program, 0);
+  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
+  if (search.id == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_NE(search.id, 0u) << search.out << search.err;
+  ASSERT_TRUE(request_close(xvfb.display(), search.id));
+  const std::optional<int> status = testing::wait_for(program, 60s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
+
+  const std::string log = testing::read_text(temporary / "quillfen.log");
+  EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("WARN  log " +
+               windows_path(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log") + ": "),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("WARN  data folder not locked: "), std::string::npos) << log;
+  EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -104,22 +105,56 @@ TEST(Storage, NoFileGivesAnEmptyLibraryAndCreatesNothing) {
   EXPECT_FALSE(fs::exists(data));
 }
 
+// The backup is used, and the damaged file is set aside first: it may hold codes saved after the
+// backup was made, and the next save would otherwise replace it (and copy it over the backup).
 TEST(Storage, DamagedFileWithGoodBackup) {
   TempDir dir;
   testing::RecordingLog log;
   write_text(dir / "codes.json", "{not json");
   write_text(dir / "codes.json.bak", pretty(library_with("from backup")));
-  storage::Loaded loaded = storage::load_library(dir.path());
+  storage::Loaded loaded = storage::load_library(dir.path(), 1767139200);
+  const fs::path set_aside = dir / "codes.damaged-1767139200.json";
   EXPECT_EQ(loaded.notice, storage::LoadNotice::RestoredFromBackup);
-  EXPECT_EQ(loaded.message, "Restored your codes from the backup copy.");
+  EXPECT_EQ(loaded.message,
+            "Restored your codes from the backup copy. The damaged file was set aside as " +
+                set_aside.string() + ".");
+  EXPECT_EQ(loaded.set_aside, set_aside);
   EXPECT_EQ(loaded.library, library_with("from backup"));
-  EXPECT_EQ(read_text(dir / "codes.json"), "{not json");
+  EXPECT_EQ(read_text(set_aside), "{not json");
+  EXPECT_FALSE(fs::exists(dir / "codes.json"));
   const auto lines = log.entries();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].first, log::Level::Warn);
   EXPECT_TRUE(lines[0].second.starts_with("codes.json unreadable (")) << lines[0].second;
   EXPECT_TRUE(lines[0].second.ends_with("); trying backup")) << lines[0].second;
+
+  // The next save writes codes.json and leaves the good backup as it was.
+  ASSERT_TRUE(storage::save_library(dir.path(), library_with("next")).has_value());
+  EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("next")));
+  EXPECT_EQ(read_text(dir / "codes.json.bak"), pretty(library_with("from backup")));
+  EXPECT_EQ(read_text(set_aside), "{not json");
 }
+
+#ifndef _WIN32
+// A read that fails inside the file (an I/O error of the disk) is an unreadable library like any
+// other, not an exception at every start. Reading /proc/self/mem from its start fails with EIO.
+TEST(Storage, AReadErrorIsUnreadableAndTheBackupIsUsed) {
+  const storage::ReadResult direct = storage::read_library("/proc/self/mem");
+  ASSERT_TRUE(std::holds_alternative<std::string>(direct));
+  EXPECT_EQ(std::get<std::string>(direct), std::generic_category().message(EIO));
+
+  TempDir dir;
+  testing::RecordingLog log;
+  fs::create_symlink("/proc/self/mem", dir / "codes.json");
+  write_text(dir / "codes.json.bak", pretty(library_with("from backup")));
+  storage::Loaded loaded = storage::load_library(dir.path(), 1767139200);
+  EXPECT_EQ(loaded.notice, storage::LoadNotice::RestoredFromBackup);
+  EXPECT_EQ(loaded.library, library_with("from backup"));
+  EXPECT_TRUE(log.has(log::Level::Warn,
+                      "codes.json unreadable (" + std::generic_category().message(EIO) + ")"));
+  EXPECT_TRUE(fs::is_symlink(dir / "codes.damaged-1767139200.json"));
+}
+#endif
 
 // Both unreadable: the file is set aside, the backup left alone, and the first save then
 // writes codes.json without touching the old backup (there is no codes.json to copy).
@@ -233,6 +268,157 @@ TEST(Storage, SaveKeepsTheOldFileAsBackup) {
   EXPECT_EQ(read_text(data / "codes.json.bak"), pretty(first));
   EXPECT_FALSE(fs::exists(data / "codes.json.tmp"));
   EXPECT_EQ(storage::load_library(data).library, library_with("second"));
+}
+
+// The backup copy follows every save, also once one exists (the standard copy refuses to replace
+// a file on Windows): after each save it holds the library of the save before.
+TEST(Storage, TheBackupFollowsEverySave) {
+  TempDir dir;
+  const std::vector<Library> saves = {library_with("one"), library_with("two"),
+                                      library_with("three"), library_with("four", 5000)};
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(storage::save_library(dir.path(), saves[i]).has_value());
+    EXPECT_EQ(read_text(dir / "codes.json"), pretty(saves[i]));
+    if (i == 0)
+      EXPECT_FALSE(fs::exists(dir / "codes.json.bak"));
+    else
+      EXPECT_EQ(read_text(dir / "codes.json.bak"), pretty(saves[i - 1]));
+  }
+}
+
+// A backup that cannot be written is reported at Warn; the save itself still happens.
+TEST(Storage, AFailedBackupCopyIsLoggedAndTheSaveGoesOn) {
+  TempDir dir;
+  ASSERT_TRUE(storage::save_library(dir.path(), library_with("one")).has_value());
+  fs::create_directories(dir / "codes.json.bak" / "in-the-way");
+  testing::RecordingLog log;
+  ASSERT_TRUE(storage::save_library(dir.path(), library_with("two")).has_value());
+  EXPECT_EQ(read_text(dir / "codes.json"), pretty(library_with("two")));
+  EXPECT_TRUE(log.has(log::Level::Warn, "backup copy " + (dir / "codes.json.bak").string() + ": "))
+      << ::testing::PrintToString(log.lines());
+}
+
+// A save that fails after its temporary file was made removes it again.
+TEST(Storage, FailedSavesLeaveNoTemporaryFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+  };
+  const std::vector<Case> cases = {
+      // The rename cannot replace a folder.
+      {"codes.json is a folder",
+       [](const fs::path& dir) { fs::create_directories(dir / "codes.json" / "inside"); }},
+#ifndef _WIN32
+      // Every write to /dev/full fails as on a full disk (ENOSPC).
+      {"full disk",
+       [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "codes.json.tmp"); }},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.prepare(dir.path());
+    testing::RecordingLog log;
+    EXPECT_FALSE(storage::save_library(dir.path(), library_with("A")).has_value());
+    EXPECT_TRUE(log.has(log::Level::Error, "saving library: "));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "codes.json.tmp")));
+  }
+}
+
+// At start-up the program's own leftovers go: codes.json.tmp and ".quillfen-part" files of the
+// data folder itself; nothing else, and no folder or link.
+TEST(Storage, LeftoversOfInterruptedWritesAreRemoved) {
+  TempDir dir;
+  for (const char* name :
+       {"codes.json.tmp", "flyer.png.quillfen-part", "codes.json", "codes.json.bak", "notes.tmp",
+        "flyer.png", "flyer.quillfen-partial", "quillfen.lock"})
+    write_text(dir / name, name);
+  fs::create_directories(dir / "kept.quillfen-part");
+  fs::create_directories(dir / "logs");
+  write_text(dir / "logs" / "deeper.quillfen-part", "x");
+  testing::RecordingLog log;
+  storage::remove_leftovers(dir.path());
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+    left.push_back(fs::relative(entry.path(), dir.path()).generic_string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"codes.json", "codes.json.bak", "flyer.png",
+                                      "flyer.quillfen-partial", "kept.quillfen-part", "logs",
+                                      "logs/deeper.quillfen-part", "notes.tmp", "quillfen.lock"}));
+  EXPECT_TRUE(log.has(log::Level::Info, "removed leftover " + (dir / "codes.json.tmp").string()));
+  EXPECT_TRUE(
+      log.has(log::Level::Info, "removed leftover " + (dir / "flyer.png.quillfen-part").string()));
+  storage::remove_leftovers(dir / "missing");  // nothing to do, nothing thrown
+}
+
+// The other copy of the program in these tests: takes the lock of QUILLFEN_TEST_FOLDER and
+// exits 0, or 3 when another process holds it (4 for any other failure). With QUILLFEN_TEST_HOLD
+// it keeps the lock, says so in the file "holding", and waits to be killed.
+TEST(Storage, DISABLED_LockTaker) {
+  const fs::path dir = testing::path_from_environment("QUILLFEN_TEST_FOLDER").value_or(fs::path());
+  auto lock = storage::lock_data_folder(dir);
+  if (!lock) std::exit(lock.error().held_elsewhere ? 3 : 4);
+  if (std::getenv("QUILLFEN_TEST_HOLD") != nullptr) {
+    write_text(dir / "holding", "yes");
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+  }
+  std::exit(0);
+}
+
+// Two real processes: only one holds a data folder's lock at a time, and the lock goes with its
+// holder, also when the holder is killed.
+TEST(Storage, OnlyOneProcessHoldsTheDataFolder) {
+  TempDir dir;
+  const fs::path data = dir / "new" / "data";
+  const std::vector<std::pair<std::string, std::string>> folder = {
+      {"QUILLFEN_TEST_FOLDER", testing::utf8_text(data)}};
+  auto other_copy = [&] {
+    testing::ChildTest child("Storage.DISABLED_LockTaker", folder);
+    return child.started() ? child.wait(60000) : std::nullopt;
+  };
+  {
+    auto lock = storage::lock_data_folder(data);  // creates the folder
+    ASSERT_TRUE(lock.has_value()) << lock.error().text;
+    EXPECT_TRUE(lock->held());
+    EXPECT_TRUE(fs::is_regular_file(data / "quillfen.lock"));
+    EXPECT_EQ(other_copy(), std::optional<int>(3));
+    // A second lock in the same process is refused as well.
+    auto again = storage::lock_data_folder(data);
+    ASSERT_FALSE(again.has_value());
+    EXPECT_TRUE(again.error().held_elsewhere);
+  }
+  EXPECT_EQ(other_copy(), std::optional<int>(0));
+
+  std::vector<std::pair<std::string, std::string>> holding = folder;
+  holding.emplace_back("QUILLFEN_TEST_HOLD", "1");
+  testing::ChildTest holder("Storage.DISABLED_LockTaker", holding);
+  ASSERT_TRUE(holder.started());
+  while (!fs::exists(data / "holding") && !holder.wait(10).has_value()) {
+  }
+  ASSERT_TRUE(fs::exists(data / "holding"));
+  auto refused = storage::lock_data_folder(data);
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_TRUE(refused.error().held_elsewhere) << refused.error().text;
+  holder.kill();
+  // The system releases a killed holder's lock; Windows may take a moment.
+  std::expected<storage::FolderLock, storage::LockFailure> taken = storage::lock_data_folder(data);
+  for (int i = 0; i < 100 && !taken; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    taken = storage::lock_data_folder(data);
+  }
+  EXPECT_TRUE(taken.has_value());
+}
+
+// Where the data folder cannot be made there is no lock, and the failure says why.
+TEST(Storage, NoLockWhereTheFolderCannotBeMade) {
+  TempDir dir;
+  write_text(dir / "file", "x");
+  auto lock = storage::lock_data_folder(dir / "file");
+  ASSERT_FALSE(lock.has_value());
+  EXPECT_FALSE(lock.error().held_elsewhere);
+  EXPECT_FALSE(lock.error().text.empty());
 }
 
 TEST(Storage, FailedSaves) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -114,6 +115,36 @@ inline ProgramWindow find_program_window(const std::string& display, int seconds
     }
   }
   return window;
+}
+
+// Another window titled exactly "Quillfen" than `except` (a second copy's message box), waited
+// for up to `seconds`; 0 when none appeared.
+inline unsigned long find_other_program_window(const std::string& display, unsigned long except,
+                                               int seconds) {
+  const std::string variable = "DISPLAY=" + display;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    std::istringstream found(
+        run_tool({"env", variable, "xdotool", "search", "--name", "^Quillfen$"}).out);
+    for (std::string id; std::getline(found, id);) {
+      if (id.empty() || std::stoul(id) == except) continue;
+      if (run_tool({"env", variable, "xdotool", "getwindowname", id}).out == "Quillfen\n")
+        return std::stoul(id);
+    }
+    std::this_thread::sleep_for(200ms);
+  }
+  return 0;
+}
+
+// Every file below a folder with its bytes, by relative path: what a process that must touch no
+// file is checked against.
+inline std::map<std::string, std::string> folder_contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).generic_string();
+    contents[name] = entry.is_regular_file() ? read_text(entry.path()) : "(folder)";
+  }
+  return contents;
 }
 
 // The colours of an RGBA picture (a screenshot), as 0xRRGGBB, with how many pixels have each.

@@ -96,12 +96,24 @@ std::optional<std::filesystem::path> App::open_dialog(const std::string& title,
   return chosen;
 }
 
-void App::save_library() {
+bool App::save_library() {
   library.lang = ui_lang;
   if (!storage::save_library(data_dir, library)) {
     // storage has logged "saving library: {}".
     set_toast(std::string(i18n::text(ui_lang, TextKey::CouldNotSave)), false, now());
+    return false;
   }
+  return true;
+}
+
+bool App::save_library_remembering_folder() {
+  library.lang = ui_lang;
+  if (!storage::save_library(data_dir, library)) {
+    // After "saving library: {}" from storage, which gives the reason.
+    log::warn("the last folder used is not remembered: the library could not be saved");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace quillfen

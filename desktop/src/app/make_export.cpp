@@ -229,7 +229,7 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   log::info("saved " + shown_text(path));
   set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
             true, now);
-  save_library();
+  save_library_remembering_folder();
 }
 
 std::string App::slug() const {
@@ -260,8 +260,7 @@ void App::save_to_my_codes(double now) {
     thumbnail_logo_texts.emplace(thumbnail_logo_texts.begin());
     editing_index = 0;
   }
-  save_library();
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved), true, now);
+  if (save_library()) set_toast(i18n::text_string(ui_lang, TextKey::Saved), true, now);
 }
 
 }  // namespace quillfen

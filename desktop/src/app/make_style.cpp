@@ -268,8 +268,7 @@ void App::save_as_kit(double now) {
   else
     library.kits.push_back(std::move(kit));
   kit_name.clear();
-  save_library();
-  set_toast(std::string(i18n::text(ui_lang, TextKey::Saved)), true, now);
+  if (save_library()) set_toast(std::string(i18n::text(ui_lang, TextKey::Saved)), true, now);
 }
 
 }  // namespace quillfen

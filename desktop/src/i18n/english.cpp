@@ -212,6 +212,9 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen hit a problem and needs to close. Nothing you saved was lost. Details are in the "
      "log file:"},
+    {TextKey::AlreadyOpen,
+     "Quillfen is already open in another window. Use that window, or close it before you start "
+     "Quillfen again."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

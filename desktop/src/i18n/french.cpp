@@ -230,6 +230,9 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen a rencontré un problème et doit se fermer. Rien de ce que vous avez enregistré "
      "n'est perdu. Détails dans le journal :"},
+    {TextKey::AlreadyOpen,
+     "Quillfen est déjà ouvert dans une autre fenêtre. Utilisez cette fenêtre ou fermez-la avant "
+     "de relancer Quillfen."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

@@ -238,6 +238,9 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen hatte ein Problem und muss schließen. Gespeichertes ist nicht verloren. Details in "
      "der Protokolldatei:"},
+    {TextKey::AlreadyOpen,
+     "Quillfen ist bereits in einem anderen Fenster geöffnet. Verwenden Sie dieses Fenster oder "
+     "schließen Sie es, bevor Sie Quillfen erneut starten."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

@@ -221,6 +221,9 @@ constexpr LanguageTable texts{{
     {TextKey::LogoAdded, "Logo adicionado"},
     {TextKey::HitAProblem,
      "O Quillfen teve um problema e precisa fechar. Nada salvo foi perdido. Detalhes no log:"},
+    {TextKey::AlreadyOpen,
+     "O Quillfen já está aberto em outra janela. Use essa janela ou feche-a antes de abrir o "
+     "Quillfen de novo."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

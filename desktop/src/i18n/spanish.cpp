@@ -225,6 +225,9 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen tuvo un problema y debe cerrarse. No se perdió nada guardado. Detalles en el "
      "registro:"},
+    {TextKey::AlreadyOpen,
+     "Quillfen ya está abierto en otra ventana. Usa esa ventana o ciérrala antes de volver a "
+     "abrir Quillfen."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

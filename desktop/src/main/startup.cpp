@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <expected>
 #include <memory>
 #include <system_error>
+#include <variant>
 
 #include <GLFW/glfw3.h>
 
@@ -20,6 +24,42 @@ namespace quillfen::main {
 namespace {
 
 Platform* fatal_platform = nullptr;
+// The log file in use when it is not the one in the data folder; set once before any thread.
+std::filesystem::path log_elsewhere;
+
+std::string path_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Opens the log in the data folder, or, when that folder cannot hold it, the fallback one (on
+// Linux the standard error as the last resort). `trouble` gets the reason for the log.
+std::FILE* open_some_log(const std::filesystem::path& log_path, std::string& trouble) {
+  std::error_code error;
+  std::filesystem::create_directories(log_path.parent_path(), error);
+  rotate_log(log_path);
+  errno = 0;
+  std::FILE* file = open_log(log_path);
+  if (file != nullptr) return file;
+  const int open_error = errno;
+  trouble = "log " + path_text(log_path) + ": " +
+            (error ? error.message() : std::generic_category().message(open_error));
+  if (const std::optional<std::filesystem::path> fallback = storage::fallback_log_path()) {
+    rotate_log(*fallback);
+    file = open_log(*fallback);
+    if (file != nullptr) {
+      log_elsewhere = *fallback;
+      trouble += "; logging to " + path_text(*fallback);
+      return file;
+    }
+  }
+#ifndef _WIN32
+  // Never closed: the logger is never destroyed.
+  return stderr;
+#else
+  return nullptr;
+#endif
+}
 
 // Shortest decimal form of a float; whole numbers have no fraction ("600", "1066.6666").
 std::string plain_number(float value) {
@@ -43,6 +83,28 @@ std::string plain_number(float value) {
     panic_hook("unknown", 0, "terminate called");
   }
   std::abort();
+}
+
+// The user's own language for a message shown before the App exists: the saved one when the
+// library names it, else the system's.
+Lang language_for(const std::filesystem::path& data_dir, Platform& platform) {
+  const storage::ReadResult saved = storage::read_library(storage::library_path(data_dir));
+  if (const Library* library = std::get_if<Library>(&saved); library && library->lang)
+    return *library->lang;
+  return i18n::detect_lang(platform);
+}
+
+// A second copy of the program on the same data folder says so and ends, writing no file (not
+// even the log, which belongs to the copy that runs).
+int tell_already_open(const std::filesystem::path& data_dir) {
+  const bool glfw_ready = glfwInit() == GLFW_TRUE;
+  std::unique_ptr<Platform> platform = make_system_platform();
+  const std::string text(i18n::text(language_for(data_dir, *platform), TextKey::AlreadyOpen));
+  std::fprintf(stderr, "%s\n", text.c_str());
+  platform->message_box("Quillfen", text);
+  platform.reset();
+  if (glfw_ready) glfwTerminate();
+  return 0;
 }
 
 }  // namespace
@@ -76,9 +138,8 @@ void show_fatal_error(const std::string& message) {
   log::flush();
   if (fatal_platform == nullptr) return;
   const Lang lang = i18n::detect_lang(*fatal_platform);
-  const std::u8string log_path = storage::log_path().u8string();
   const std::string text = std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
-                           std::string(log_path.begin(), log_path.end());
+                           path_text(log_elsewhere.empty() ? storage::log_path() : log_elsewhere);
   fatal_platform->message_box("Quillfen", text);
 }
 
@@ -93,15 +154,27 @@ void install_panic_hook() {
 }
 
 int main() {
-  const std::filesystem::path log_path = storage::log_path();
-  std::error_code error;
-  std::filesystem::create_directories(log_path.parent_path(), error);
-  rotate_log(log_path);
+  const std::filesystem::path data_dir = storage::data_dir();
+  // Taken before anything is written, and held until the process ends.
+  std::expected<storage::FolderLock, storage::LockFailure> lock =
+      storage::lock_data_folder(data_dir);
+  if (!lock && lock.error().held_elsewhere) return tell_already_open(data_dir);
+
+  std::string log_trouble;
   // Never destroyed: a detached batch worker may still log while the process exits, and the
   // file is unbuffered, so nothing waits to be written.
-  static FileLogger* const logger = new FileLogger(open_log(log_path));
+  static FileLogger* const logger =
+      new FileLogger(open_some_log(storage::log_path(data_dir), log_trouble));
   log::set_sink(logger);
   log::info("Quillfen 0.2.0 starting");
+  if (!log_trouble.empty()) log::warn(log_trouble);
+  if (lock) {
+    storage::remove_leftovers(data_dir);
+  } else {
+    // Without the lock nothing guards the library against a second copy; the program still
+    // runs (a folder that cannot hold the lock cannot take a save either, and says so then).
+    log::warn("data folder not locked: " + lock.error().text);
+  }
   install_panic_hook();
 
   WindowOptions options;

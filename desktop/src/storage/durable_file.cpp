@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #ifdef _WIN32
@@ -59,6 +61,17 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& from,
   return std::unexpected(std::system_category().message(static_cast<int>(GetLastError())));
 }
 
+// The standard copy refuses to replace an existing file here (it reports "File exists").
+std::expected<void, std::string> copy_replacing(const std::filesystem::path& from,
+                                                const std::filesystem::path& to) {
+  if (CopyFileW(from.c_str(), to.c_str(), FALSE)) return {};
+  return std::unexpected(std::system_category().message(static_cast<int>(GetLastError())));
+}
+
+std::FILE* open_for_reading(const std::filesystem::path& path) {
+  return _wfopen(path.c_str(), L"rb");
+}
+
 // Without MOVEFILE_REPLACE_EXISTING the move fails when the new name exists.
 std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::path& from,
                                                         const std::filesystem::path& to) {
@@ -100,6 +113,18 @@ std::expected<void, std::string> replace_file(const std::filesystem::path& from,
   return {};
 }
 
+std::expected<void, std::string> copy_replacing(const std::filesystem::path& from,
+                                                const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) return std::unexpected(error.message());
+  return {};
+}
+
+std::FILE* open_for_reading(const std::filesystem::path& path) {
+  return std::fopen(path.c_str(), "rbe");  // e: not inherited by programs started later
+}
+
 std::expected<void, MoveFailure> move_without_replacing(const std::filesystem::path& from,
                                                         const std::filesystem::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
@@ -132,6 +157,30 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 #endif
+
+std::expected<std::string, ReadFailure> read_whole_file(const std::filesystem::path& path) {
+  errno = 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(open_for_reading(path), std::fclose);
+  if (!file) {
+    const int error = errno != 0 ? errno : EIO;
+    return std::unexpected(ReadFailure{error == ENOENT, system_text(error)});
+  }
+  std::string bytes;
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  if (!ignored && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
+  char buffer[1 << 16];
+  for (;;) {
+    const std::size_t read = std::fread(buffer, 1, sizeof(buffer), file.get());
+    bytes.append(buffer, read);
+    if (read < sizeof(buffer)) break;
+  }
+  if (std::ferror(file.get())) {
+    const int error = errno != 0 ? errno : EIO;
+    return std::unexpected(ReadFailure{false, system_text(error)});
+  }
+  return bytes;
+}
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
   std::filesystem::path out = target;

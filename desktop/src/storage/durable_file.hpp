@@ -13,6 +13,15 @@ namespace quillfen::storage {
 std::expected<void, std::string> write_file_durably(const std::filesystem::path& path,
                                                     std::string_view bytes);
 
+struct ReadFailure {
+  bool missing = false;  // the file does not exist
+  std::string text;      // the system's text
+};
+
+// The whole file. Read errors (an unreadable disk, a folder) come back as the system's text;
+// only a file too big for the memory left throws (std::bad_alloc).
+std::expected<std::string, ReadFailure> read_whole_file(const std::filesystem::path& path);
+
 // Renames from over to, replacing it in one step; the error is the system's text.
 std::expected<void, std::string> replace_file(const std::filesystem::path& from,
                                               const std::filesystem::path& to);
@@ -21,6 +30,10 @@ struct MoveFailure {
   bool name_taken = false;  // something already has the new name
   std::string text;         // the system's text
 };
+
+// Copies from to to, replacing what to holds; the error is the system's text.
+std::expected<void, std::string> copy_replacing(const std::filesystem::path& from,
+                                                const std::filesystem::path& to);
 
 // Renames from to to only when nothing has that name yet: an existing file is never replaced,
 // not even one that another program creates at the same moment.

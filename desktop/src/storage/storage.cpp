@@ -1,14 +1,12 @@
 #include "storage.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "log.hpp"
 #include "storage/durable_file.hpp"
@@ -63,6 +61,20 @@ fs::path log_path() {
   return log_path(data_dir());
 }
 
+std::optional<fs::path> fallback_log_path(const Environment& environment) {
+#ifdef _WIN32
+  (void)environment;
+  std::error_code error;
+  fs::path temporary = fs::temp_directory_path(error);
+  if (error || temporary.empty()) return std::nullopt;
+  return temporary / "quillfen.log";
+#else
+  std::optional<std::string> runtime = environment("XDG_RUNTIME_DIR");
+  if (!runtime || runtime->empty()) return std::nullopt;
+  return fs::path(std::u8string(runtime->begin(), runtime->end())) / "quillfen.log";
+#endif
+}
+
 fs::path library_path(const fs::path& data_dir) {
   return data_dir / "codes.json";
 }
@@ -79,22 +91,21 @@ ReadResult read_library(const fs::path& path) {
   if (status.type() == fs::file_type::not_found) return NoFile{};
   if (error) return error.message();
   if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory).message();
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (errno == ENOENT) return NoFile{};
-    return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
-  }
   // A file too big for the memory left is reported like any unreadable file rather than ending
   // the program at every start.
   try {
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::string("read error");
-    auto library = Library::from_json(bytes);
+    std::expected<std::string, ReadFailure> bytes = read_whole_file(path);
+    if (!bytes) {
+      if (bytes.error().missing) return NoFile{};
+      return std::move(bytes.error().text);
+    }
+    auto library = Library::from_json(*bytes);
     if (!library) return library.error();
     return std::move(*library);
   } catch (const std::bad_alloc&) {
     return std::string("not enough memory to read the file");
+  } catch (const std::exception& unexpected) {
+    return std::string(unexpected.what());
   }
 }
 
@@ -133,22 +144,30 @@ fs::path set_aside_path(const fs::path& path, std::int64_t unix_seconds, int att
   return fs::path(path).replace_extension(extension + ".json");
 }
 
+struct SetAside {
+  fs::path path;  // the name used, or the last one tried
+  bool moved = false;
+};
+
 // Moves the damaged file to the first free set-aside name: each of them holds data of the user
 // that is kept, so an earlier one (from the same second, or from any time when the clock is
-// before 1970) is never replaced. Returns the name used, or the last one tried on failure.
-fs::path set_aside_damaged(const fs::path& path, std::int64_t unix_seconds) {
-  fs::path set_aside;
+// before 1970) is never replaced.
+SetAside set_aside_damaged(const fs::path& path, std::int64_t unix_seconds) {
+  SetAside result;
   for (int attempt = 1; attempt <= MAX_SET_ASIDE_NAMES; ++attempt) {
-    set_aside = set_aside_path(path, unix_seconds, attempt);
-    auto moved = move_without_replacing(path, set_aside);
-    if (moved) return set_aside;
+    result.path = set_aside_path(path, unix_seconds, attempt);
+    auto moved = move_without_replacing(path, result.path);
+    if (moved) {
+      result.moved = true;
+      return result;
+    }
     // The start-up goes on regardless; the log keeps the reason the file may still be in place.
     if (!moved.error().name_taken || attempt == MAX_SET_ASIDE_NAMES) {
       log::warn("setting aside codes.json: " + moved.error().text);
       break;
     }
   }
-  return set_aside;
+  return result;
 }
 
 }  // namespace
@@ -160,22 +179,29 @@ Loaded load_library(const fs::path& data_dir, std::int64_t unix_seconds) {
   if (Library* library = std::get_if<Library>(&main)) return loaded(std::move(*library));
 
   log::warn("codes.json unreadable (" + std::get<std::string>(main) + "); trying backup");
+  unix_seconds = std::max<std::int64_t>(unix_seconds, 0);
   ReadResult backup = read_library(backup_path(data_dir));
   if (Library* library = std::get_if<Library>(&backup)) {
+    // The damaged file may hold codes saved after the backup was made: it goes out of the way
+    // before the next save could replace it (and copy it over the good backup).
     Loaded result = loaded(std::move(*library));
     result.notice = LoadNotice::RestoredFromBackup;
     result.message = "Restored your codes from the backup copy.";
+    if (SetAside set_aside = set_aside_damaged(path, unix_seconds); set_aside.moved) {
+      result.message += " The damaged file was set aside as " + display(set_aside.path) + ".";
+      result.set_aside = std::move(set_aside.path);
+    }
     return result;
   }
   if (const std::string* text = std::get_if<std::string>(&backup))
     log::warn("codes.json.bak unreadable (" + *text + ")");
 
-  fs::path set_aside = set_aside_damaged(path, std::max<std::int64_t>(unix_seconds, 0));
+  SetAside set_aside = set_aside_damaged(path, unix_seconds);
   Loaded result = loaded(empty_library());
   result.notice = LoadNotice::DamagedSetAside;
   result.message =
-      "Your saved codes file was damaged and was set aside as " + display(set_aside) + ".";
-  result.set_aside = std::move(set_aside);
+      "Your saved codes file was damaged and was set aside as " + display(set_aside.path) + ".";
+  result.set_aside = std::move(set_aside.path);
   return result;
 }
 
@@ -203,17 +229,47 @@ std::expected<void, SaveError> save_library(const fs::path& data_dir, const Libr
   auto bytes = record.to_json_pretty();
   if (!bytes) return fail(bytes.error());
 
+  // A failed write must not leave its partial file behind for the next start to find.
+  auto fail_removing_temporary = [&](std::string text) {
+    std::error_code ignored;
+    if (fs::symlink_status(temporary, ignored).type() != fs::file_type::directory)
+      fs::remove(temporary, ignored);
+    return fail(std::move(text));
+  };
   if (auto written = write_file_durably(temporary, *bytes); !written)
-    return fail(display(temporary) + ": " + written.error());
+    return fail_removing_temporary(display(temporary) + ": " + written.error());
   if (fs::exists(path, error)) {
-    // Losing the backup copy is not worth failing the save for.
-    std::error_code copy_error;
-    fs::copy_file(path, backup_path(data_dir), fs::copy_options::overwrite_existing, copy_error);
+    // Losing the backup copy is not worth failing the save for, but a backup that silently
+    // stops following the saves is worse than none: the log says so.
+    if (auto copied = copy_replacing(path, backup_path(data_dir)); !copied)
+      log::warn("backup copy " + display(backup_path(data_dir)) + ": " + copied.error());
   }
   if (auto replaced = replace_file(temporary, path); !replaced)
-    return fail(display(path) + ": " + replaced.error());
+    return fail_removing_temporary(display(path) + ": " + replaced.error());
   sync_folder(data_dir);
   return {};
+}
+
+void remove_leftovers(const fs::path& data_dir) {
+  // What replace_whole adds to a name for its temporary file.
+  const fs::path::string_type part_ending = temporary_path_for({}).native();
+  std::vector<fs::path> leftovers;
+  std::error_code error;
+  for (fs::directory_iterator entry(data_dir, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path& found = entry->path();
+    const bool ours = found.filename() == temporary_path(data_dir).filename() ||
+                      found.filename().native().ends_with(part_ending);
+    std::error_code type_error;
+    if (ours && entry->symlink_status(type_error).type() == fs::file_type::regular)
+      leftovers.push_back(found);
+  }
+  for (const fs::path& leftover : leftovers) {
+    if (fs::remove(leftover, error))
+      log::info("removed leftover " + display(leftover));
+    else if (error)
+      log::warn("removing leftover " + display(leftover) + ": " + error.message());
+  }
 }
 
 }  // namespace quillfen::storage

@@ -76,7 +76,8 @@ void App::start_batch(bool pdf, double /*now*/) {
   const std::optional<std::filesystem::path> path =
       pdf ? ask_save_path("quillfen-batch.pdf", "pdf") : ask_save_path("quillfen-batch.zip", "zip");
   if (!path) return;
-  save_library();
+  // The batch's own message at its end is the one to show.
+  save_library_remembering_folder();
 
   app::batch::Job job;
   job.path = *path;
