@@ -171,7 +171,9 @@ std::optional<std::string> first_web_link(std::string_view t) {
     while (!after.empty() &&
            std::string_view(".,:!?)'").find(after.back()) != std::string_view::npos)
       after.remove_suffix(1);
-    return std::string(rest.substr(0, scheme_size)) + ":" + std::string(after);
+    std::string link = std::string(rest.substr(0, scheme_size)) + ":" + std::string(after);
+    // Only a link a browser opens: words such as "http:/" alone are not one.
+    if (detail::read_like_browser(link)) return link;
   }
   return std::nullopt;
 }
