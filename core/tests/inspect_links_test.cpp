@@ -323,6 +323,13 @@ TEST(Inspect, TestsLinksWrittenInsideOtherTexts) {
       {"http:bit.ly/x", PayloadKind::Text, {Kind::NotHttps, Kind::ShortLink}},
       {"https://bit\n.ly/x", PayloadKind::Link, {Kind::ShortLink}},
       {"https://example.org\\@cash.app/$shop", PayloadKind::Link, {}},
+      {"https://cash.app/$shop", PayloadKind::Payment, {}},
+      {"HTTPS://Cash.App./$shop", PayloadKind::Payment, {}},
+      {"https://%63ash.app/$shop", PayloadKind::Payment, {}},
+      {"https://\xEF\xBD\x83"
+       "ash.app/$shop",
+       PayloadKind::Payment,
+       {Kind::LookAlikeLetters}},
       {"vbscript:msgbox(1)", PayloadKind::Text, {Kind::NotWebLink}},
       {"data:text/html,<b>x</b>", PayloadKind::Text, {Kind::NotWebLink}},
       // Words, not links.

@@ -244,6 +244,14 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Contact>(); value && !value->website.empty()) {
       link = without_escaped_colons(value->website);
     }
+    // A payment page whose host a browser reads otherwise than its text ("%63ash.app", full-width
+    // letters) is disguised: its warnings are shown.
+    if (payload.kind() == PayloadKind::Payment) {
+      const std::string_view trimmed = trim(text);
+      const std::optional<UrlParts> written = detail::split_as_written(trimmed);
+      const std::optional<UrlParts> read = split_url(trimmed);
+      if (!written || !read || written->host != read->host) link = std::string(trimmed);
+    }
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
       if (is_one_link(trimmed)) result.warnings = check_link(trimmed);
