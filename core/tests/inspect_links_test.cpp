@@ -259,6 +259,7 @@ const BrowserCase browser_cases[] = {
     {"https://bit.ly:99999/", {Kind::ShortLink}},
     {"https://bit.ly:443/", {Kind::ShortLink}},
     {"https://%80bit.ly/", {}},
+    {"https://bit.ly%00\xC3\xA9/", {Kind::LookAlikeLetters}},
     {"https://user@/x", {Kind::AtTrick}},
     {"http:", {Kind::NotWebLink}},
     {"https://[::1/", {Kind::IpAddress}},

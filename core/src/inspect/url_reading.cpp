@@ -85,7 +85,11 @@ std::optional<Host> read_host(std::string_view as_written) {
     return Host{text::ascii_lower(inside), {}};
   }
   const std::string decoded = percent_decoded(as_written);
-  if (!text::is_valid_utf8(decoded)) return std::nullopt;
+  // ASCII passes the mapping unchanged, so its forbidden characters (a decoded NUL among them,
+  // which would end the name handed to libidn2) fail here already.
+  if (!text::is_valid_utf8(decoded) ||
+      std::any_of(decoded.begin(), decoded.end(), is_forbidden_in_domain))
+    return std::nullopt;
   const bool non_ascii = std::any_of(decoded.begin(), decoded.end(),
                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   std::string ascii = text::ascii_lower(decoded);
