@@ -22,6 +22,8 @@ source scripts/windows/debian-sources.sh
 libraries=(zlib:binary glfw3:bookworm imgui:bookworm zbar:bookworm libpng1.6:bookworm
   libjpeg-turbo:bookworm giflib:bookworm libwebp:bookworm harfbuzz:bookworm googletest:bookworm
   nlohmann-json3:bookworm libstb:bookworm qr-code-generator:bookworm zxing-cpp:trixie)
+# libidn2 maps link hosts as browsers do; it brings its own copy of libunistring.
+libraries+=(libidn2:bookworm)
 
 # What the prefix is made of: every version, and this recipe itself.
 wanted_stamp() {
@@ -35,7 +37,7 @@ wanted_stamp() {
     fi
   done
   echo "compiler $($host-g++-posix -dumpfullversion)"
-  { declare -f unpack cmake_library archive pc_file build_libraries
+  { declare -f unpack cmake_library archive pc_file build_libraries idn2_library
     declare -p zxing_options
     cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
@@ -128,6 +130,7 @@ build_libraries() {
   cmake_library "$src/googletest" -DCMAKE_INSTALL_LIBDIR=lib &
   cmake_library "$src/nlohmann-json3" -DJSON_BuildTests=OFF -DJSON_Install=ON &
   cmake_library "$src/zxing-cpp" "${zxing_options[@]}" -DCMAKE_INSTALL_LIBDIR=lib &
+  idn2_library &
   wait_all
 
   # giflib has only a Makefile; its library is a handful of C files.
@@ -178,6 +181,22 @@ build_libraries() {
     mkdir -p "$prefix/include/zbar" && cp include/zbar/*.h "$prefix/include/zbar/"
   )
   pc_file zbar 0.23.92 "-I\${includedir}" "-lzbar -liconv"
+}
+
+# libidn2 (autotools), static, with the libunistring it includes; no programs or documents.
+idn2_library() {
+  (
+    cd "$deps/src/libidn2"
+    ./configure --host=$host --prefix="$prefix" --disable-shared --enable-static \
+      --with-included-libunistring --without-libiconv-prefix --disable-nls --disable-doc \
+      --disable-gtk-doc --disable-valgrind-tests >"$deps/logs/libidn2.log" 2>&1
+    local dir
+    for dir in gl unistring lib; do
+      make -j "$jobs" -C $dir >>"$deps/logs/libidn2.log" 2>&1
+    done
+    make -C lib install >>"$deps/logs/libidn2.log" 2>&1
+    make install-pkgconfigDATA >>"$deps/logs/libidn2.log" 2>&1
+  )
 }
 
 wait_all() {

@@ -7,6 +7,8 @@ build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw
   libgtk-3-dev libx11-dev libqrcodegencpp-dev libzbar-dev libharfbuzz-dev nlohmann-json3-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev ca-certificates)
+# Link hosts are mapped as browsers map them (UTS #46).
+build_packages+=(libidn2-dev)
 # The Windows program is cross-built from Debian's source packages and tested under Wine.
 windows_packages=(cmake ninja-build pkg-config dpkg-dev ca-certificates g++-mingw-w64-x86-64-posix
   libz-mingw-w64-dev nasm autoconf automake libtool autopoint gettext make wine wine64 xvfb xauth

@@ -43,6 +43,7 @@ struct Inspection {
 struct UrlParts {
   std::string scheme;  // ASCII lower case
   std::string host;    // after the last '@', without port, brackets and trailing dots, lower case
+                       // (see split_url)
   std::string_view path;
   bool has_user_info = false;
 };
@@ -57,12 +58,18 @@ using LocalOffset = std::function<std::int32_t(std::int64_t unix_seconds)>;
 
 // The payload a symbol text holds; none only for a blank text. Never validates.
 std::optional<Payload> parse(std::string_view text, const LocalOffset& local_offset = {});
-// Splits a link at "://"; none when it has no "://".
+// The parts of a link. An http or https link is read as a browser reads it (controls, tabs and
+// line breaks dropped, '\' as '/', the host percent-decoded, mapped by UTS #46 and shown in
+// Unicode, IPv4 number forms as dotted quads); any other link, and one a browser refuses, is
+// split at its first "://" as written. None when neither applies.
 std::optional<UrlParts> split_url(std::string_view link);
-// Warning signs of one link, at most one of each kind, in test order. Invisible format
-// characters before the link are passed over, and any in it count as look-alike letters.
+// Warning signs of one link, at most one of each kind, in test order, for the host a browser
+// opens. Invisible format characters before the link are passed over, and any in it count as
+// look-alike letters.
 std::vector<LinkWarning> check_link(std::string_view link);
-// parse, then check_link on the link the payload carries (if any).
+// parse, then check_link on the link the payload carries (if any): a link, a review, a
+// contact's website, a text that is one link or else the first web link inside it, and a
+// payment page whose host a browser reads otherwise than its text.
 Inspection inspect(std::string_view text, const LocalOffset& local_offset = {});
 
 }  // namespace inspect

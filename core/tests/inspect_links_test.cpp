@@ -178,6 +178,181 @@ TEST(Inspect, InvisibleCharactersDoNotHideALink) {
   EXPECT_EQ(inspect::parse("\u200Bhello"), Payload{Payload::Text{"\u200Bhello"}});
 }
 
+// Links whose host a browser reads differently from their plain text: the warnings follow the
+// host the browser opens. Each case gives the browser's reading in a word.
+struct BrowserCase {
+  std::string link;
+  std::vector<Kind> kinds;
+  const char* brand = "";
+};
+
+class BrowserHost : public ::testing::TestWithParam<BrowserCase> {};
+
+TEST_P(BrowserHost, WarnsAboutTheHostABrowserOpens) {
+  const BrowserCase& c = GetParam();
+  const std::vector<LinkWarning> warnings = inspect::check_link(c.link);
+  EXPECT_EQ(kinds_of(warnings), c.kinds) << c.link;
+  for (const LinkWarning& warning : warnings) {
+    EXPECT_EQ(warning.brand, warning.kind == Kind::BrandLookAlike ? c.brand : "") << c.link;
+  }
+}
+
+const BrowserCase browser_cases[] = {
+    // C0 controls and blanks around a link are dropped, tabs and line breaks anywhere.
+    {std::string("\0https://bit.ly/x", 17), {Kind::ShortLink}},
+    {"\x01\x1f https://bit.ly/x \x02", {Kind::ShortLink}},
+    {"https://bit\n.ly/x", {Kind::ShortLink}},
+    {"ht\ttps://b\r\nit.ly/x", {Kind::ShortLink}},
+    {"https://example.org/setup.e\txe", {Kind::Download}},
+    // Any run of '/' and '\' after the scheme; '\' ends the authority like '/'.
+    {"http:bit.ly/x", {Kind::NotHttps, Kind::ShortLink}},
+    {"http:/bit.ly/x", {Kind::NotHttps, Kind::ShortLink}},
+    {"https:///bit.ly/x", {Kind::ShortLink}},
+    {"http:\\\\bit.ly\\x", {Kind::NotHttps, Kind::ShortLink}},
+    {"HTTPS:/\\/bit.ly", {Kind::ShortLink}},
+    {"https://paypal-secure.example\\.paypal.com/", {Kind::BrandLookAlike}, "paypal"},
+    {"https://bit.ly\\@example.org/", {Kind::ShortLink}},
+    {"https://example.org\\@bit.ly/", {}},
+    {"https://example.org\\setup.exe", {Kind::Download}},
+    // The host percent-decoded and mapped by UTS #46.
+    {"https://%D0%B0pple.com/", {Kind::LookAlikeLetters}},
+    {"https://%e2%98%83", {Kind::LookAlikeLetters}},
+    {"https://bit%2Ely/x", {Kind::ShortLink}},
+    {"https://%62%49%54.ly/x", {Kind::ShortLink}},
+    {"https://www.paypal.com%2Eevil.example/", {Kind::BrandLookAlike}, "paypal"},
+    {"https://\xEF\xBD\x82\xEF\xBD\x89\xEF\xBD\x94\xEF\xBC\x8E\xEF\xBD\x8C\xEF\xBD\x99/x",
+     {Kind::LookAlikeLetters, Kind::ShortLink}},
+    {"https://%EF%BD%82it.ly/", {Kind::LookAlikeLetters, Kind::ShortLink}},
+    {"https://bi\xC2\xADt.ly/", {Kind::LookAlikeLetters, Kind::ShortLink}},
+    {"https://qrco\xE3\x80\x82"
+     "de/x",
+     {Kind::LookAlikeLetters, Kind::DynamicService}},
+    {"https://-\xC3\xA9-.bit.ly/", {Kind::LookAlikeLetters, Kind::ShortLink}},
+    // IPv4 in every form a browser reads.
+    {"http://2130706433/", {Kind::NotHttps, Kind::IpAddress}},
+    {"https://0x7f.1/", {Kind::IpAddress}},
+    {"https://127.1/", {Kind::IpAddress}},
+    {"https://0300.0250.0.1/", {Kind::IpAddress}},
+    {"https://192.168.257/", {Kind::IpAddress}},
+    {"https://0x.0x.0/", {Kind::IpAddress}},
+    {"https://127.0.0.1./", {Kind::IpAddress}},
+    {"https://0XC0A80001:8443/", {Kind::IpAddress}},
+    {"https://%31%32%37.1/", {Kind::IpAddress}},
+    {"https://\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.1/", {Kind::IpAddress, Kind::LookAlikeLetters}},
+    {"https://user@0x7f.1/paypal", {Kind::AtTrick, Kind::IpAddress}},
+    {"https://127.0.1.0x100/", {}},
+    {"https://4294967296/", {}},
+    {"https://1.2.3.4.5/", {}},
+    {"https://paypal.0x7f.1/", {Kind::BrandLookAlike}, "paypal"},
+    {"https://09.1.2.3/", {Kind::IpAddress}},
+    {"https://+1.2.3.4/", {Kind::IpAddress}},
+    // Scripts in any spelling.
+    {"javascript://%0Aalert(1)", {Kind::NotWebLink}},
+    {"JaVaScRiPt:alert(1)", {Kind::NotWebLink}},
+    {"\x01java\tscript:alert(1)", {Kind::NotWebLink}},
+    {"vbscript:msgbox(1)", {Kind::NotWebLink}},
+    {"VBScript://x", {Kind::NotWebLink}},
+    {"data:text/html,<script>alert(1)</script>", {Kind::NotWebLink}},
+    {"DATA://text/html,x", {Kind::NotWebLink}},
+    // What a browser refuses keeps the reading of the text as written.
+    {"https://bit.ly%zz/", {}},
+    {"https://bit.ly:99999/", {Kind::ShortLink}},
+    {"https://bit.ly:443/", {Kind::ShortLink}},
+    {"https://%80bit.ly/", {}},
+    {"https://bit.ly%00\xC3\xA9/", {Kind::LookAlikeLetters}},
+    {"https://user@/x", {Kind::AtTrick}},
+    {"http:", {Kind::NotWebLink}},
+    {"https://[::1/", {Kind::IpAddress}},
+    {"https://[fe80::1]:8080/", {Kind::IpAddress}},
+};
+INSTANTIATE_TEST_SUITE_P(Links, BrowserHost, ::testing::ValuesIn(browser_cases));
+
+TEST(SplitUrl, ReadsTheHostAsABrowserDoes) {
+  struct Case {
+    std::string link;
+    const char* scheme;
+    const char* host;
+    const char* path;
+    bool user_info;
+  };
+  const Case cases[] = {
+      {"http:\\\\Bit.LY\\x?y", "http", "bit.ly", "\\x?y", false},
+      {" https://a\\@b/", "https", "a", "\\@b/", false},
+      {"https://u@%D0%B0pple.COM./p\tq", "https", "\xD0\xB0pple.com", "/p\tq", true},
+      {"https://0x7f.1", "https", "127.0.0.1", "", false},
+      {"https:b\nit.ly?q", "https", "bit.ly", "?q", false},
+      // Refused by a browser (a bad port): the text as written.
+      {"https://bit.ly:x/", "https", "bit.ly", "/", false},
+  };
+  for (const Case& c : cases) {
+    const auto parts = inspect::split_url(c.link);
+    ASSERT_TRUE(parts) << c.link;
+    EXPECT_EQ(parts->scheme, c.scheme) << c.link;
+    EXPECT_EQ(parts->host, c.host) << c.link;
+    EXPECT_EQ(parts->path, c.path) << c.link;
+    EXPECT_EQ(parts->has_user_info, c.user_info) << c.link;
+    // The path views into the link.
+    if (!parts->path.empty()) {
+      EXPECT_GE(parts->path.data(), c.link.data());
+      EXPECT_LE(parts->path.data() + parts->path.size(), c.link.data() + c.link.size());
+    }
+  }
+  EXPECT_FALSE(inspect::split_url("ftp:example.org"));
+}
+
+TEST(Inspect, TestsLinksWrittenInsideOtherTexts) {
+  struct Case {
+    std::string text;
+    PayloadKind kind;
+    std::vector<Kind> kinds;
+  };
+  const Case cases[] = {
+      {"BEGIN:VCARD\nFN:Ann\nURL;TYPE=WORK:http\\://192.168.4.20/login\nEND:VCARD",
+       PayloadKind::Contact,
+       {Kind::NotHttps, Kind::IpAddress}},
+      {"MECARD:N:Doe,Ann;URL:https://bit.ly/abc;;", PayloadKind::Text, {Kind::ShortLink}},
+      {"MECARD:N:Doe,Ann;URL:http\\://bit.ly;;",
+       PayloadKind::Text,
+       {Kind::NotHttps, Kind::ShortLink}},
+      {"Menu: https://bit.ly/abc", PayloadKind::Text, {Kind::ShortLink}},
+      {"Our menu (https://bit.ly/abc).", PayloadKind::Text, {Kind::ShortLink}},
+      {"Go to \"HTTP://192.168.0.1\" now", PayloadKind::Text, {Kind::NotHttps, Kind::IpAddress}},
+      {"First https://example.org/ then https://bit.ly/x", PayloadKind::Text, {}},
+      {"file:///C:/x and https://bit.ly/x", PayloadKind::Text, {Kind::NotWebLink}},
+      {"abchttps://bit.ly/x", PayloadKind::Text, {}},
+      {std::string("\0https://bit.ly/x", 17), PayloadKind::Text, {Kind::ShortLink}},
+      {"http:bit.ly/x", PayloadKind::Text, {Kind::NotHttps, Kind::ShortLink}},
+      {"https://bit\n.ly/x", PayloadKind::Link, {Kind::ShortLink}},
+      {"https://example.org\\@cash.app/$shop", PayloadKind::Link, {}},
+      {"https://cash.app/$shop", PayloadKind::Payment, {}},
+      {"HTTPS://Cash.App./$shop", PayloadKind::Payment, {}},
+      {"https://%63ash.app/$shop", PayloadKind::Payment, {}},
+      {"https://\xEF\xBD\x83"
+       "ash.app/$shop",
+       PayloadKind::Payment,
+       {Kind::LookAlikeLetters}},
+      {"vbscript:msgbox(1)", PayloadKind::Text, {Kind::NotWebLink}},
+      {"data:text/html,<b>x</b>", PayloadKind::Text, {Kind::NotWebLink}},
+      // Words, not links.
+      {"Data: 5 GB left, 2 days", PayloadKind::Text, {}},
+      {"Plain http: is old", PayloadKind::Text, {}},
+      {"Type http:/ and the rest", PayloadKind::Text, {}},
+      {"See https://bit.ly%zz/x", PayloadKind::Text, {}},
+      {"Type http:/ or https://bit.ly/x", PayloadKind::Text, {Kind::ShortLink}},
+  };
+  for (const Case& c : cases) {
+    const Inspection inspection = inspect::inspect(c.text);
+    EXPECT_EQ(inspection.text, c.text);
+    ASSERT_TRUE(inspection.payload) << c.text;
+    EXPECT_EQ(inspection.payload->kind(), c.kind) << c.text;
+    EXPECT_EQ(kinds_of(inspection.warnings), c.kinds) << c.text;
+  }
+  // The card still holds the website as the card wrote it.
+  const auto card = inspect::parse("BEGIN:VCARD\nURL:http\\://192.168.4.20/\nEND:VCARD");
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->get_if<Payload::Contact>()->website, "http\\://192.168.4.20/");
+}
+
 TEST(HostTables, HoldLowerCaseHostsAndThirtyOfficialOnes) {
   const auto lower_case = [](std::string_view host) {
     return !host.empty() &&

@@ -202,6 +202,59 @@ TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
   EXPECT_NE(texts.find(text(Lang::En, TextKey::PlainText), second), std::string::npos) << texts;
 }
 
+TEST(ScanCard, DisguisedLinksInAScannedPictureShowTheWarningsOfTheHostABrowserOpens) {
+  const std::string heads_up = text(Lang::En, TextKey::HeadsUp);
+  const std::string no_signs = text(Lang::En, TextKey::NoWarningSigns);
+  const std::string make_copy = text(Lang::En, TextKey::MakeNeverExpiringCopy);
+  const std::string bullet = "\xE2\x80\xA2 ";
+  struct Case {
+    const char* text;
+    TextKey kind;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"https://paypal-secure.example\\.paypal.com/",
+       TextKey::Link,
+       {bullet + "Mentions \"PayPal\" but isn't PayPal's real website."}},
+      {"https://%D0%B0pple.com/",
+       TextKey::Link,
+       {bullet + text(Lang::En, TextKey::LookAlikeLetters)}},
+      {"https://0x7f.1/login",
+       TextKey::Link,
+       {bullet + text(Lang::En, TextKey::BareNumberAddress)}},
+      {"javascript://%0Aalert(1)",
+       TextKey::PlainText,
+       {bullet + text(Lang::En, TextKey::NotANormalLink)}},
+      {"BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nURL;TYPE=WORK:http\\://192.168.4.20/login\nEND:VCARD",
+       TextKey::Contact,
+       {bullet + text(Lang::En, TextKey::NotSecure),
+        bullet + text(Lang::En, TextKey::BareNumberAddress)}},
+      {"Menu: https://bit.ly/abc",
+       TextKey::PlainText,
+       {bullet + text(Lang::En, TextKey::ShortLink)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Design design;
+    design.payload = Payload::Text{c.text};
+    const auto generated = core::generate(design, 480);
+    ASSERT_TRUE(generated.has_value());
+    AppHarness h;
+    show_results(h, {});
+    h.app().show_scan_results(generated->image, h.now());
+    ASSERT_EQ(h.app().scan_results.size(), 1u);
+    EXPECT_EQ(h.app().scan_results[0].text, c.text);
+    const std::string texts = panel_texts(h);
+    EXPECT_TRUE(shows(texts, text(Lang::En, c.kind))) << texts;
+    EXPECT_TRUE(shows(texts, heads_up)) << texts;
+    for (const std::string& wanted : c.shown)
+      EXPECT_TRUE(shows(texts, wanted)) << wanted << "\n" << texts;
+    EXPECT_FALSE(shows(texts, no_signs)) << texts;
+    // None of these warnings is mended by a copy (a short link inside a text aside).
+    EXPECT_EQ(shows(texts, make_copy), c.kind == TextKey::PlainText && c.text[0] == 'M') << texts;
+  }
+}
+
 TEST(ScanCard, ClickingTheCardButtonsCopiesTheTextAndMakesACopy) {
   AppHarness h;
   show_results(

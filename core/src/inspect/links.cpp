@@ -1,11 +1,12 @@
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "fault.hpp"
 #include "inspect.hpp"
+#include "inspect/addresses.hpp"
 #include "inspect/hosts.hpp"
+#include "inspect/url_reading.hpp"
 #include "text.hpp"
 
 namespace quillfen::inspect {
@@ -27,70 +28,9 @@ std::vector<std::string_view> split_any(std::string_view text, std::string_view 
   }
 }
 
-// The value of one to three ASCII digits.
-int octet_value(std::string_view digits) {
-  int value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return value;
-}
-
-// Four octets 0-255 in decimal, no leading zeros: the standard dotted-quad form.
-bool is_standard_ipv4(std::string_view text) {
-  const auto parts = split_any(text, ".");
-  if (parts.size() != 4) return false;
-  for (std::string_view part : parts) {
-    if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
-    if (!std::all_of(part.begin(), part.end(), is_ascii_digit)) return false;
-    if (octet_value(part) > 255) return false;
-  }
-  return true;
-}
-
-// The looser reading some resolvers accept: a '+' sign and leading zeros allowed.
-bool is_lenient_ipv4(std::string_view text) {
-  const auto parts = split_any(text, ".");
-  if (parts.size() != 4) return false;
-  for (std::string_view part : parts) {
-    if (part.starts_with('+')) part.remove_prefix(1);
-    if (part.empty() || !std::all_of(part.begin(), part.end(), is_ascii_digit)) return false;
-    while (part.size() > 1 && part[0] == '0') part.remove_prefix(1);
-    if (part.size() > 3 || octet_value(part) > 255) return false;
-  }
-  return true;
-}
-
-// Groups of 1-4 hex digits separated by ':', a last group in dotted-quad form counting as two,
-// and at most one "::" standing for one or more zero groups.
-bool is_standard_ipv6(std::string_view text) {
-  const auto count_groups = [](std::string_view side, bool last_side) -> int {
-    if (side.empty()) return 0;
-    const auto groups = split_any(side, ":");
-    int count = 0;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      const std::string_view group = groups[i];
-      if (last_side && i + 1 == groups.size() && group.find('.') != std::string_view::npos) {
-        if (!is_standard_ipv4(group)) return -1;
-        count += 2;
-        continue;
-      }
-      if (group.empty() || group.size() > 4 ||
-          !std::all_of(group.begin(), group.end(), text::is_ascii_hex_digit)) {
-        return -1;
-      }
-      ++count;
-    }
-    return count;
-  };
-  const std::size_t gap = text.find("::");
-  if (gap == std::string_view::npos) return count_groups(text, true) == 8;
-  if (text.find("::", gap + 1) != std::string_view::npos) return false;
-  const int head = count_groups(text.substr(0, gap), false);
-  const int tail = count_groups(text.substr(gap + 2), true);
-  return head >= 0 && tail >= 0 && head + tail <= 7;
-}
-
 bool is_ip_address(std::string_view host) {
-  return is_standard_ipv4(host) || is_standard_ipv6(host) || is_lenient_ipv4(host);
+  return detail::is_standard_ipv4(host) || detail::is_standard_ipv6(host) ||
+         detail::is_lenient_ipv4(host);
 }
 
 bool is_host_or_subdomain(std::string_view host, std::string_view entry) {
@@ -141,42 +81,123 @@ std::string_view brand_mentioned(std::string_view host) {
 }
 
 bool is_download(std::string_view path) {
-  const std::string file =
-      text::ascii_lower(path.substr(0, std::min(path.find_first_of("?#"), path.size())));
+  // A browser drops tabs and line breaks anywhere in a link.
+  std::string file;
+  for (char c : path.substr(0, std::min(path.find_first_of("?#"), path.size()))) {
+    if (c != '\t' && c != '\n' && c != '\r') file += text::ascii_lower(c);
+  }
   return std::any_of(hosts::download_extensions.begin(), hosts::download_extensions.end(),
                      [&](std::string_view extension) { return file.ends_with(extension); });
+}
+
+// Where a link starts and ends as a browser and a screen take it: white space, C0 controls and
+// (in front) invisible format characters left out.
+std::string_view link_start(std::string_view link) {
+  std::string_view t = trim(link);
+  const auto is_control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+  std::size_t size = 0;
+  while (size != t.size()) {
+    size = t.size();
+    while (!t.empty() && is_control(t.front())) t.remove_prefix(1);
+    while (!t.empty() && is_control(t.back())) t.remove_suffix(1);
+    t = trim(text::skip_invisible_prefix(t));
+  }
+  return t;
+}
+
+bool is_script_scheme(std::string_view scheme) {
+  return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+}
+
+// A text that is one link as a whole: with "://", a script, or a web link a browser opens
+// ("http:host"). A "data:" text needs the ',' before its data with no blank before it, so
+// that a line such as "Data: 5 GB left" stays plain text.
+bool is_one_link(std::string_view t) {
+  if (t.find("://") != std::string_view::npos) return true;
+  const std::string_view start = link_start(t);
+  const std::string scheme = detail::scheme_of(start);
+  if (scheme == "data") {
+    const std::string_view head = start.substr(0, start.find(','));
+    return head.size() < start.size() && !text::has_white_space(head);
+  }
+  if (is_script_scheme(scheme)) return true;
+  return (scheme == "http" || scheme == "https") && detail::read_like_browser(start).has_value();
+}
+
+// Address books write a vCard URL's colon escaped ("http\://…").
+std::string without_escaped_colons(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ':') continue;
+    out += value[i];
+  }
+  return out;
+}
+
+bool is_scheme_character(char c) {
+  return text::is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.';
+}
+
+// The first http or https link inside a text ("Menu: https://…", a MECARD's "URL:https\://…;"),
+// from its scheme, a colon (escaped or not) and a '/' or '\', up to white space, a quote, an
+// angle bracket or ';', without the punctuation that ends a sentence after it.
+std::optional<std::string> first_web_link(std::string_view t) {
+  for (std::size_t start = 0; start < t.size(); ++start) {
+    if (start > 0 && is_scheme_character(t[start - 1])) continue;
+    std::string_view rest = t.substr(start);
+    std::size_t scheme_size = 0;
+    if (text::starts_with_ignoring_case(rest, "https"))
+      scheme_size = 5;
+    else if (text::starts_with_ignoring_case(rest, "http"))
+      scheme_size = 4;
+    else
+      continue;
+    std::string_view after = rest.substr(scheme_size);
+    if (after.starts_with("\\:"))
+      after.remove_prefix(2);
+    else if (after.starts_with(':'))
+      after.remove_prefix(1);
+    else
+      continue;
+    if (!after.starts_with('/') && !after.starts_with('\\')) continue;
+    std::size_t end = 0;
+    while (end < after.size()) {
+      std::size_t next = end;
+      const char32_t c = text::next_scalar(after, next);
+      if (text::is_white_space(c) || c == '"' || c == '<' || c == '>' || c == ';') break;
+      end = next;
+    }
+    after = after.substr(0, end);
+    while (!after.empty() &&
+           std::string_view(".,:!?)'").find(after.back()) != std::string_view::npos)
+      after.remove_suffix(1);
+    std::string link = std::string(rest.substr(0, scheme_size)) + ":" + std::string(after);
+    // Only a link a browser opens: words such as "http:/" alone are not one.
+    if (detail::read_like_browser(link)) return link;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<UrlParts> split_url(std::string_view link) {
-  const std::size_t separator = link.find("://");
-  if (separator == std::string_view::npos) return std::nullopt;
-  UrlParts parts;
-  parts.scheme = text::ascii_lower(link.substr(0, separator));
-  const std::string_view after = link.substr(separator + 3);
-  const std::size_t authority_end = std::min(after.find_first_of("/?#"), after.size());
-  const std::string_view authority = after.substr(0, authority_end);
-  parts.path = after.substr(authority_end);
-  const std::size_t at = authority.rfind('@');
-  parts.has_user_info = at != std::string_view::npos;
-  std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
-  if (host.starts_with('[')) {
-    host.remove_prefix(1);
-    host = host.substr(0, std::min(host.find(']'), host.size()));
-  } else {
-    host = host.substr(0, std::min(host.find(':'), host.size()));
+  if (std::optional<detail::BrowserReading> reading = detail::read_like_browser(link)) {
+    return std::move(reading->parts);
   }
-  while (host.ends_with('.')) host.remove_suffix(1);
-  parts.host = text::to_lower(host);
-  return parts;
+  return detail::split_as_written(link);
 }
 
 std::vector<LinkWarning> check_link(std::string_view link) {
   using Kind = LinkWarning::Kind;
-  const std::string_view t = text::skip_invisible_prefix(trim(link));
+  const std::string_view t = link_start(link);
   if (t.empty()) return {};
-  if (!text::starts_with_ignoring_case(t, "http://") &&
+  const std::string scheme = detail::scheme_of(t);
+  // Browsers run these, also as "javascript://" with the script after a line break.
+  if (is_script_scheme(scheme)) return {LinkWarning{Kind::NotWebLink, ""}};
+  std::optional<detail::BrowserReading> browser;
+  if (scheme == "http" || scheme == "https") browser = detail::read_like_browser(t);
+  // A link a browser would refuse keeps the reading of its text as written.
+  if (!browser && !text::starts_with_ignoring_case(t, "http://") &&
       !text::starts_with_ignoring_case(t, "https://")) {
     if (t.find(':') == std::string_view::npos) return {};
     if (t.find("://") == std::string_view::npos || text::starts_with_ignoring_case(t, "file://")) {
@@ -185,7 +206,7 @@ std::vector<LinkWarning> check_link(std::string_view link) {
     return {};
   }
 
-  const std::optional<UrlParts> parts = split_url(t);
+  std::optional<UrlParts> parts = browser ? std::move(browser->parts) : detail::split_as_written(t);
   if (!parts) fault("a web link without ://");
   std::vector<LinkWarning> warnings;
   const auto push = [&](Kind kind) { warnings.push_back(LinkWarning{kind, ""}); };
@@ -194,13 +215,18 @@ std::vector<LinkWarning> check_link(std::string_view link) {
   if (parts->has_user_info) push(Kind::AtTrick);
   const bool ip_address = is_ip_address(host);
   if (ip_address) push(Kind::IpAddress);
-  // Invisible characters before or inside a link can make it look like another one.
-  if (has_look_alike_letters(host) || text::has_invisible_format(link))
+  // Invisible characters before or inside a link can make it look like another one, and so
+  // can letters that only map to the host's ASCII ones (full-width "ｂｉｔ．ｌｙ").
+  const std::string_view written_host = browser ? browser->written_host : std::string_view();
+  if (has_look_alike_letters(host) || !written_host.empty() || text::has_invisible_format(link))
     push(Kind::LookAlikeLetters);
   if (in_table(host, hosts::link_shorteners)) push(Kind::ShortLink);
   if (in_table(host, hosts::dynamic_qr_services)) push(Kind::DynamicService);
   if (!ip_address) {
-    if (const std::string_view brand = brand_mentioned(host); !brand.empty()) {
+    // A brand spelled with letters that only map to its host still shows another host.
+    std::string_view brand = brand_mentioned(host);
+    if (brand.empty() && !written_host.empty()) brand = brand_mentioned(written_host);
+    if (!brand.empty()) {
       warnings.push_back(LinkWarning{Kind::BrandLookAlike, std::string(brand)});
     }
   }
@@ -216,14 +242,21 @@ Inspection inspect(std::string_view text, const LocalOffset& local_offset) {
     if (const auto* value = payload.get_if<Payload::Link>()) link = value->url;
     if (const auto* value = payload.get_if<Payload::Review>()) link = value->url;
     if (const auto* value = payload.get_if<Payload::Contact>(); value && !value->website.empty()) {
-      link = value->website;
+      link = without_escaped_colons(value->website);
+    }
+    // A payment page whose host a browser reads otherwise than its text ("%63ash.app", full-width
+    // letters) is disguised: its warnings are shown.
+    if (payload.kind() == PayloadKind::Payment) {
+      const std::string_view trimmed = trim(text);
+      const std::optional<UrlParts> written = detail::split_as_written(trimmed);
+      const std::optional<UrlParts> read = split_url(trimmed);
+      if (!written || !read || written->host != read->host) link = std::string(trimmed);
     }
     if (const auto* value = payload.get_if<Payload::Text>()) {
       const std::string_view trimmed = trim(value->text);
-      if (trimmed.find("://") != std::string_view::npos ||
-          text::starts_with_ignoring_case(text::skip_invisible_prefix(trimmed), "javascript:")) {
-        link = std::string(trimmed);
-      }
+      if (is_one_link(trimmed)) result.warnings = check_link(trimmed);
+      // A text that holds a link among other words: the link is what a phone lets one open.
+      if (result.warnings.empty()) link = first_web_link(trimmed);
     }
   }
   if (link) result.warnings = check_link(*link);
