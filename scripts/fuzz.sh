@@ -30,6 +30,9 @@ declare -A max_len=(
   [library_write]=4096
   [mask_secrets]=1024
 )
+# Largest single allocation allowed, per target (default: the RSS limit). A picture decoder may
+# take what the picture's own size needs, never what a chunk length claims.
+declare -A malloc_limit=([decode_image]=1024)
 # Seeds, where a target shares another's.
 declare -A seeds_of=([roundtrip]=payload [mask_secrets]=payload)
 
@@ -48,7 +51,8 @@ run_target() {
   local target=$1 program=$root/$build/tests/fuzz/fuzz_$1
   local log=$work/$target.log
   mkdir -p "$artifacts/$target" "$work/corpus/$target"
-  local common=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/$target/")
+  local common=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_limit[$target]:-2048}"
+    -artifact_prefix="$artifacts/$target/")
   local saved=()
   mapfile -t saved < <(find "tests/fuzz/regressions/$target" -type f ! -name '.*' | sort)
   if [ ${#saved[@]} -gt 0 ]; then
