@@ -15,41 +15,13 @@
 #include <vector>
 
 #include "batch.hpp"
+#include "batch_stress_inputs.hpp"
 #include "oracles.hpp"
 
 namespace quillfen {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t TABLE_LIMIT = 5'242'880;
-
-std::string fill(std::string_view unit, std::size_t size) {
-  std::string out;
-  out.reserve(size);
-  while (out.size() < size) out += unit;
-  out.resize(size);
-  return out;
-}
-
-// The batch inputs of tests/fuzz/stress_inputs.py.
-std::map<std::string, std::string> stress_inputs() {
-  return {
-      {"one-open-quote", "\"" + fill("a\n", TABLE_LIMIT - 1)},
-      {"quote-every-line", fill("x\"y\n", TABLE_LIMIT)},
-      {"one-long-row", fill(",", TABLE_LIMIT)},
-      {"semicolon-wifi-cells", "name;WIFI:" + fill(";S:x", TABLE_LIMIT - 10)},
-      {"short-lines", fill("x\n", TABLE_LIMIT)},
-      {"blank-lines", fill("\n", TABLE_LIMIT)},
-      {"byte-order-marks", fill("\xEF\xBB\xBF", TABLE_LIMIT - 2) + "ok"},
-      {"dotted-cell", fill("a.", TABLE_LIMIT)},
-      {"header-cells", fill("name,", TABLE_LIMIT - 20) + "\nShop,example.org\n"},
-      {"code-texts", fill("begin:WIFI:", TABLE_LIMIT)},
-      {"doubled-quotes", "\"" + fill("\"\"", TABLE_LIMIT - 2) + "\""},
-      {"non-alphanumeric-header",
-       fill("(((((", TABLE_LIMIT / 2) + "name" + fill(")", TABLE_LIMIT / 2)},
-  };
-}
 
 // A small fixed generator, so that the tables are the same with every standard library.
 class Tables {
@@ -59,14 +31,65 @@ class Tables {
   // Tokens of tables as people write them; "|" stands for the separator.
   std::string next(char separator) {
     static constexpr std::string_view tokens[] = {
-        "|", "|", "|", "|", "\n", "\n", "\r\n", "\n\n", "\"", "\"\"", " ", "  ",
-        "name", "Name", "url", "link", "text", "phone", "email", "ssid", "password",
-        "security", "message", "subject", "type", "nom", "Nombre", "wifi", "sms", "review",
-        "web", "WEP", "WPA2", "nopass", "open", "x", "Shop", "a b", "https://a.example/x",
-        "shop.example", "a@b.co", "+1 (555) 010-2030", "5551234", "12-34",
-        "WIFI:T:WPA;S:a;P:12345678;;", "WIFI:S:b;;", "BEGIN:VCARD\nFN:A\nEND:VCARD",
-        "begin:", "\xEF\xBB\xBF", "\xC3\xA9", "5\" screen", "1.5", ":", "[", "]", "menu",
-        "Text message", "e-mail", "Caf\xC3\xA9 Bar",
+        "|",
+        "|",
+        "|",
+        "|",
+        "\n",
+        "\n",
+        "\r\n",
+        "\n\n",
+        "\"",
+        "\"\"",
+        " ",
+        "  ",
+        "name",
+        "Name",
+        "url",
+        "link",
+        "text",
+        "phone",
+        "email",
+        "ssid",
+        "password",
+        "security",
+        "message",
+        "subject",
+        "type",
+        "nom",
+        "Nombre",
+        "wifi",
+        "sms",
+        "review",
+        "web",
+        "WEP",
+        "WPA2",
+        "nopass",
+        "open",
+        "x",
+        "Shop",
+        "a b",
+        "https://a.example/x",
+        "shop.example",
+        "a@b.co",
+        "+1 (555) 010-2030",
+        "5551234",
+        "12-34",
+        "WIFI:T:WPA;S:a;P:12345678;;",
+        "WIFI:S:b;;",
+        "BEGIN:VCARD\nFN:A\nEND:VCARD",
+        "begin:",
+        "\xEF\xBB\xBF",
+        "\xC3\xA9",
+        "5\" screen",
+        "1.5",
+        ":",
+        "[",
+        "]",
+        "menu",
+        "Text message",
+        "e-mail",
+        "Caf\xC3\xA9 Bar",
     };
     // A ';' or tab table starts with its separator outside quotes: with only quoted ones the
     // separator is now chosen differently on purpose.
@@ -114,7 +137,8 @@ std::uint64_t fingerprint(const std::vector<BatchRow>& rows) {
 }
 
 std::map<std::string, std::string> all_inputs() {
-  std::map<std::string, std::string> inputs = stress_inputs();
+  std::map<std::string, std::string> inputs;
+  for (auto& [name, text] : testing::batch_stress_inputs()) inputs[name] = std::move(text);
   const fs::path fuzz = fs::path(QUILLFEN_TEST_DATA_DIR).parent_path() / "fuzz";
   for (const char* folder : {"corpus/batch", "regressions/batch"}) {
     if (!fs::exists(fuzz / folder)) continue;

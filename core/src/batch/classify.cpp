@@ -7,12 +7,16 @@
 namespace quillfen::batch {
 
 std::optional<std::size_t> find_code_text(std::string_view text) {
-  using text::starts_with_ignoring_case;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text::ascii_lower(text[i]);
-    if ((c == 'w' && starts_with_ignoring_case(text.substr(i), "wifi:")) ||
-        (c == 'b' && starts_with_ignoring_case(text.substr(i), "begin:"))) {
-      return i;
+  // Both words end in a colon: look only where there is one, and at what comes before it. The
+  // first colon that ends either word gives the earliest start, as the two cannot overlap.
+  for (std::size_t colon = text.find(':'); colon != std::string_view::npos;
+       colon = text.find(':', colon + 1)) {
+    for (const std::string_view word : {std::string_view("begin:"), std::string_view("wifi:")}) {
+      const std::size_t length = word.size();
+      if (colon + 1 >= length &&
+          text::starts_with_ignoring_case(text.substr(colon + 1 - length), word)) {
+        return colon + 1 - length;
+      }
     }
   }
   return std::nullopt;
@@ -30,6 +34,8 @@ Payload classify_cell(std::string_view cell) {
   // A whole symbol text is taken only when encoding it again gives the very same text, so a
   // cell is never silently changed into another code.
   if (starts_with_ignoring_case(t, "WIFI:") || starts_with_ignoring_case(t, "BEGIN:")) {
+    // A cell longer than any symbol text cannot be one.
+    if (t.size() > payload::MAX_SYMBOL_TEXT_BYTES) return Payload::Text{text};
     if (std::optional<Payload> parsed = inspect::inspect(t).payload) {
       if (const auto encoded = payload::encode(*parsed); encoded && *encoded == t) return *parsed;
     }
