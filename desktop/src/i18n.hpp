@@ -198,13 +198,17 @@ enum class TextKey : std::uint8_t {
   CantUseFile = 180,
   LogoAdded = 181,
   HitAProblem = 182,
+  RowsCut = 183,
+  FileInUse = 184,
+  TableTooLarge = 185,
+  FileUnreadable = 186,
 };
-inline constexpr std::size_t TEXT_KEY_COUNT = 183;
+inline constexpr std::size_t TEXT_KEY_COUNT = 187;
 
 namespace i18n {
 
 // The text of a key in a language; a UTF-8 view of static data that lives as long as the
-// program. Texts with "{brand}" or "{n}" are filled in by the caller.
+// program. Texts with "{brand}", "{n}" or "{line}" are filled in by the caller.
 std::string_view text(Lang lang, TextKey key);
 // The same text as an owned string, for messages built from pieces.
 inline std::string text_string(Lang lang, TextKey key) {

@@ -212,6 +212,11 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen hit a problem and needs to close. Nothing you saved was lost. Details are in the "
      "log file:"},
+    {TextKey::RowsCut, "Only the first {n} rows are used. The table is cut from line {line} on."},
+    {TextKey::FileInUse, "That file is open in another program. Close it there and try again."},
+    {TextKey::TableTooLarge, "That table is too large. Quillfen reads tables of up to 5 MiB."},
+    {TextKey::FileUnreadable,
+     "That file couldn't be read. Check that it still exists and that you may open it."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

@@ -225,6 +225,13 @@ constexpr LanguageTable texts{{
     {TextKey::HitAProblem,
      "Quillfen tuvo un problema y debe cerrarse. No se perdió nada guardado. Detalles en el "
      "registro:"},
+    {TextKey::RowsCut,
+     "Solo se usan las primeras {n} filas. La tabla se corta desde la línea {line}."},
+    {TextKey::FileInUse,
+     "Otro programa tiene abierto ese archivo. Ciérralo allí y vuelve a intentarlo."},
+    {TextKey::TableTooLarge, "Esa tabla es demasiado grande. Quillfen lee tablas de hasta 5 MiB."},
+    {TextKey::FileUnreadable,
+     "No se pudo leer ese archivo. Comprueba que aún existe y que puedes abrirlo."},
 }};
 static_assert(lists_every_key_in_order(texts));
 
