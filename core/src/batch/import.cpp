@@ -187,37 +187,54 @@ std::string_view strip_non_alphanumeric(std::string_view text) {
   return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
-// Lower case, without punctuation at the ends ("URL:" and "[Name]" still match).
-std::string header_word(std::string_view cell) {
-  // No column word is anywhere near this long, so a long data cell is not lower-cased whole.
-  constexpr std::size_t longest = 64;
-  const std::string_view text = text::trim(cell);
-  const bool ascii = std::all_of(text.begin(), text.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    // Found from both ends; lower-casing ASCII keeps letters and digits where they are.
-    const auto first = std::find_if(text.begin(), text.end(), text::is_ascii_alphanumeric);
-    if (first == text.end()) return {};
-    const auto last = std::find_if(text.rbegin(), text.rend(), text::is_ascii_alphanumeric).base();
-    if (last - first > static_cast<std::ptrdiff_t>(longest)) return {};
-    return text::ascii_lower(std::string_view(&*first, static_cast<std::size_t>(last - first)));
-  }
-  std::size_t begin = text.size(), end = 0;
-  for (std::size_t position = 0; position < text.size();) {
-    const std::size_t start = position;
-    if (text::is_alphanumeric(text::next_scalar(text, position))) {
-      begin = std::min(begin, start);
-      end = position;
-      if (end - begin > longest) return {};
+// A header word: lower case, without punctuation at the ends ("URL:" and "[Name]" still match);
+// empty when the cell cannot be one. No column word is anywhere near `longest` bytes, so a long
+// data cell is not lower-cased whole.
+class HeaderWord {
+ public:
+  explicit HeaderWord(std::string_view cell) {
+    const std::string_view text = text::trim(cell);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+      // Found from both ends; lower-casing ASCII keeps letters and digits where they are.
+      const auto first = std::find_if(text.begin(), text.end(), text::is_ascii_alphanumeric);
+      if (first == text.end()) return;
+      const auto last =
+          std::find_if(text.rbegin(), text.rend(), text::is_ascii_alphanumeric).base();
+      if (last - first > static_cast<std::ptrdiff_t>(LONGEST)) return;
+      size_ = static_cast<std::size_t>(last - first);
+      std::transform(first, last, ascii_.begin(), [](char c) { return text::ascii_lower(c); });
+      return;
     }
+    std::size_t begin = text.size(), end = 0;
+    for (std::size_t position = 0; position < text.size();) {
+      const std::size_t start = position;
+      if (text::is_alphanumeric(text::next_scalar(text, position))) {
+        begin = std::min(begin, start);
+        end = position;
+        if (end - begin > LONGEST) return;
+      }
+    }
+    if (begin >= end) return;
+    other_ = std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
   }
-  if (begin >= end) return {};
-  return std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
-}
+
+  std::string_view view() const {
+    return other_.empty() ? std::string_view(ascii_.data(), size_) : std::string_view(other_);
+  }
+
+ private:
+  static constexpr std::size_t LONGEST = 64;
+  std::array<char, LONGEST> ascii_{};
+  std::size_t size_ = 0;
+  std::string other_;
+};
 
 ColumnRole role_of(std::string_view cell) {
   if (cell.empty()) return ColumnRole::None;
-  const std::string word = header_word(cell);
+  const HeaderWord header_word(cell);
+  const std::string_view word = header_word.view();
   if (word.empty()) return ColumnRole::None;
   for (std::size_t slot = word_hash(word) % WORD_SLOTS; word_slots[slot] != 0;
        slot = (slot + 1) % WORD_SLOTS) {
@@ -227,10 +244,9 @@ ColumnRole role_of(std::string_view cell) {
   return ColumnRole::None;
 }
 
-// The roles of a header record, or none when the record is data.
-std::optional<std::vector<ColumnRole>> read_header(const Cells& cells) {
-  std::vector<ColumnRole> roles;
-  roles.reserve(cells.size());
+// Whether the record is a header; `roles` gets the role of each cell.
+bool read_header(const Cells& cells, std::vector<ColumnRole>& roles) {
+  roles.clear();
   std::size_t with_role = 0;
   bool other_than_name = false;
   std::string_view previous;
@@ -242,10 +258,9 @@ std::optional<std::vector<ColumnRole>> read_header(const Cells& cells) {
     if (roles.back() != ColumnRole::None) ++with_role;
     if (roles.back() != ColumnRole::Name) other_than_name = true;
     // Past half the cells without a role it cannot be a header any more.
-    if (2 * (i + 1 - with_role) > cells.size()) return std::nullopt;
+    if (2 * (i + 1 - with_role) > cells.size()) return false;
   }
-  if (with_role == 0 || 2 * with_role < cells.size() || !other_than_name) return std::nullopt;
-  return roles;
+  return with_role > 0 && 2 * with_role >= cells.size() && other_than_name;
 }
 
 struct Content {
@@ -367,11 +382,6 @@ Content row_under_header(const std::vector<ColumnRole>& roles, const Cells& cell
   return content;
 }
 
-bool is_address_kind(const Payload& payload) {
-  const PayloadKind kind = payload.kind();
-  return kind == PayloadKind::Link || kind == PayloadKind::Email || kind == PayloadKind::Phone;
-}
-
 std::optional<Content> row_without_header(const Cells& cells) {
   if (cells.size() == 1) {
     if (cells[0].empty()) return std::nullopt;
@@ -385,12 +395,10 @@ std::optional<Content> row_without_header(const Cells& cells) {
     return Content{"", classify_cell(b)};
   }
   // A table number beside a web address names the link, whichever comes first.
-  Payload b_payload = classify_cell(b);
-  if (is_address_kind(b_payload)) return Content{std::string(a), std::move(b_payload)};
-  Payload a_payload = classify_cell(a);
-  if (is_address_kind(a_payload)) return Content{std::string(b), std::move(a_payload)};
+  if (classifies_as_address(b)) return Content{std::string(a), classify_cell(b)};
+  if (classifies_as_address(a)) return Content{std::string(b), classify_cell(a)};
   if (b_empty) return std::nullopt;
-  return Content{std::string(a), std::move(b_payload)};
+  return Content{std::string(a), classify_cell(b)};
 }
 
 BatchRow build_row(Content content, unsigned line) {
@@ -416,12 +424,16 @@ Table parse_table(std::string_view text) {
   RecordReader reader(text, separator);
   Table table;
   std::optional<std::vector<ColumnRole>> header;
+  std::vector<ColumnRole> roles;
   Cells cells;
   while (reader.next(cells, true)) {
     if (reader.blank()) continue;
     settle_cells(cells);
     if (!header && table.rows.empty()) {
-      if ((header = read_header(cells))) continue;
+      if (read_header(cells, roles)) {
+        header = std::move(roles);
+        continue;
+      }
     }
     std::optional<Content> content;
     if (header)

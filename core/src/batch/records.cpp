@@ -128,8 +128,7 @@ std::size_t Cells::append_lines(std::string_view piece) {
 void Cells::end_cell() {
   const std::size_t start = open_start_;
   // Most cells begin and end with a visible character.
-  if (joined_.size() > start &&
-      !(visible_ascii(joined_[start]) && visible_ascii(joined_.back()))) {
+  if (joined_.size() > start && !(visible_ascii(joined_[start]) && visible_ascii(joined_.back()))) {
     const std::string_view open = std::string_view(joined_).substr(start);
     const std::string_view trimmed = text::trim(open);
     std::memmove(joined_.data() + start, trimmed.data(), trimmed.size());
@@ -166,7 +165,9 @@ RecordReader::RecordReader(std::string_view text, char separator)
 
 std::size_t RecordReader::next_stop(std::size_t at) const {
   const std::size_t size = text_.size();
-  const auto is_stop = [&](char c) { return c == separator_ || c == '"' || c == '\n' || c == '\r'; };
+  const auto is_stop = [&](char c) {
+    return c == separator_ || c == '"' || c == '\n' || c == '\r';
+  };
   // Cells are mostly short: look at the first bytes one by one.
   for (const std::size_t near = std::min(at + 16, size); at < near; ++at) {
     if (is_stop(text_[at])) return at;
@@ -199,8 +200,8 @@ std::size_t RecordReader::line_end(std::size_t at) const {
 // Remembered, so that a text is searched once, not from every record to its end.
 std::size_t RecordReader::next_code_text() {
   if (next_code_ == UNKNOWN || next_code_ < position_) {
-    next_code_ = position_ + find_code_text(text_.substr(position_))
-                                 .value_or(text_.size() - position_);
+    next_code_ =
+        position_ + find_code_text(text_.substr(position_)).value_or(text_.size() - position_);
   }
   return next_code_;
 }
@@ -303,8 +304,6 @@ bool RecordReader::next(Cells& cells, bool skip_empty_lines) {
     }
   }
   cells.clear(separator_ == ';');
-  // A record is never longer than the rest of the text: one allocation for the longest.
-  cells.reserve(text_.size() - std::min(position_, text_.size()));
   CellSink sink{cells, separator_};
   if (!read(sink)) return false;
   cells.end_cell();

@@ -17,6 +17,8 @@ namespace quillfen::batch {
 
 // Whether a cell starts with "WIFI:" or "BEGIN:" in any ASCII letter case.
 bool starts_with_code_text(std::string_view cell);
+// Whether classify_cell gives a Link, Email or Phone, found without building the payload.
+bool classifies_as_address(std::string_view cell);
 
 // The trimmed cells of one record, kept one after another in one text with the separator
 // between them: a run of neighbouring cells is then one view, joined as the table wrote them.
