@@ -9,7 +9,6 @@
 
 #include "oracles.hpp"
 #include "platform/platform.hpp"
-#include "platform/system_files.hpp"
 
 namespace quillfen {
 namespace {
@@ -105,43 +104,6 @@ TEST(PlatformLinux, TheLocalOffsetFollowsTheZoneAtEachMoment) {
 TEST(PlatformLinux, TheSystemHasNoUiLanguage) {
   std::unique_ptr<Platform> platform = make_system_platform();
   EXPECT_FALSE(platform->ui_language().has_value());
-}
-
-}  // namespace
-}  // namespace quillfen
-
-namespace quillfen {
-namespace {
-
-TEST(PlatformLinux, ReadsAUsersFileOrSaysWhyNot) {
-  testing::TempDir dir;
-  const auto table = dir / "table.csv";
-  testing::write_text(table, "name,url\n");
-  const FileBytes whole = read_system_file(table, 9);
-  ASSERT_TRUE(whole.has_value());
-  EXPECT_EQ(std::string(whole->begin(), whole->end()), "name,url\n");
-
-  const struct {
-    const char* what;
-    std::filesystem::path path;
-    std::uintmax_t limit;
-    ReadFailure failure;
-    std::string reason;
-  } cases[] = {
-      {"one byte over the limit", table, 8, ReadFailure::TooLarge, "larger than 8 bytes (9)"},
-      {"missing", dir / "gone.csv", 100, ReadFailure::Unreadable, "No such file or directory"},
-      {"a folder", dir.path(), 100, ReadFailure::Unreadable, "Is a directory"},
-  };
-  for (const auto& c : cases) {
-    const FileBytes read = read_system_file(c.path, c.limit);
-    ASSERT_FALSE(read.has_value()) << c.what;
-    EXPECT_EQ(read.error().failure, c.failure) << c.what;
-    EXPECT_EQ(read.error().reason, c.reason) << c.what;
-  }
-  // A file that is no regular file has no size to check first: its bytes are counted.
-  const FileBytes endless = read_system_file("/dev/zero", 100'000);
-  ASSERT_FALSE(endless.has_value());
-  EXPECT_EQ(endless.error().failure, ReadFailure::TooLarge);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ std::size_t first_content(std::string_view text) {
 
 // Keeps the cells.
 struct CellSink {
-  static constexpr bool keeps_text = true;
   Cells& cells;
   char mark;  // the separator
 
@@ -43,7 +42,6 @@ struct CellSink {
 // Counts the separators before `code`, where the record's first code text starts: semicolons
 // and commas inside a Wi-Fi or vCard text say nothing about the table.
 struct CountSink {
-  static constexpr bool keeps_text = false;
   std::size_t code;
   std::size_t counted = 0;
 
