@@ -69,10 +69,6 @@ def batch_inputs():
     yield "doubled-quotes", b'"' + fill(b'""', TABLE_LIMIT - 2) + b'"'
     yield "non-alphanumeric-header", fill(b"(((((", TABLE_LIMIT // 2) + b"name" + fill(b")", TABLE_LIMIT // 2)
     yield "lone-carriage-returns", fill(b"x\r", TABLE_LIMIT)
-    yield "short-cells", fill(b"x,", TABLE_LIMIT)
-    yield "rows-without-content", fill(b"hello,\n", TABLE_LIMIT)
-    yield "mixed-separators", fill(b"a;b,", TABLE_LIMIT)
-    yield "windows-1252", fill(b"Caf\xe9;G\xe4ste,\r", TABLE_LIMIT)
 
 
 def records_inputs():

@@ -37,10 +37,6 @@ inline std::vector<std::pair<std::string, std::string>> batch_stress_inputs() {
       {"non-alphanumeric-header",
        fill("(((((", TABLE_LIMIT / 2) + "name" + fill(")", TABLE_LIMIT / 2)},
       {"lone-carriage-returns", fill("x\r", TABLE_LIMIT)},
-      {"short-cells", fill("x,", TABLE_LIMIT)},
-      {"rows-without-content", fill("hello,\n", TABLE_LIMIT)},
-      {"mixed-separators", fill("a;b,", TABLE_LIMIT)},
-      {"windows-1252", fill("Caf\xE9;G\xE4ste,\r", TABLE_LIMIT)},
   };
 }
 

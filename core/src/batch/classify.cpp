@@ -55,11 +55,12 @@ CellKind kind_of_cell(std::string_view t) {
     if (letters_only(last_piece)) return CellKind::Link;
   }
 
-  const std::size_t digits = std::count_if(t.begin(), t.end(), text::is_ascii_digit);
+  // The characters first: that test mostly ends at the first letter of a long cell.
   const bool phone_characters = std::all_of(t.begin(), t.end(), [](char c) {
     return text::is_ascii_digit(c) || std::string_view(" +-().").find(c) != std::string_view::npos;
   });
-  if (digits >= 7 && phone_characters) return CellKind::Phone;
+  if (phone_characters && std::count_if(t.begin(), t.end(), text::is_ascii_digit) >= 7)
+    return CellKind::Phone;
   return CellKind::Text;
 }
 
