@@ -35,10 +35,23 @@ namespace batch {
 inline constexpr std::size_t MAX_ROWS = 500;
 
 // The text of an opened table file: UTF-16 with a byte-order mark (little or big endian, as
-// spreadsheets write "Unicode text") becomes UTF-8; any other bytes are read as UTF-8. Invalid
-// sequences become U+FFFD; a byte-order mark stays, as U+FEFF, for parse_rows to skip.
+// spreadsheets write "Unicode text") becomes UTF-8, its invalid sequences U+FFFD; valid UTF-8
+// stays as it is; any other bytes are Windows-1252, the code page in which spreadsheets on
+// Windows write "CSV (Comma delimited)" for the five interface languages, unless they start with
+// a UTF-8 byte-order mark (then invalid sequences become U+FFFD). A byte-order mark stays, as
+// U+FEFF, for parse_rows to skip.
 std::string table_text(std::string_view bytes);
-// Every row of the text, valid and invalid, in input order. Never fails.
+
+// The rows of a table, and when rows past MAX_ROWS were left out, the line on which the first
+// of them starts.
+struct Table {
+  std::vector<BatchRow> rows;
+  std::optional<unsigned> first_line_left_out;
+};
+// Every row of the text, valid and invalid, in input order. Never fails; takes time in
+// proportion to the length of the text.
+Table parse_table(std::string_view text);
+// The rows alone.
 std::vector<BatchRow> parse_rows(std::string_view text);
 // The payload one cell holds when its kind is not stated.
 Payload classify_cell(std::string_view cell);

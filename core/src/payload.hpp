@@ -150,6 +150,9 @@ using text::trim;
 
 namespace payload {
 
+// The longest symbol text encode accepts (TooLong past it).
+inline constexpr std::size_t MAX_SYMBOL_TEXT_BYTES = 1200;
+
 // The exact text stored in the symbol, or the first error in the kind's order.
 std::expected<std::string, PayloadError> encode(const Payload& payload);
 // A short human label for lists and file names; may be empty.

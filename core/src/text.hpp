@@ -29,6 +29,9 @@ std::u32string decode_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t character);
 // UTF-16 as UTF-8; a surrogate without its partner becomes U+FFFD.
 std::string utf16_to_utf8(std::u16string_view units);
+// Windows-1252 bytes as UTF-8, by the WHATWG table: the five bytes the code page leaves
+// unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls of the same value.
+std::string windows1252_to_utf8(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view text);
 

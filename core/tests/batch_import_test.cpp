@@ -182,7 +182,82 @@ const ImportCase exported_tables[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Exported, ParseRows, ::testing::ValuesIn(exported_tables));
 
-TEST(TableText, ReadsUtf16WithAByteOrderMarkAndUtf8Otherwise) {
+// Line ends, separators and header words as other programs and languages write them.
+const ImportCase other_writers[] = {
+    {"lone CR line ends (CSV for Macintosh)",
+     "Name,Link\rCafe,cafe.example\rBar,bar.example\r\rTee,tee.example",
+     {row("Cafe", P::Link{"cafe.example"}, 2), row("Bar", P::Link{"bar.example"}, 3),
+      row("Tee", P::Link{"tee.example"}, 5)}},
+    {"CR LF stays one line end beside lone CRs",
+     "a,b\r\nc,d\re,f\r\r\ng,h",
+     {row("a", P::Text{"b"}, 1), row("c", P::Text{"d"}, 2), row("e", P::Text{"f"}, 3),
+      row("g", P::Text{"h"}, 5)}},
+    {"a lone CR inside quotes is a line break of the cell",
+     "name,text\rA,\"one\rtwo\"\rB,x",
+     {row("A", P::Text{"one\ntwo"}, 2), row("B", P::Text{"x"}, 4)}},
+    {"';' table whose first line has a decimal comma",
+     "Kaffee gro\u00DF;2,50;https://cafe.example/menu\nTee;1;https://cafe.example/tee\n",
+     {row("Kaffee gro\u00DF", P::Text{"2,50;https://cafe.example/menu"}, 1),
+      row("Tee", P::Text{"1;https://cafe.example/tee"}, 2)}},
+    {"';' table whose first cell holds a comma",
+     "Caf\u00E9, Bar;https://cafe.example/\nB\u00E4ckerei;https://baeckerei.example/\n",
+     {row("Caf\u00E9, Bar", P::Link{"https://cafe.example/"}, 1),
+      row("B\u00E4ckerei", P::Link{"https://baeckerei.example/"}, 2)}},
+    {"both steady: the one with more cells",
+     "Kaffee;2,50;https://cafe.example/k\nTee;1,80;https://cafe.example/t\n",
+     {row("Kaffee", P::Text{"2,50;https://cafe.example/k"}, 1),
+      row("Tee", P::Text{"1,80;https://cafe.example/t"}, 2)}},
+    {"a tab inside quotes does not make a tab table",
+     "Name,Text\n\"Menu\tcard\",https://cafe.example/\nBar,bar.example\n",
+     {row("Menu\tcard", P::Text{"https://cafe.example/"}, 2),
+      row("Bar", P::Text{"bar.example"}, 3)}},
+    {"a comma inside quotes does not stop a ';' table",
+     "\"Smith, Ann\";ann@example.org\n\"Lee, Bo\";bo@example.org\n",
+     {row("Smith, Ann", P::Email{"ann@example.org", "", ""}, 1),
+      row("Lee, Bo", P::Email{"bo@example.org", "", ""}, 2)}},
+    {"German header words",
+     "Name;Telefon;E-Mail;Webseite\nWei\u00DF;+49 30 1234567;;https://weiss.example/\n",
+     {row("Wei\u00DF", P::Link{"https://weiss.example/"}, 2)}},
+    {"German Wi-Fi header",
+     "Bezeichnung;WLAN;Kennwort;Verschl\u00FCsselung\nB\u00FCro;Buero-Gast;geheim123;WPA2\n",
+     {row("B\u00FCro", P::Wifi{"Buero-Gast", "geheim123", WifiSecurity::Wpa, false}, 2)}},
+    {"German e-mail header",
+     "Typ;Bezeichnung;E-Mail;Betreff;Nachricht\nemail;Info;info@example.de;Hallo;Guten Tag\n",
+     {row("Info", P::Email{"info@example.de", "Hallo", "Guten Tag"}, 2)}},
+    {"German text and network words",
+     "Bezeichnung\tInhalt\nZettel\tHallo Welt\n",
+     {row("Zettel", P::Text{"Hallo Welt"}, 2)}},
+    {"words of the other interfaces",
+     "Nome;Rede;Senha;Seguran\u00E7a\nCasa;MinhaRede;segredo123;WPA\n",
+     {row("Casa", P::Wifi{"MinhaRede", "segredo123", WifiSecurity::Wpa, false}, 2)}},
+    {"French subject word of the interface",
+     "Nom,E-mail,Objet,Message\nContact,a@b.fr,Bonjour,Salut\n",
+     {row("Contact", P::Email{"a@b.fr", "Bonjour", "Salut"}, 2)}},
+    {"a German postal address column is no link",
+     "Name;Adresse;Telefon\nPraxis;Hauptstr. 1, Berlin;030 1234567\n",
+     {row("Praxis", P::Phone{"030 1234567"}, 2)}},
+    {"an English list starting with Art stays data",
+     "Art,https://museum.example/art\nMusic,https://museum.example/music\n",
+     {row("Art", P::Link{"https://museum.example/art"}, 1),
+      row("Music", P::Link{"https://museum.example/music"}, 2)}},
+};
+INSTANTIATE_TEST_SUITE_P(OtherWriters, ParseRows, ::testing::ValuesIn(other_writers));
+
+TEST(TableText, ExcelsWindowsCsvReadsAsItsRows) {
+  // "CSV (Comma delimited)" on a Windows in a Western language: Windows-1252.
+  const std::string bytes =
+      "Name;WLAN;Kennwort\r\nCaf\xE9 G\xE4ste;Caf\xE9-G\xE4ste;gr\xFC\xDF"
+      "e123\r\n";
+  EXPECT_EQ(batch::parse_rows(batch::table_text(bytes)),
+            (std::vector<BatchRow>{row("Caf\u00E9 G\u00E4ste",
+                                       P::Wifi{"Caf\u00E9-G\u00E4ste",
+                                               "gr\u00FC\u00DF"
+                                               "e123",
+                                               WifiSecurity::Wpa, false},
+                                       2)}));
+}
+
+TEST(TableText, ReadsUtf16WithAByteOrderMarkUtf8AndWindows1252) {
   const std::string bom = "\xEF\xBB\xBF", replacement = "\xEF\xBF\xBD";
   const struct {
     const char* what;
@@ -214,7 +289,10 @@ TEST(TableText, ReadsUtf16WithAByteOrderMarkAndUtf8Otherwise) {
        bom + "a" + replacement},
       {"only the mark", "\xFF\xFE", bom},
       {"UTF-8 with a mark", bom + "url", bom + "url"},
-      {"invalid UTF-8", "caf\xE9", "caf" + replacement},
+      {"invalid UTF-8 is Windows-1252", "Caf\xE9 G\xE4ste \x80 \x93x\x94 \x81",
+       "Caf\u00E9 G\u00E4ste \u20AC \u201Cx\u201D \xC2\x81"},
+      {"valid UTF-8 stays", "Caf\xC3\xA9", "Caf\u00E9"},
+      {"a UTF-8 mark keeps a damaged byte as U+FFFD", bom + "caf\xE9", bom + "caf" + replacement},
       {"empty", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(batch::table_text(c.bytes), c.text) << c.what;
@@ -240,6 +318,38 @@ TEST(ParseRows, StopsAtFiveHundredRows) {
   ASSERT_EQ(rows.size(), 500u);
   EXPECT_EQ(rows.back().name, "Row 500");
   EXPECT_EQ(rows.back().line, 501u);
+}
+
+TEST(ParseTable, TellsTheLineWhereTheTableIsCut) {
+  const auto rows_of = [](int count, const std::string& between) {
+    std::string text = "name,url\n";
+    for (int i = 1; i <= count; ++i) {
+      text += "Row " + std::to_string(i) + ",example.org/" + std::to_string(i) + "\n";
+      if (i == 500) text += between;
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    std::optional<unsigned> cut;
+  } cases[] = {
+      {"exactly 500 rows", rows_of(500, ""), std::nullopt},
+      {"501 rows", rows_of(501, ""), 502u},
+      {"800 rows", rows_of(800, ""), 502u},
+      {"blank lines after the 500th row", rows_of(501, "\n\n"), 504u},
+      {"only blank lines after the 500th row", rows_of(500, "\n\n\n"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const batch::Table table = batch::parse_table(c.text);
+    EXPECT_EQ(table.rows.size(), 500u) << c.what;
+    EXPECT_EQ(table.first_line_left_out, c.cut) << c.what;
+  }
+  // Without a header, a record that would make no row is not what is left out.
+  std::string no_header;
+  for (int i = 1; i <= 500; ++i) no_header += "https://example.org/" + std::to_string(i) + "\n";
+  EXPECT_EQ(batch::parse_table(no_header + "Only name,\n").first_line_left_out, std::nullopt);
+  EXPECT_EQ(batch::parse_table(no_header + "Only name,\nx\n").first_line_left_out, 502u);
 }
 
 TEST(ClassifyCell, TellsKindsApart) {

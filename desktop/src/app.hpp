@@ -179,12 +179,18 @@ class App {
   std::string batch_text;
   std::string batch_parsed_text;
   std::vector<BatchRow> batch_rows;
+  // The line from which the table's rows past batch::MAX_ROWS are left out, if there are any.
+  std::optional<unsigned> batch_cut_line;
   bool batch_print_names = true;
   PrintTemplate batch_template = PrintTemplate::Stickers;
   std::optional<BatchJob> batch_job;
 
   void set_batch_text(std::span<const std::uint8_t> bytes);
   void open_csv(double now);
+  // A file the user opened or dropped that could not be read: logged with the system's reason,
+  // and a failure toast that says what is wrong.
+  void refuse_file(const std::filesystem::path& path, const ReadError& error, bool table,
+                   double now);
   void start_batch(bool pdf, double now);
 
   // ---- Scan tab (app/scan/scan_tab.cpp) ----

@@ -199,13 +199,17 @@ enum class TextKey : std::uint8_t {
   LogoAdded = 181,
   HitAProblem = 182,
   AlreadyOpen = 183,
+  RowsCut = 184,
+  FileInUse = 185,
+  TableTooLarge = 186,
+  FileUnreadable = 187,
 };
-inline constexpr std::size_t TEXT_KEY_COUNT = 184;
+inline constexpr std::size_t TEXT_KEY_COUNT = 188;
 
 namespace i18n {
 
 // The text of a key in a language; a UTF-8 view of static data that lives as long as the
-// program. Texts with "{brand}" or "{n}" are filled in by the caller.
+// program. Texts with "{brand}", "{n}" or "{line}" are filled in by the caller.
 std::string_view text(Lang lang, TextKey key);
 // The same text as an owned string, for messages built from pieces.
 inline std::string text_string(Lang lang, TextKey key) {

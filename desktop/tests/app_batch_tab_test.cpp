@@ -423,48 +423,138 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
   EXPECT_EQ(h.app().tab, Tab::Batch);
   EXPECT_FALSE(h.app().toast_text.has_value());
 
+  // Each reason a file cannot be read says what is wrong, and the log has the system's words.
   struct Refused {
     const char* what;
     std::filesystem::path path;
-    bool warned;
+    std::optional<ReadError> failure;  // what the platform answers, else it reads the disk
+    TextKey message;
   };
   const auto over = h.scratch("over.csv");
   write_sized(over, 5'242'881);
-  const Refused refused[] = {{"one byte too many", over, false},
-                             {"missing", h.scratch("gone.csv"), true}};
+  const auto held = h.scratch("held.csv");
+  write_sized(held, 10);
+  const Refused refused[] = {
+      {"one byte too many", over, std::nullopt, TextKey::TableTooLarge},
+      {"missing", h.scratch("gone.csv"), std::nullopt, TextKey::FileUnreadable},
+      {"open in another program", held,
+       ReadError{ReadFailure::InUse,
+                 "error 32: The process cannot access the file because it is being used by "
+                 "another process."},
+       TextKey::FileInUse},
+      {"an I/O error", held, ReadError{ReadFailure::Unreadable, "Input/output error"},
+       TextKey::FileUnreadable},
+  };
   for (const Refused& c : refused) {
     testing::RecordingLog log;
+    h.platform.read_failures.clear();
+    if (c.failure) h.platform.read_failures[c.path] = *c.failure;
     h.app().batch_text = "kept";
     h.app().toast_text.reset();
     h.platform.open_answers.push_back(c.path);
     h.app().open_csv(h.now());
     EXPECT_EQ(h.app().batch_text, "kept") << c.what;
     ASSERT_TRUE(h.app().toast_text.has_value()) << c.what;
-    EXPECT_EQ(*h.app().toast_text, text(TextKey::CantUseFile)) << c.what;
+    EXPECT_EQ(*h.app().toast_text, text(c.message)) << c.what;
     EXPECT_FALSE(h.app().toast_ok) << c.what;
-    const std::vector<std::string> expected =
-        c.warned
-            ? std::vector<std::string>{"open " + c.path.string() + ": " +
-                                       std::make_error_code(std::errc::no_such_file_or_directory)
-                                           .message()}
-            : std::vector<std::string>{};
-    EXPECT_EQ(log.at(log::Level::Warn), expected) << c.what;
+    const std::vector<std::string> warned = log.at(log::Level::Warn);
+    ASSERT_EQ(warned.size(), 1u) << c.what;
+    EXPECT_TRUE(warned[0].starts_with("open " + c.path.string() + ": ")) << warned[0];
+    if (c.failure) {
+      EXPECT_TRUE(warned[0].ends_with(c.failure->reason)) << warned[0];
+    }
+  }
+  EXPECT_NE(text(TextKey::TableTooLarge).find("5 MiB"), std::string::npos);
+}
+
+TEST(BatchTab, DroppedTablesThatCannotBeReadSayWhy) {
+  const struct {
+    const char* name;
+    ReadFailure failure;
+    TextKey message;
+  } cases[] = {
+      {"held.csv", ReadFailure::InUse, TextKey::FileInUse},
+      {"held.png", ReadFailure::InUse, TextKey::FileInUse},
+      {"locked.tsv", ReadFailure::Unreadable, TextKey::FileUnreadable},
+      {"big.txt", ReadFailure::TooLarge, TextKey::TableTooLarge},
+      // A picture over its limit is still no file to use.
+      {"big.png", ReadFailure::TooLarge, TextKey::CantUseFile},
+  };
+  for (const auto& c : cases) {
+    EnglishHarness h;
+    testing::RecordingLog log;
+    const auto path = h.scratch(c.name);
+    write_sized(path, 10);
+    h.platform.read_failures[path] = ReadError{c.failure, "the system's reason"};
+    h.app().batch_text = "kept";
+    h.drop({path});
+    ASSERT_TRUE(h.app().toast_text.has_value()) << c.name;
+    EXPECT_EQ(*h.app().toast_text, text(c.message)) << c.name;
+    EXPECT_EQ(h.app().batch_text, "kept") << c.name;
+    EXPECT_EQ(log.at(log::Level::Warn),
+              std::vector<std::string>{"open " + path.string() + ": the system's reason"})
+        << c.name;
   }
 }
 
-TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
+TEST(BatchTab, ATableCutAfter500RowsSaysFromWhichLine) {
+  const struct {
+    Lang lang;
+    const char* expected;
+  } languages[] = {
+      {Lang::En, "Only the first 500 rows are used. The table is cut from line 502 on."},
+      {Lang::Es, "Solo se usan las primeras 500 filas. La tabla se corta desde la l\u00EDnea 502."},
+      {Lang::Fr,
+       "Seules les 500 premi\u00E8res lignes sont utilis\u00E9es. Le tableau est coup\u00E9 \u00E0 "
+       "partir de la ligne 502."},
+      {Lang::Pt,
+       "S\u00F3 as primeiras 500 linhas s\u00E3o usadas. A tabela \u00E9 cortada a partir "
+       "da linha 502."},
+      {Lang::De,
+       "Nur die ersten 500 Zeilen werden verwendet. Die Tabelle wird ab Zeile 502 "
+       "abgeschnitten."},
+  };
+  for (const auto& l : languages) {
+    EnglishHarness h;
+    h.app().ui_lang = l.lang;
+    show(h, table(800));
+    ASSERT_EQ(h.app().batch_rows.size(), 500u);
+    EXPECT_EQ(h.app().batch_cut_line, std::optional<unsigned>(502));
+    EXPECT_EQ(app::rows_cut_text(l.lang, 502), l.expected);
+    EXPECT_NE(output_text(h).find(l.expected), std::string::npos) << l.expected;
+  }
+  EnglishHarness h;
+  show(h, table(500));
+  EXPECT_FALSE(h.app().batch_cut_line.has_value());
+  EXPECT_EQ(output_text(h).find("Only the first"), std::string::npos);
+  // A shorter table after a cut one says nothing more.
+  show(h, table(501));
+  EXPECT_TRUE(h.app().batch_cut_line.has_value());
+  show(h, table(3));
+  EXPECT_FALSE(h.app().batch_cut_line.has_value());
+}
+
+TEST(BatchTab, TableBytesThatAreNotUtf8ReadAsWindows1252) {
   struct Case {
     std::string bytes, text;
   };
   const std::string replacement = "\xEF\xBF\xBD";
   const Case cases[] = {
       {"url\nhttps://example.com\n", "url\nhttps://example.com\n"},
-      {"caf\xE9,https://example.com", "caf" + replacement + ",https://example.com"},
+      // Excel's "CSV (Comma delimited)" on Windows.
+      {"caf\xE9,https://example.com", "caf\xC3\xA9,https://example.com"},
       {"\xFF\xFF"
        "a",
-       replacement + replacement + "a"},
-      {"a\xE2\x82", "a" + replacement},        // a sequence cut short
+       "\xC3\xBF\xC3\xBF"
+       "a"},
+      {"a\xE2\x82", "a\xC3\xA2\xE2\x80\x9A"},  // not UTF-8 cut short: the code page's letters
       {"\xEF\xBB\xBFurl", "\xEF\xBB\xBFurl"},  // the byte-order mark stays for the parser
+      // A UTF-8 mark says what the file is: a damaged byte stays a replacement character.
+      {"\xEF\xBB\xBF"
+       "caf\xE9",
+       "\xEF\xBB\xBF"
+       "caf" +
+           replacement},
   };
   for (const Case& c : cases) {
     EnglishHarness h;
@@ -473,6 +563,22 @@ TEST(BatchTab, TableBytesThatAreNotUtf8ShowReplacementCharacters) {
     EXPECT_EQ(h.app().batch_text, c.text);
     EXPECT_EQ(h.app().tab, Tab::Batch);
   }
+}
+
+TEST(BatchTab, AnExcelCsvFromWindowsMakesTheCodeWithItsAccents) {
+  // The Wi-Fi row: without the code page every accented letter would be U+FFFD.
+  EnglishHarness h;
+  const std::string bytes =
+      "name;ssid;password\r\nCaf\xE9 G\xE4ste;Caf\xE9 G\xE4ste;Willkommen1\r\n";
+  const auto path = h.scratch("gaeste.csv");
+  testing::write_bytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  h.drop({path});
+  EXPECT_EQ(h.app().tab, Tab::Batch);
+  h.frame();
+  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  const Payload expected =
+      Payload::Wifi{"Caf\u00E9 G\u00E4ste", "Willkommen1", WifiSecurity::Wpa, false};
+  EXPECT_EQ(h.app().batch_rows[0].result, expected);
 }
 
 TEST(BatchTab, AnOpenedUnicodeTextExportBecomesItsRows) {

@@ -220,7 +220,7 @@ struct DropCase {
 TEST(AppFrame, DroppedFilesThatCannotBeUsedGiveAFailureToast) {
   const DropCase cases[] = {
       {"notes.doc", 10, Tab::Make, TextKey::CantUseFile},
-      {"big.csv", 5'242'881, Tab::Make, TextKey::CantUseFile},
+      {"big.csv", 5'242'881, Tab::Make, TextKey::TableTooLarge},
       {"huge.png", 20'971'521, Tab::Make, TextKey::CantUseFile},
       // Recognised as pictures (upper case, or the whole name), but not decodable.
       {"broken.PNG", 10, Tab::Make, TextKey::PictureNotOpened},

@@ -33,6 +33,9 @@ class LanguagePlatform : public Platform {
     return std::nullopt;
   }
   void message_box(const std::string&, const std::string&) override {}
+  FileBytes read_file(const std::filesystem::path&, std::uintmax_t) override {
+    return std::unexpected(ReadError{});
+  }
   bool set_clipboard_text(const std::string&) override { return false; }
   bool set_clipboard_image(const RgbaBitmap&) override { return false; }
   std::optional<RgbaBitmap> clipboard_image() override { return std::nullopt; }

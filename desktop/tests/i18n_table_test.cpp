@@ -49,7 +49,7 @@ bool is_valid_utf8(std::string_view text) {
 }
 
 TEST(I18nTable, EveryKeyHasFiveTextsWithTheEnglishPlaceholders) {
-  static_assert(static_cast<std::size_t>(TextKey::AlreadyOpen) + 1 == TEXT_KEY_COUNT);
+  static_assert(static_cast<std::size_t>(TextKey::FileUnreadable) + 1 == TEXT_KEY_COUNT);
   for (std::size_t index = 0; index < TEXT_KEY_COUNT; ++index) {
     const auto expected = placeholders(i18n::text(Lang::En, key_at(index)));
     for (const Lang lang : all_langs) {

@@ -1,7 +1,9 @@
-// Batch tables pasted or opened as CSV/TSV/TXT: any text gives at most 500 rows in input order.
+// Batch tables pasted or opened as CSV/TSV/TXT: any text gives at most 500 rows in input order,
+// and a table is cut only after its 500th row.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "batch.hpp"
 #include "fuzz_support.hpp"
@@ -10,7 +12,15 @@ using namespace quillfen;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = fuzzing::as_text(data, size);
-  const auto rows = batch::parse_rows(text);
+  // The bytes as an opened file: UTF-16, UTF-8 or Windows-1252, always well-formed UTF-8. (The
+  // large inputs time the table reader; the fuzzer's own inputs are never larger than this.)
+  if (size <= 65536 && !fuzzing::valid_utf8(batch::table_text(text)))
+    fuzzing::broken("an opened table is not UTF-8");
+  const batch::Table table = batch::parse_table(text);
+  if (table.first_line_left_out && (table.rows.size() != batch::MAX_ROWS ||
+                                    *table.first_line_left_out <= table.rows.back().line))
+    fuzzing::broken("a table cut before its 500th row");
+  const std::vector<BatchRow>& rows = table.rows;
   if (rows.size() > batch::MAX_ROWS) fuzzing::broken("more than 500 rows");
   unsigned previous = 0;
   for (const BatchRow& row : rows) {

@@ -68,6 +68,7 @@ def batch_inputs():
     yield "code-texts", fill(b"begin:WIFI:", TABLE_LIMIT)
     yield "doubled-quotes", b'"' + fill(b'""', TABLE_LIMIT - 2) + b'"'
     yield "non-alphanumeric-header", fill(b"(((((", TABLE_LIMIT // 2) + b"name" + fill(b")", TABLE_LIMIT // 2)
+    yield "lone-carriage-returns", fill(b"x\r", TABLE_LIMIT)
 
 
 def records_inputs():

@@ -24,7 +24,11 @@ std::string table_text(std::string_view bytes) {
   // The mark itself is kept, as U+FEFF, like the mark of a UTF-8 file: the reader skips it.
   if (bytes.starts_with("\xFF\xFE")) return utf16_to_utf8(bytes, false);
   if (bytes.starts_with("\xFE\xFF")) return utf16_to_utf8(bytes, true);
-  return text::lossy_utf8(bytes, text::Repair::EachLeadAndTail);
+  // A UTF-8 mark says what the file is, even with a damaged byte in it. Without one, text that
+  // is not UTF-8 is in the Windows code page of the spreadsheet that wrote it.
+  if (text::is_valid_utf8(bytes) || bytes.starts_with("\xEF\xBB\xBF"))
+    return text::lossy_utf8(bytes, text::Repair::EachLeadAndTail);
+  return text::windows1252_to_utf8(bytes);
 }
 
 }  // namespace quillfen::batch

@@ -5,182 +5,16 @@
 #include <vector>
 
 #include "batch.hpp"
+#include "records.hpp"
 #include "text.hpp"
 
 namespace quillfen::batch {
 namespace {
 
-// One or more physical lines; a quoted cell may hold line breaks.
-struct Record {
-  unsigned line = 0;
-  std::string text;
-};
-
-// Reads a record with the quoting rules: a double quote opens a quoted cell only at the start
-// of a cell (after blanks), so the inch mark of 5" screen is an ordinary character; inside
-// quotes two double quotes are one and a single one closes. Fed piece by piece, it tells the
-// record reader whether a line break falls inside a quoted cell.
-class CellScanner {
- public:
-  explicit CellScanner(std::string_view separators) : stops_(separators) { stops_ += '"'; }
-
-  // Hands each piece of cell text to on_text, calls on_cell_end at every separator outside
-  // quotes, and on_open when a quote opens (the blanks collected before it are dropped).
-  template <class OnText, class OnCellEnd, class OnOpen>
-  void read(std::string_view text, OnText on_text, OnCellEnd on_cell_end, OnOpen on_open) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-      if (state_ == State::QuoteInside) {
-        if (text[i] == '"') {
-          on_text(std::string_view("\""));
-          blank_ = false;
-          state_ = State::Inside;
-          ++i;
-        } else {
-          state_ = State::Outside;  // the character after a closing quote is read again
-        }
-        continue;
-      }
-      const bool inside = state_ == State::Inside;
-      const std::size_t stop = inside ? text.find('"', i) : text.find_first_of(stops_, i);
-      const std::string_view piece = text.substr(i, std::min(stop, text.size()) - i);
-      if (blank_ && !text::trim(piece).empty()) blank_ = false;
-      on_text(piece);
-      if (stop == std::string_view::npos) return;
-      i = stop + 1;
-      if (inside) {
-        state_ = State::QuoteInside;
-      } else if (text[stop] != '"') {
-        on_cell_end();
-        blank_ = true;
-      } else if (blank_) {
-        on_open();
-        state_ = State::Inside;
-      } else {
-        on_text(std::string_view("\""));
-      }
-    }
-  }
-
-  // Whether the text read so far ends inside a quoted cell (a quote just read may close it).
-  bool inside_quotes() const { return state_ == State::Inside; }
-
- private:
-  enum class State { Outside, Inside, QuoteInside };
-  std::string stops_;
-  State state_ = State::Outside;
-  bool blank_ = true;  // the cell so far is empty or only white space
-};
-
-// Cuts the text into records lazily, so that reading stops with the last row it needs.
-class RecordReader {
- public:
-  // A line break inside a quoted cell continues the record; cells end at any of the separators.
-  RecordReader(std::string_view text, std::string_view separators)
-      : text_(text), separators_(separators) {
-    while (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
-  }
-
-  std::optional<Record> next() {
-    if (position_ >= text_.size()) return std::nullopt;
-    Record record{next_line_number_, {}};
-    CellScanner scanner(separators_);
-    const auto ignore = [](auto...) {};
-    bool first = true;
-    while (position_ < text_.size() && (first || scanner.inside_quotes())) {
-      const std::string_view line = take_line();
-      if (!first) {
-        record.text += '\n';
-        scanner.read("\n", ignore, ignore, ignore);
-      }
-      record.text += line;
-      scanner.read(line, ignore, ignore, ignore);
-      first = false;
-    }
-    return record;
-  }
-
- private:
-  std::string_view take_line() {
-    ++next_line_number_;
-    const std::size_t end = text_.find('\n', position_);
-    std::string_view line;
-    if (end == std::string_view::npos) {
-      line = text_.substr(position_);
-      position_ = text_.size();
-    } else {
-      line = text_.substr(position_, end - position_);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      position_ = end + 1;
-    }
-    return line;
-  }
-
-  std::string_view text_;
-  std::string_view separators_;
-  std::size_t position_ = 0;
-  unsigned next_line_number_ = 1;
-};
-
-// Any of the three separators may end a cell while the separator is not yet chosen.
-constexpr std::string_view any_separator = "\t,;";
-
-char choose_separator(const std::vector<Record>& sample) {
-  std::string joined;
-  std::optional<std::string_view> first_record;
-  for (const Record& record : sample) {
-    const std::string_view text = record.text;
-    // Semicolons and commas inside a Wi-Fi or vCard text say nothing about the table.
-    const std::string_view piece = text.substr(0, find_code_text(text).value_or(text.size()));
-    if (!first_record && !text::trim(text).empty()) first_record = piece;
-    joined += piece;
-    joined += '\n';
-  }
-  if (joined.find('\t') != std::string::npos) return '\t';
-  // A ';' table writes prices and decimals with commas ("3,50 €"): its first line tells.
-  if (first_record && first_record->find(';') != std::string_view::npos &&
-      first_record->find(',') == std::string_view::npos) {
-    return ';';
-  }
-  for (char separator : {',', ';'}) {
-    if (joined.find(separator) != std::string::npos) return separator;
-  }
-  return ',';
-}
-
-bool starts_with_code_text(std::string_view text) {
-  return text::starts_with_ignoring_case(text, "WIFI:") ||
-         text::starts_with_ignoring_case(text, "BEGIN:");
-}
-
-std::vector<std::string> split_cells(std::string_view record, char separator) {
-  std::vector<std::string> cells;
-  std::string cell;
-  CellScanner scanner(std::string_view(&separator, 1));
-  scanner.read(
-      record, [&](std::string_view piece) { cell += piece; },
-      [&] {
-        cells.emplace_back(text::trim(cell));
-        cell.clear();
-      },
-      [&] { cell.clear(); });
-  cells.emplace_back(text::trim(cell));
-
-  if (separator == ';') {
-    // A Wi-Fi text was cut at its own semicolons: make it one cell again.
-    const auto code = std::find_if(cells.begin(), cells.end(),
-                                   [](const std::string& c) { return starts_with_code_text(c); });
-    if (code != cells.end() && code + 1 != cells.end()) {
-      std::string whole = *code;
-      for (auto rest = code + 1; rest != cells.end(); ++rest) whole += ';' + *rest;
-      cells.erase(code, cells.end());
-      cells.push_back(std::move(whole));
-    }
-  }
-  // Spreadsheets write a separator for every column of the widest row; those empty cells carry
-  // nothing. A name and its content keep their two places ("Name only," stays without content).
-  while (cells.size() > 2 && cells.back().empty()) cells.pop_back();
-  return cells;
+// Spreadsheets write a separator for every column of the widest row; those empty cells carry
+// nothing. A name and its content keep their two places ("Name only," stays without content).
+void settle_cells(Cells& cells) {
+  cells.drop_empty_tail(2);
 }
 
 enum class ColumnRole : std::uint8_t {
@@ -203,36 +37,142 @@ struct ColumnWord {
   ColumnRole role;
 };
 
-// Header words of the five interface languages.
+// Header words of the five interface languages, as each language's own interface names the
+// fields. Not "adresse": the French and German forms call a contact's postal address so; and
+// not German "Art", which is also an English word of the kind a list of links begins with.
 constexpr ColumnWord column_words[] = {
-    {"name", ColumnRole::Name},           {"nom", ColumnRole::Name},
-    {"nombre", ColumnRole::Name},         {"label", ColumnRole::Name},
-    {"etiqueta", ColumnRole::Name},       {"étiquette", ColumnRole::Name},
-    {"title", ColumnRole::Name},          {"item", ColumnRole::Name},
-    {"type", ColumnRole::Type},           {"kind", ColumnRole::Type},
-    {"tipo", ColumnRole::Type},           {"url", ColumnRole::Link},
-    {"link", ColumnRole::Link},           {"lien", ColumnRole::Link},
-    {"enlace", ColumnRole::Link},         {"website", ColumnRole::Link},
-    {"site", ColumnRole::Link},           {"web", ColumnRole::Link},
-    {"text", ColumnRole::Text},           {"texto", ColumnRole::Text},
-    {"texte", ColumnRole::Text},          {"content", ColumnRole::Text},
-    {"data", ColumnRole::Text},           {"phone", ColumnRole::Phone},
-    {"tel", ColumnRole::Phone},           {"telephone", ColumnRole::Phone},
-    {"telefone", ColumnRole::Phone},      {"teléfono", ColumnRole::Phone},
-    {"téléphone", ColumnRole::Phone},     {"email", ColumnRole::Email},
-    {"e-mail", ColumnRole::Email},        {"mail", ColumnRole::Email},
-    {"correo", ColumnRole::Email},        {"ssid", ColumnRole::Ssid},
-    {"wifi", ColumnRole::Ssid},           {"wi-fi", ColumnRole::Ssid},
-    {"network", ColumnRole::Ssid},        {"red", ColumnRole::Ssid},
-    {"réseau", ColumnRole::Ssid},         {"password", ColumnRole::Password},
-    {"pass", ColumnRole::Password},       {"senha", ColumnRole::Password},
-    {"contraseña", ColumnRole::Password}, {"mot de passe", ColumnRole::Password},
-    {"security", ColumnRole::Security},   {"seguridad", ColumnRole::Security},
-    {"sécurité", ColumnRole::Security},   {"message", ColumnRole::Message},
-    {"mensaje", ColumnRole::Message},     {"sms", ColumnRole::Message},
-    {"subject", ColumnRole::Subject},     {"asunto", ColumnRole::Subject},
+    {"name", ColumnRole::Name},
+    {"label", ColumnRole::Name},
+    {"title", ColumnRole::Name},
+    {"item", ColumnRole::Name},
+    {"nombre", ColumnRole::Name},
+    {"etiqueta", ColumnRole::Name},
+    {"nom", ColumnRole::Name},
+    {"étiquette", ColumnRole::Name},
+    {"nome", ColumnRole::Name},
+    {"bezeichnung", ColumnRole::Name},
+    {"titel", ColumnRole::Name},
+
+    {"type", ColumnRole::Type},
+    {"kind", ColumnRole::Type},
+    {"tipo", ColumnRole::Type},
+    {"typ", ColumnRole::Type},
+
+    {"url", ColumnRole::Link},
+    {"link", ColumnRole::Link},
+    {"website", ColumnRole::Link},
+    {"site", ColumnRole::Link},
+    {"web", ColumnRole::Link},
+    {"web address", ColumnRole::Link},
+    {"enlace", ColumnRole::Link},
+    {"sitio web", ColumnRole::Link},
+    {"dirección web", ColumnRole::Link},
+    {"lien", ColumnRole::Link},
+    {"site web", ColumnRole::Link},
+    {"adresse web", ColumnRole::Link},
+    {"endereço da web", ColumnRole::Link},
+    {"webadresse", ColumnRole::Link},
+    {"webseite", ColumnRole::Link},
+    {"internetseite", ColumnRole::Link},
+
+    {"text", ColumnRole::Text},
+    {"content", ColumnRole::Text},
+    {"data", ColumnRole::Text},
+    {"plain text", ColumnRole::Text},
+    {"texto", ColumnRole::Text},
+    {"texto simple", ColumnRole::Text},
+    {"texte", ColumnRole::Text},
+    {"texte brut", ColumnRole::Text},
+    {"texto simples", ColumnRole::Text},
+    {"inhalt", ColumnRole::Text},
+    {"reiner text", ColumnRole::Text},
+
+    {"phone", ColumnRole::Phone},
+    {"tel", ColumnRole::Phone},
+    {"telephone", ColumnRole::Phone},
+    {"teléfono", ColumnRole::Phone},
+    {"téléphone", ColumnRole::Phone},
+    {"telefone", ColumnRole::Phone},
+    {"telefon", ColumnRole::Phone},
+
+    {"email", ColumnRole::Email},
+    {"e-mail", ColumnRole::Email},
+    {"mail", ColumnRole::Email},
+    {"correo", ColumnRole::Email},
+
+    {"ssid", ColumnRole::Ssid},
+    {"wifi", ColumnRole::Ssid},
+    {"wi-fi", ColumnRole::Ssid},
+    {"network", ColumnRole::Ssid},
+    {"network name", ColumnRole::Ssid},
+    {"red", ColumnRole::Ssid},
+    {"nombre de la red", ColumnRole::Ssid},
+    {"réseau", ColumnRole::Ssid},
+    {"nom du réseau", ColumnRole::Ssid},
+    {"rede", ColumnRole::Ssid},
+    {"nome da rede", ColumnRole::Ssid},
+    {"wlan", ColumnRole::Ssid},
+    {"netzwerk", ColumnRole::Ssid},
+    {"netzwerkname", ColumnRole::Ssid},
+
+    {"password", ColumnRole::Password},
+    {"pass", ColumnRole::Password},
+    {"contraseña", ColumnRole::Password},
+    {"mot de passe", ColumnRole::Password},
+    {"senha", ColumnRole::Password},
+    {"passwort", ColumnRole::Password},
+    {"kennwort", ColumnRole::Password},
+
+    {"security", ColumnRole::Security},
+    {"seguridad", ColumnRole::Security},
+    {"sécurité", ColumnRole::Security},
+    {"segurança", ColumnRole::Security},
+    {"sicherheit", ColumnRole::Security},
+    {"verschlüsselung", ColumnRole::Security},
+
+    {"message", ColumnRole::Message},
+    {"sms", ColumnRole::Message},
+    {"mensaje", ColumnRole::Message},
+    {"mensagem", ColumnRole::Message},
+    {"nachricht", ColumnRole::Message},
+
+    {"subject", ColumnRole::Subject},
+    {"asunto", ColumnRole::Subject},
     {"sujet", ColumnRole::Subject},
+    {"objet", ColumnRole::Subject},
+    {"assunto", ColumnRole::Subject},
+    {"betreff", ColumnRole::Subject},
 };
+
+consteval bool no_word_twice() {
+  for (std::size_t i = 0; i < std::size(column_words); ++i) {
+    for (std::size_t k = i + 1; k < std::size(column_words); ++k) {
+      if (column_words[i].word == column_words[k].word) return false;
+    }
+  }
+  return true;
+}
+static_assert(no_word_twice(), "a column word has one role");
+
+constexpr std::uint32_t word_hash(std::string_view word) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// An open-addressing table of the words (index + 1, 0 for a free slot): a wide header is read
+// cell by cell, so each lookup is one hash and mostly one comparison.
+constexpr std::size_t WORD_SLOTS = 256;
+static_assert(std::size(column_words) < WORD_SLOTS / 2);
+constexpr auto word_slots = [] {
+  std::array<std::uint8_t, WORD_SLOTS> slots{};
+  for (std::size_t i = 0; i < std::size(column_words); ++i) {
+    std::size_t slot = word_hash(column_words[i].word) % WORD_SLOTS;
+    while (slots[slot] != 0) slot = (slot + 1) % WORD_SLOTS;
+    slots[slot] = static_cast<std::uint8_t>(i + 1);
+  }
+  return slots;
+}();
 
 // The text without what is neither letter nor digit at its ends.
 std::string_view strip_non_alphanumeric(std::string_view text) {
@@ -247,44 +187,80 @@ std::string_view strip_non_alphanumeric(std::string_view text) {
   return begin < end ? text.substr(begin, end - begin) : std::string_view();
 }
 
-// Lower case, without punctuation at the ends ("URL:" and "[Name]" still match).
-std::string header_word(std::string_view cell) {
-  // No column word is anywhere near this long, so a long data cell is not lower-cased whole.
-  constexpr std::size_t longest = 64;
-  const std::string_view text = text::trim(cell);
-  std::size_t begin = text.size(), end = 0;
-  for (std::size_t position = 0; position < text.size();) {
-    const std::size_t start = position;
-    if (text::is_alphanumeric(text::next_scalar(text, position))) {
-      begin = std::min(begin, start);
-      end = position;
-      if (end - begin > longest) return {};
+// A header word: lower case, without punctuation at the ends ("URL:" and "[Name]" still match);
+// empty when the cell cannot be one. No column word is anywhere near `longest` bytes, so a long
+// data cell is not lower-cased whole.
+class HeaderWord {
+ public:
+  explicit HeaderWord(std::string_view cell) {
+    const std::string_view text = text::trim(cell);
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+      // Found from both ends; lower-casing ASCII keeps letters and digits where they are.
+      const auto first = std::find_if(text.begin(), text.end(), text::is_ascii_alphanumeric);
+      if (first == text.end()) return;
+      const auto last =
+          std::find_if(text.rbegin(), text.rend(), text::is_ascii_alphanumeric).base();
+      if (last - first > static_cast<std::ptrdiff_t>(LONGEST)) return;
+      size_ = static_cast<std::size_t>(last - first);
+      std::transform(first, last, ascii_.begin(), [](char c) { return text::ascii_lower(c); });
+      return;
     }
+    std::size_t begin = text.size(), end = 0;
+    for (std::size_t position = 0; position < text.size();) {
+      const std::size_t start = position;
+      if (text::is_alphanumeric(text::next_scalar(text, position))) {
+        begin = std::min(begin, start);
+        end = position;
+        if (end - begin > LONGEST) return;
+      }
+    }
+    if (begin >= end) return;
+    other_ = std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
   }
-  if (begin >= end) return {};
-  return std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
-}
+
+  std::string_view view() const {
+    return other_.empty() ? std::string_view(ascii_.data(), size_) : std::string_view(other_);
+  }
+
+ private:
+  static constexpr std::size_t LONGEST = 64;
+  std::array<char, LONGEST> ascii_{};
+  std::size_t size_ = 0;
+  std::string other_;
+};
 
 ColumnRole role_of(std::string_view cell) {
-  const std::string word = header_word(cell);
-  for (const ColumnWord& entry : column_words) {
+  if (cell.empty()) return ColumnRole::None;
+  const HeaderWord header_word(cell);
+  const std::string_view word = header_word.view();
+  if (word.empty()) return ColumnRole::None;
+  for (std::size_t slot = word_hash(word) % WORD_SLOTS; word_slots[slot] != 0;
+       slot = (slot + 1) % WORD_SLOTS) {
+    const ColumnWord& entry = column_words[word_slots[slot] - 1];
     if (entry.word == word) return entry.role;
   }
   return ColumnRole::None;
 }
 
-// The roles of a header record, or none when the record is data.
-std::optional<std::vector<ColumnRole>> read_header(const std::vector<std::string>& cells) {
-  std::vector<ColumnRole> roles;
+// Whether the record is a header; `roles` gets the role of each cell.
+bool read_header(const Cells& cells, std::vector<ColumnRole>& roles) {
+  roles.clear();
   std::size_t with_role = 0;
   bool other_than_name = false;
-  for (const std::string& cell : cells) {
-    roles.push_back(role_of(cell));
+  std::string_view previous;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    // A cell like the one before it has its role.
+    const std::string_view cell = cells[i];
+    roles.push_back(i > 0 && cell == previous ? roles.back() : role_of(cell));
+    previous = cell;
     if (roles.back() != ColumnRole::None) ++with_role;
     if (roles.back() != ColumnRole::Name) other_than_name = true;
+    // Past half the cells without a role it cannot be a header any more.
+    if (2 * (i + 1 - with_role) > cells.size()) return false;
   }
-  if (with_role == 0 || 2 * with_role < cells.size() || !other_than_name) return std::nullopt;
-  return roles;
+  return with_role > 0 && 2 * with_role >= cells.size() && other_than_name;
 }
 
 struct Content {
@@ -294,13 +270,13 @@ struct Content {
 
 class HeaderRow {
  public:
-  HeaderRow(const std::vector<ColumnRole>& roles, const std::vector<std::string>& cells)
+  HeaderRow(const std::vector<ColumnRole>& roles, const Cells& cells)
       : roles_(roles), cells_(cells) {}
 
   // The first filled cell of a column with this role.
   std::string cell(ColumnRole role) const {
     for (std::size_t i = 0; i < columns(); ++i) {
-      if (roles_[i] == role && !cells_[i].empty()) return cells_[i];
+      if (roles_[i] == role && !cells_[i].empty()) return std::string(cells_[i]);
     }
     return {};
   }
@@ -310,7 +286,7 @@ class HeaderRow {
   std::optional<std::string> first_content_cell(Test test) const {
     for (std::size_t i = 0; i < columns(); ++i) {
       if (roles_[i] == ColumnRole::Name || roles_[i] == ColumnRole::Type) continue;
-      if (test(cells_[i])) return cells_[i];
+      if (test(cells_[i])) return std::string(cells_[i]);
     }
     return std::nullopt;
   }
@@ -318,7 +294,7 @@ class HeaderRow {
  private:
   std::size_t columns() const { return std::min(roles_.size(), cells_.size()); }
   const std::vector<ColumnRole>& roles_;
-  const std::vector<std::string>& cells_;
+  const Cells& cells_;
 };
 
 std::optional<PayloadKind> stated_kind(std::string_view type_cell) {
@@ -347,8 +323,7 @@ WifiSecurity security_of(std::string_view cell, std::string_view password) {
   return WifiSecurity::Wpa;
 }
 
-Content row_under_header(const std::vector<ColumnRole>& roles,
-                         const std::vector<std::string>& cells) {
+Content row_under_header(const std::vector<ColumnRole>& roles, const Cells& cells) {
   using Role = ColumnRole;
   const HeaderRow row(roles, cells);
   Content content{row.cell(Role::Name), Payload::Text{}};
@@ -397,7 +372,7 @@ Content row_under_header(const std::vector<ColumnRole>& roles,
     default: {
       std::string text = row.cell(Role::Text);
       if (text.empty()) {
-        text = row.first_content_cell([](const std::string& cell) { return !cell.empty(); })
+        text = row.first_content_cell([](std::string_view cell) { return !cell.empty(); })
                    .value_or("");
       }
       content.payload = Payload::Text{std::move(text)};
@@ -407,32 +382,23 @@ Content row_under_header(const std::vector<ColumnRole>& roles,
   return content;
 }
 
-bool is_address_kind(const Payload& payload) {
-  const PayloadKind kind = payload.kind();
-  return kind == PayloadKind::Link || kind == PayloadKind::Email || kind == PayloadKind::Phone;
-}
-
-std::optional<Content> row_without_header(const std::vector<std::string>& cells, char separator) {
-  std::string name, content;
+std::optional<Content> row_without_header(const Cells& cells) {
   if (cells.size() == 1) {
-    content = cells[0];
-  } else {
-    const std::string& a = cells[0];
-    std::string b = cells[1];
-    for (std::size_t i = 2; i < cells.size(); ++i) b += separator + cells[i];
-    // A table number beside a web address names the link, whichever comes first.
-    if (a.empty()) {
-      content = std::move(b);
-    } else if (is_address_kind(classify_cell(b))) {
-      name = a, content = std::move(b);
-    } else if (is_address_kind(classify_cell(a))) {
-      name = std::move(b), content = a;
-    } else {
-      name = a, content = std::move(b);
-    }
+    if (cells[0].empty()) return std::nullopt;
+    return Content{"", classify_cell(cells[0])};
   }
-  if (text::trim(content).empty()) return std::nullopt;
-  return Content{std::move(name), classify_cell(content)};
+  // B is all the other cells, joined with the separator.
+  const std::string_view a = cells[0], b = cells.from(1);
+  const bool b_empty = text::trim(b).empty();
+  if (a.empty()) {
+    if (b_empty) return std::nullopt;
+    return Content{"", classify_cell(b)};
+  }
+  // A table number beside a web address names the link, whichever comes first.
+  if (classifies_as_address(b)) return Content{std::string(a), classify_cell(b)};
+  if (classifies_as_address(a)) return Content{std::string(b), classify_cell(a)};
+  if (b_empty) return std::nullopt;
+  return Content{std::string(a), classify_cell(b)};
 }
 
 BatchRow build_row(Content content, unsigned line) {
@@ -451,38 +417,41 @@ BatchRow build_row(Content content, unsigned line) {
 
 }  // namespace
 
-std::vector<BatchRow> parse_rows(std::string_view text) {
-  // The first five records choose the separator; then the text is read again with it, since
-  // where a quoted cell may start depends on the separator.
-  std::vector<Record> sample;
-  RecordReader sample_reader(text, any_separator);
-  while (sample.size() < 5) {
-    std::optional<Record> record = sample_reader.next();
-    if (!record) break;
-    sample.push_back(std::move(*record));
-  }
-  const char separator = choose_separator(sample);
-  sample.clear();
-
-  RecordReader reader(text, std::string_view(&separator, 1));
-  std::vector<BatchRow> rows;
+Table parse_table(std::string_view text) {
+  // The first records choose the separator; then the text is read with it, since where a
+  // quoted cell may start depends on the separator.
+  const char separator = choose_separator(text);
+  RecordReader reader(text, separator);
+  Table table;
   std::optional<std::vector<ColumnRole>> header;
-  while (true) {
-    std::optional<Record> record = reader.next();
-    if (!record) break;
-    if (text::trim(record->text).empty()) continue;
-    const std::vector<std::string> cells = split_cells(record->text, separator);
-    if (!header && rows.empty()) {
-      if ((header = read_header(cells))) continue;
+  std::vector<ColumnRole> roles;
+  Cells cells;
+  while (reader.next(cells, true)) {
+    if (reader.blank()) continue;
+    settle_cells(cells);
+    if (!header && table.rows.empty()) {
+      if (read_header(cells, roles)) {
+        header = std::move(roles);
+        continue;
+      }
     }
-    if (rows.size() >= MAX_ROWS) break;
-    if (header) {
-      rows.push_back(build_row(row_under_header(*header, cells), record->line));
-    } else if (std::optional<Content> content = row_without_header(cells, separator)) {
-      rows.push_back(build_row(std::move(*content), record->line));
+    std::optional<Content> content;
+    if (header)
+      content = row_under_header(*header, cells);
+    else
+      content = row_without_header(cells);
+    if (!content) continue;
+    if (table.rows.size() >= MAX_ROWS) {
+      table.first_line_left_out = reader.line();
+      break;
     }
+    table.rows.push_back(build_row(std::move(*content), reader.line()));
   }
-  return rows;
+  return table;
+}
+
+std::vector<BatchRow> parse_rows(std::string_view text) {
+  return parse_table(text).rows;
 }
 
 }  // namespace quillfen::batch

@@ -16,8 +16,6 @@ namespace {
 
 using Encoded = std::expected<std::string, PayloadError>;
 
-constexpr std::size_t MAX_SYMBOL_TEXT_BYTES = 1200;
-
 bool blank(std::string_view text) {
   return trim(text).empty();
 }

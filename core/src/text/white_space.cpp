@@ -56,6 +56,8 @@ std::string_view trim(std::string_view text) {
       --end;
       continue;
     }
+    // Every other white space character ends in a continuation byte.
+    if (static_cast<unsigned char>(text[end - 1]) < 0x80) break;
     // A lead byte never continues another sequence, so a white space form at the end is read
     // the same way forwards.
     const std::string_view head = text.substr(begin, end - begin);

@@ -139,6 +139,14 @@ void rows_grid(const App& app) {
 
 }  // namespace
 
+std::string rows_cut_text(Lang lang, unsigned line) {
+  std::string text = with_count(lang, TextKey::RowsCut, batch::MAX_ROWS);
+  const std::string placeholder = "{line}";
+  if (const std::size_t at = text.find(placeholder); at != std::string::npos)
+    text.replace(at, placeholder.size(), std::to_string(line));
+  return text;
+}
+
 std::string first_characters(std::string_view text, std::size_t count) {
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -202,6 +210,8 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
   if (fix > 0)
     wrapped_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
+  if (app.batch_cut_line)
+    wrapped_text(rows_cut_text(app.ui_lang, *app.batch_cut_line), 15, colours.warning_text);
   vertical_space(4);
   layout_row(app);
   paper_row(app, now);

@@ -17,6 +17,8 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now);
 
 // The first count characters of UTF-8 text.
 std::string first_characters(std::string_view text, std::size_t count);
+// The note under the counts of a table cut after batch::MAX_ROWS rows, from its line `line`.
+std::string rows_cut_text(Lang lang, unsigned line);
 // The grid's last column: the error's message, or the kind name, " · " and the label.
 std::string row_result_text(Lang lang, const BatchRow& row);
 

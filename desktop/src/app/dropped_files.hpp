@@ -1,5 +1,5 @@
 #pragma once
-// What a file dropped on the window is taken for, and its bytes within the size limits.
+// What a file dropped on the window is taken for, and the size limits of its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +17,5 @@ enum class DroppedKind : std::uint8_t { Table, Picture, Other };
 // By the name's extension in any case: what follows the last ".", or the whole name when it
 // has none. Tables are csv, tsv and txt; pictures png, jpg, jpeg, gif, bmp and webp.
 DroppedKind dropped_kind(const std::string& name);
-
-// The file's bytes, or none when it is larger than MAX_DROPPED_BYTES or cannot be read.
-std::optional<std::vector<std::uint8_t>> read_dropped(const std::filesystem::path& path);
 
 }  // namespace quillfen::app

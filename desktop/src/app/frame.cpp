@@ -252,7 +252,9 @@ void App::ui() {
     }
     case Tab::Batch: {
       if (batch_text != batch_parsed_text) {
-        batch_rows = batch::parse_rows(batch_text);
+        batch::Table table = batch::parse_table(batch_text);
+        batch_rows = std::move(table.rows);
+        batch_cut_line = table.first_line_left_out;
         batch_parsed_text = batch_text;
       }
       const auto ready = static_cast<std::size_t>(
@@ -366,22 +368,21 @@ void App::refresh_sheet(double now) {
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   const std::string name = file_name_text(path);
   const app::DroppedKind kind = app::dropped_kind(name);
-  const std::optional<std::vector<std::uint8_t>> content = app::read_dropped(path);
   log::info("dropped " + name);
   const std::string cant_use = i18n::text_string(ui_lang, TextKey::CantUseFile);
+  if (kind == app::DroppedKind::Other) {
+    set_toast(cant_use, false, now);
+    return;
+  }
+  const bool table = kind == app::DroppedKind::Table;
+  const FileBytes content =
+      platform.read_file(path, table ? app::MAX_TABLE_BYTES : app::MAX_DROPPED_BYTES);
   if (!content) {
-    set_toast(cant_use, false, now);
+    refuse_file(path, content.error(), table, now);
     return;
   }
-  if (kind == app::DroppedKind::Table) {
-    if (content->size() <= app::MAX_TABLE_BYTES)
-      set_batch_text(*content);
-    else
-      set_toast(cant_use, false, now);
-    return;
-  }
-  if (kind != app::DroppedKind::Picture) {
-    set_toast(cant_use, false, now);
+  if (table) {
+    set_batch_text(*content);
     return;
   }
   // Decoded once: the logo and the scan both start from these pixels.

@@ -215,6 +215,11 @@ constexpr LanguageTable texts{{
     {TextKey::AlreadyOpen,
      "Quillfen is already open in another window. Use that window, or close it before you start "
      "Quillfen again."},
+    {TextKey::RowsCut, "Only the first {n} rows are used. The table is cut from line {line} on."},
+    {TextKey::FileInUse, "That file is open in another program. Close it there and try again."},
+    {TextKey::TableTooLarge, "That table is too large. Quillfen reads tables of up to 5 MiB."},
+    {TextKey::FileUnreadable,
+     "That file couldn't be read. Check that it still exists and that you may open it."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

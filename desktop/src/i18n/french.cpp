@@ -233,6 +233,14 @@ constexpr LanguageTable texts{{
     {TextKey::AlreadyOpen,
      "Quillfen est déjà ouvert dans une autre fenêtre. Utilisez cette fenêtre ou fermez-la avant "
      "de relancer Quillfen."},
+    {TextKey::RowsCut,
+     "Seules les {n} premières lignes sont utilisées. Le tableau est coupé à partir de la ligne "
+     "{line}."},
+    {TextKey::FileInUse, "Ce fichier est ouvert dans un autre programme. Fermez-le et réessayez."},
+    {TextKey::TableTooLarge,
+     "Ce tableau est trop volumineux. Quillfen lit les tableaux jusqu'à 5 Mio."},
+    {TextKey::FileUnreadable,
+     "Impossible de lire ce fichier. Vérifiez qu'il existe encore et que vous pouvez l'ouvrir."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

@@ -194,8 +194,8 @@ constexpr LanguageTable texts{{
     {TextKey::HeadsUp, "Achtung"},
     {TextKey::MakeManyCodes,
      "Erstellen Sie viele Codes auf einmal. Fügen Sie eine Liste oder Zellen aus Excel oder Google "
-     "Sheets ein oder öffnen Sie eine CSV-Datei. Ein Code pro Zeile. Optionale Spalten: name, url, "
-     "text, phone, email, ssid, password."},
+     "Sheets ein oder öffnen Sie eine CSV-Datei. Ein Code pro Zeile. Optionale Spalten: Name, URL, "
+     "Text, Telefon, E-Mail, WLAN, Passwort."},
     {TextKey::OpenCsv, "CSV öffnen…"},
     {TextKey::CodesReady, "Fertige Codes: {n}"},
     {TextKey::RowsNeedFix, "Zu korrigierende Zeilen (übersprungen): {n}"},
@@ -241,6 +241,15 @@ constexpr LanguageTable texts{{
     {TextKey::AlreadyOpen,
      "Quillfen ist bereits in einem anderen Fenster geöffnet. Verwenden Sie dieses Fenster oder "
      "schließen Sie es, bevor Sie Quillfen erneut starten."},
+    {TextKey::RowsCut,
+     "Nur die ersten {n} Zeilen werden verwendet. Die Tabelle wird ab Zeile {line} abgeschnitten."},
+    {TextKey::FileInUse,
+     "Diese Datei ist in einem anderen Programm geöffnet. Schließen Sie sie dort und versuchen Sie "
+     "es erneut."},
+    {TextKey::TableTooLarge, "Diese Tabelle ist zu groß. Quillfen liest Tabellen bis 5 MiB."},
+    {TextKey::FileUnreadable,
+     "Diese Datei konnte nicht gelesen werden. Prüfen Sie, ob sie noch existiert und ob Sie sie "
+     "öffnen dürfen."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

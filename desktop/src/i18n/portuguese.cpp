@@ -180,7 +180,7 @@ constexpr LanguageTable texts{{
     {TextKey::HeadsUp, "Atenção"},
     {TextKey::MakeManyCodes,
      "Crie vários códigos de uma vez. Cole uma lista ou células do Excel ou do Google Sheets, ou "
-     "abra um arquivo CSV. Um código por linha. Colunas opcionais: name, url, texto, telefone, "
+     "abra um arquivo CSV. Um código por linha. Colunas opcionais: nome, url, texto, telefone, "
      "email, ssid, senha."},
     {TextKey::OpenCsv, "Abrir CSV…"},
     {TextKey::CodesReady, "Códigos prontos: {n}"},
@@ -224,6 +224,12 @@ constexpr LanguageTable texts{{
     {TextKey::AlreadyOpen,
      "O Quillfen já está aberto em outra janela. Use essa janela ou feche-a antes de abrir o "
      "Quillfen de novo."},
+    {TextKey::RowsCut,
+     "Só as primeiras {n} linhas são usadas. A tabela é cortada a partir da linha {line}."},
+    {TextKey::FileInUse, "Esse arquivo está aberto em outro programa. Feche-o lá e tente de novo."},
+    {TextKey::TableTooLarge, "Essa tabela é grande demais. O Quillfen lê tabelas de até 5 MiB."},
+    {TextKey::FileUnreadable,
+     "Não foi possível ler esse arquivo. Verifique se ele ainda existe e se você pode abri-lo."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

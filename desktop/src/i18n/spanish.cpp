@@ -228,6 +228,13 @@ constexpr LanguageTable texts{{
     {TextKey::AlreadyOpen,
      "Quillfen ya está abierto en otra ventana. Usa esa ventana o ciérrala antes de volver a "
      "abrir Quillfen."},
+    {TextKey::RowsCut,
+     "Solo se usan las primeras {n} filas. La tabla se corta desde la línea {line}."},
+    {TextKey::FileInUse,
+     "Otro programa tiene abierto ese archivo. Ciérralo allí y vuelve a intentarlo."},
+    {TextKey::TableTooLarge, "Esa tabla es demasiado grande. Quillfen lee tablas de hasta 5 MiB."},
+    {TextKey::FileUnreadable,
+     "No se pudo leer ese archivo. Comprueba que aún existe y que puedes abrirlo."},
 }};
 static_assert(lists_every_key_in_order(texts));
 

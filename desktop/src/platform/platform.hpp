@@ -3,6 +3,7 @@
 // operating-system or GTK header: the Linux and Windows implementations and the test fake
 // stand behind this one interface.
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,6 +25,18 @@ struct FileFilter {
   std::string name;
   std::vector<std::string> extensions;
 };
+
+// Why a file could not be read whole.
+enum class ReadFailure : std::uint8_t {
+  InUse,       // another program holds it open without sharing (Windows: sharing violation)
+  TooLarge,    // larger than the limit the caller gave
+  Unreadable,  // missing, not allowed, a folder, an I/O error...
+};
+struct ReadError {
+  ReadFailure failure = ReadFailure::Unreadable;
+  std::string reason;  // the system's own words, for the log
+};
+using FileBytes = std::expected<std::vector<std::uint8_t>, ReadError>;
 
 // The UI scale for a system DPI: in proportion above 96 DPI, 1 at 96 and below or when unknown.
 inline float ui_scale_of_dpi(std::optional<float> dpi) {
@@ -47,6 +60,10 @@ class Platform {
       const std::vector<FileFilter>& filters) = 0;
   // A modal warning box with one OK button.
   virtual void message_box(const std::string& title, const std::string& text) = 0;
+
+  // A whole file the user chose or dropped, read while other programs may have it open; a file
+  // of more than max_bytes (also one that grows past it while being read) is TooLarge.
+  virtual FileBytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) = 0;
 
   // Clipboard; false when the operation failed.
   virtual bool set_clipboard_text(const std::string& text) = 0;

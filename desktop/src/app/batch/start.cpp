@@ -1,6 +1,4 @@
 // The Batch tab's actions: taking a table in (opened or dropped) and starting the worker.
-#include <cerrno>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -13,34 +11,6 @@
 #include "log.hpp"
 
 namespace quillfen {
-namespace {
-
-struct TooLarge {};
-using ReadOutcome = std::variant<std::vector<std::uint8_t>, TooLarge, std::string>;
-
-// The whole file, TooLarge past the table limit (also when it grew while being read), or the
-// system's error text.
-ReadOutcome read_table(const std::filesystem::path& path) {
-  std::error_code size_error;
-  const std::uintmax_t size = std::filesystem::file_size(path, size_error);
-  if (!size_error && size > app::MAX_TABLE_BYTES) return TooLarge{};
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return errno != 0 ? std::generic_category().message(errno) : std::string("cannot open file");
-  std::vector<std::uint8_t> bytes;
-  char buffer[65536];
-  while (in) {
-    in.read(buffer, sizeof(buffer));
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > app::MAX_TABLE_BYTES) return TooLarge{};
-  }
-  if (in.bad())
-    return errno != 0 ? std::generic_category().message(errno) : std::string("read error");
-  return bytes;
-}
-
-}  // namespace
 
 void App::set_batch_text(std::span<const std::uint8_t> bytes) {
   batch_text = batch::table_text(
@@ -48,23 +18,28 @@ void App::set_batch_text(std::span<const std::uint8_t> bytes) {
   tab = Tab::Batch;
 }
 
+void App::refuse_file(const std::filesystem::path& path, const ReadError& error, bool table,
+                      double now) {
+  log::warn("open " + path.string() + ": " + error.reason);
+  TextKey message = TextKey::FileUnreadable;
+  if (error.failure == ReadFailure::InUse) message = TextKey::FileInUse;
+  // Only a table's limit is worth naming; a picture over its limit is no picture to use.
+  if (error.failure == ReadFailure::TooLarge)
+    message = table ? TextKey::TableTooLarge : TextKey::CantUseFile;
+  set_toast(i18n::text_string(ui_lang, message), false, now);
+}
+
 void App::open_csv(double now) {
   const std::optional<std::filesystem::path> path =
       open_dialog(std::string(i18n::text(ui_lang, TextKey::OpenCsv)), {},
                   {FileFilter{"CSV / text", {"csv", "tsv", "txt"}}});
   if (!path) return;
-  const std::string cant_use(i18n::text(ui_lang, TextKey::CantUseFile));
-  ReadOutcome outcome = read_table(*path);
-  if (std::holds_alternative<TooLarge>(outcome)) {
-    set_toast(cant_use, false, now);
+  const FileBytes bytes = platform.read_file(*path, app::MAX_TABLE_BYTES);
+  if (!bytes) {
+    refuse_file(*path, bytes.error(), true, now);
     return;
   }
-  if (const auto* error = std::get_if<std::string>(&outcome)) {
-    log::warn("open " + path->string() + ": " + *error);
-    set_toast(cant_use, false, now);
-    return;
-  }
-  set_batch_text(std::get<std::vector<std::uint8_t>>(outcome));
+  set_batch_text(*bytes);
 }
 
 void App::start_batch(bool pdf, double /*now*/) {

@@ -3,6 +3,9 @@
 // message boxes, clipboard writes and opened links are recorded.
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,11 @@ class FakePlatform final : public Platform {
   double dialog_seconds = 0;
 
   std::vector<MessageBoxCall> message_boxes;
+
+  // Files read through read_file; a path listed in read_failures fails with that error (as a
+  // file held open by another program does), any other is read from the disk.
+  std::map<std::filesystem::path, ReadError> read_failures;
+  std::vector<std::filesystem::path> files_read;
 
   std::optional<std::string> clipboard_text;
   std::optional<RgbaBitmap> clipboard;  // the clipboard's picture, both ways
@@ -71,6 +79,17 @@ class FakePlatform final : public Platform {
   }
   void message_box(const std::string& title, const std::string& text) override {
     message_boxes.push_back({title, text});
+  }
+
+  FileBytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) override {
+    files_read.push_back(path);
+    if (const auto failure = read_failures.find(path); failure != read_failures.end())
+      return std::unexpected(failure->second);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(ReadError{ReadFailure::Unreadable, "cannot open"});
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() > max_bytes) return std::unexpected(ReadError{ReadFailure::TooLarge, "large"});
+    return bytes;
   }
 
   bool set_clipboard_text(const std::string& text) override {

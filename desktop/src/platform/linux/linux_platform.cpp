@@ -18,6 +18,7 @@
 
 #include "log.hpp"
 #include "platform/platform.hpp"
+#include "platform/system_files.hpp"
 #include "text/ascii.hpp"
 
 extern char** environ;
@@ -200,6 +201,10 @@ class LinuxPlatform final : public Platform {
   }
 
   std::optional<std::string> ui_language() override { return std::nullopt; }
+
+  FileBytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) override {
+    return read_system_file(path, max_bytes);
+  }
 
   std::optional<bool> system_dark() override {
     if (!gtk_ready_) return std::nullopt;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/system_files.hpp"
 
 namespace quillfen {
 namespace {
@@ -187,6 +188,10 @@ class WindowsPlatform final : public Platform {
       return std::nullopt;
     }
     return narrow(name);
+  }
+
+  FileBytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) override {
+    return read_system_file(path, max_bytes);
   }
 
   std::optional<bool> system_dark() override {
