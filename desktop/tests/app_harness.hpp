@@ -147,8 +147,10 @@ class AppHarness {
   // The preview and thumbnails are drawn on their threads, as in the program; frames then see
   // a finished picture only after wait_for_workers().
   void use_worker_threads() { app::background(*app_).set_inline(false); }
-  // Blocks until the worker threads have nothing left to draw.
+  // Blocks until the worker threads have nothing left to draw (never while they are held).
   void wait_for_workers() { app::background(*app_).wait_idle(); }
+  // Held worker threads start nothing new: what is asked for meanwhile stays on its way.
+  void hold_workers(bool held) { app::background(*app_).hold(held); }
 
   void skip_splash() {
     frame();

@@ -32,7 +32,7 @@ constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
 // advance for them; everything further away is released.
 constexpr int ROWS_KEPT_AROUND_VIEW = 3;
 // Pictures uploaded in one frame, so that a burst of finished thumbnails never stalls a frame.
-constexpr std::size_t UPLOADS_PER_FRAME = 12;
+constexpr std::size_t UPLOADS_PER_FRAME = 6;
 constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 // What the cards of one frame asked for; acted on once the whole grid is drawn, the last card

@@ -34,6 +34,14 @@ void PreviewWorker::set_inline(bool run_inline) {
   inline_ = run_inline;
 }
 
+void PreviewWorker::hold(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  changed_.notify_all();
+}
+
 PreviewWorker::Result PreviewWorker::run(Job job) {
   const PayloadKind kind = job.design.payload.kind();
   return Result{std::move(job.key), kind, core::generate(job.design, 640)};
@@ -80,7 +88,7 @@ void PreviewWorker::wait_idle() const {
 void PreviewWorker::loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || waiting_; });
+    changed_.wait(lock, [this] { return stopping_ || (waiting_ && !held_); });
     if (stopping_) return;
     Job job = std::move(*waiting_);
     waiting_.reset();
@@ -116,6 +124,14 @@ ThumbnailWorker::~ThumbnailWorker() {
 void ThumbnailWorker::set_inline(bool run_inline) {
   std::lock_guard lock(mutex_);
   inline_ = run_inline;
+}
+
+void ThumbnailWorker::hold(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  changed_.notify_all();
 }
 
 ThumbnailWorker::Result ThumbnailWorker::run(Job job) const {
@@ -188,7 +204,7 @@ void ThumbnailWorker::wait_idle() const {
 void ThumbnailWorker::loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !held_); });
     if (stopping_) return;
     Job job = std::move(queue_.back());
     queue_.pop_back();

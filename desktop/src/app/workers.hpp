@@ -40,6 +40,8 @@ class PreviewWorker {
   PreviewWorker& operator=(const PreviewWorker&) = delete;
 
   void set_inline(bool run_inline);
+  // While held, nothing new is started (tests: a picture still on its way).
+  void hold(bool held);
   // Queues the design (a copy) under its key, dropping a design that had not been started.
   void submit(Design design, std::string key);
   // Forgets a design that has not been started (the one shown is wanted again).
@@ -66,6 +68,7 @@ class PreviewWorker {
   bool running_ = false;
   bool stopping_ = false;
   bool inline_ = false;
+  bool held_ = false;
   std::thread thread_;  // started with the first design
 };
 
@@ -91,6 +94,7 @@ class ThumbnailWorker {
   ThumbnailWorker& operator=(const ThumbnailWorker&) = delete;
 
   void set_inline(bool run_inline);
+  void hold(bool held);
   // Replaces the queue by these cards, first first; a card already queued or being drawn with
   // the same key is not copied again, and queued cards not listed are dropped.
   void want(std::span<const Want> cards);
@@ -117,6 +121,7 @@ class ThumbnailWorker {
   std::vector<Result> done_;
   bool stopping_ = false;
   bool inline_ = false;
+  bool held_ = false;
   std::vector<std::thread> threads_;
 };
 
@@ -135,6 +140,10 @@ struct BackgroundWork {
   void set_inline(bool run_inline) {
     preview.set_inline(run_inline);
     thumbnails.set_inline(run_inline);
+  }
+  void hold(bool held) {
+    preview.hold(held);
+    thumbnails.hold(held);
   }
   bool busy() const { return preview.busy() || thumbnails.busy() || !finished.empty(); }
   void wait_idle() const {
