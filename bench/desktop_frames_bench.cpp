@@ -194,6 +194,7 @@ void BM_MyCodesFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MyCodesFirstFrame)
+    ->Arg(30)
     ->Arg(5000)
     ->Iterations(1)
     ->Repetitions(3)
@@ -224,6 +225,7 @@ void BM_MyCodesScrollFrame(benchmark::State& state) {
   state.counters["pictures"] = static_cast<double>(window.textures.uploads - uploads);
 }
 BENCHMARK(BM_MyCodesScrollFrame)
+    ->Arg(30)
     ->Arg(5000)
     ->UseManualTime()
     ->Iterations(300)
@@ -309,6 +311,7 @@ void BM_TypingKeystrokeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypingKeystrokeFrame)
+    ->Arg(20)
     ->Arg(1200)
     ->UseManualTime()
     ->Iterations(40)
