@@ -328,5 +328,35 @@ BENCHMARK(BM_TypingIdleFrame)
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 
+// The longest frame in the half second after a keystroke, once its picture is shown: the print
+// sheet is redrawn on the UI thread a quarter second after the last change.
+void BM_TypingPauseFrame(benchmark::State& state) {
+  std::unique_ptr<Window> window = typing_window(static_cast<std::size_t>(state.range(0)));
+  ImGuiIO& io = ImGui::GetIO();
+  bool letter = true;
+  for (auto _ : state) {
+    if (letter)
+      io.AddInputCharacter('x');
+    else
+      io.KeysDown[259] = true;
+    window->frame();
+    io.KeysDown[259] = false;
+    letter = !letter;
+    double longest = 0;
+    for (int i = 0; i < 30; ++i) {
+#ifdef QUILLFEN_BENCH_HAS_WORKERS
+      app::background(window->app()).wait_idle();
+#endif
+      longest = std::max(longest, window->frame());
+    }
+    state.SetIterationTime(longest);
+  }
+}
+BENCHMARK(BM_TypingPauseFrame)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace quillfen

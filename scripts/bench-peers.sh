@@ -139,14 +139,15 @@ measure_window_frames() {
   key_s=$(frames_field "$work/typing.json" BM_TypingKeystrokeFrame/1200/ real_time)
   key20_s=$(frames_field "$work/typing.json" BM_TypingKeystrokeFrame/20/ real_time)
   still_s=$(frames_field "$work/typing.json" BM_TypingIdleFrame/1200/ real_time)
+  pause_s=$(frames_field "$work/typing.json" BM_TypingPauseFrame/1200/ real_time)
 }
 print_window_frames() {
   echo
   echo "window frames, UI thread (cores (nproc): $(nproc))"
   python3 - "$first_s" "$first30_s" "$scroll_s" "$scroll30_s" "$memory_mb" "$memory0_mb" \
-    "$key_s" "$key20_s" "$still_s" <<'EOF'
+    "$key_s" "$key20_s" "$still_s" "$pause_s" <<'EOF'
 import sys
-first, first30, scroll, scroll30, mem, mem0, key, key20, still = map(float, sys.argv[1:10])
+first, first30, scroll, scroll30, mem, mem0, key, key20, still, pause = map(float, sys.argv[1:11])
 rows = [
     ("My codes, first frame, 5,000 codes", f"{first * 1000:.2f} ms",
      f"30 codes {first30 * 1000:.2f} ms", f"{first / first30:.2f}x", "<= 100 ms"),
@@ -157,6 +158,8 @@ rows = [
     ("typing in 1,200 characters, keystroke", f"{key * 1000:.2f} ms",
      f"20 characters {key20 * 1000:.2f} ms", f"{key / key20:.2f}x", "<= 20 ms"),
     ("  a frame with no change, same text", f"{still * 1000:.2f} ms", "-", "-", "-"),
+    ("  longest frame after typing pauses", f"{pause * 1000:.2f} ms", "(print sheet redraw)",
+     "-", "-"),
 ]
 head = ("figure", "program", "reference (same run)", "ratio", "goal")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/print_tab.hpp"
 #include "app/workers.hpp"
 #include "app_harness.hpp"
 
@@ -131,6 +132,38 @@ TEST(PreviewWorker, SvgOfADesignAheadOfItsPictureIsOfTheDesign) {
                 .exit_code,
             0);
   EXPECT_EQ(testing::zbarimg_text(png), std::optional<std::string>("https://newer.example/menu"));
+}
+
+// The print sheet is drawn on its own thread a quarter second after the last change; the older
+// sheet stays until the new one is ready.
+TEST(SheetWorker, TheOlderSheetStaysUntilTheNewOneIsReady) {
+  AppHarness h;
+  h.use_worker_threads();
+  h.skip_splash();
+  h.app().design.payload = Payload::Link{"shop.example"};
+  h.frame();
+  settle(h);
+  h.run_for(0.4);
+  settle(h);
+  ASSERT_TRUE(h.app().sheet.has_value());
+  const std::string shown = h.app().sheet->key;
+  EXPECT_EQ(shown, app::sheet_key(h.app().print_options, h.app().preview));
+  const std::size_t before = uploads_named(h.textures, "sheet");
+
+  h.hold_workers(true);
+  h.app().print_options.headline = "Sale today";
+  h.app().sheet_changed_at = h.now();
+  h.run_for(0.4);
+  ASSERT_TRUE(h.app().sheet.has_value());
+  EXPECT_EQ(h.app().sheet->key, shown);
+  ASSERT_TRUE(h.app().repaint_after.has_value()) << "a frame must follow to show the sheet";
+  EXPECT_LE(*h.app().repaint_after, 0.02);
+  h.hold_workers(false);
+  settle(h);
+  ASSERT_TRUE(h.app().sheet.has_value());
+  EXPECT_EQ(h.app().sheet->key, app::sheet_key(h.app().print_options, h.app().preview));
+  EXPECT_EQ(uploads_named(h.textures, "sheet"), before + 1);
+  EXPECT_FALSE(app::background(h.app()).busy());
 }
 
 TEST(ThumbnailWorker, EachPictureReachesItsOwnCard) {

@@ -132,7 +132,7 @@ float reserved_for(const Preview::Rendered* rendered, std::size_t links) {
 }
 
 // Shows a finished preview: picture, check and warnings of one design together.
-void install_preview(App& app, app::PreviewWorker::Result result, double now) {
+void install_preview(App& app, app::PreviewResult result, double now) {
   std::expected<Generated, RenderError>& generated = result.generated;
   // The old texture goes before the new one is made; picture, check and warnings change as one.
   app.preview.reset();
@@ -167,10 +167,10 @@ void App::refresh_preview(double now) {
     if (shown)
       work.preview.drop_waiting();
     else
-      work.preview.submit(design.clone(), key);
+      work.preview.submit(app::PreviewJob{design.clone(), key});
     work.preview_requested = key;
   }
-  std::optional<app::PreviewWorker::Result> result = work.preview.take();
+  std::optional<app::PreviewResult> result = work.preview.take();
   // A picture of a design since changed again is not shown: its successor is on its way.
   if (result && !shown && result->key == key) install_preview(*this, std::move(*result), now);
   // The run loop draws only on input or when asked: a frame shows the picture when it is ready.

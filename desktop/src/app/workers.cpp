@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "app.hpp"
+#include "app/print_tab.hpp"
 #include "log.hpp"
+#include "resample.hpp"
 
 namespace quillfen::app {
 namespace {
@@ -18,96 +20,38 @@ unsigned thumbnail_threads() {
 
 }  // namespace
 
-// ---- PreviewWorker ----
-
-PreviewWorker::~PreviewWorker() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+void log_worker_failure(const std::exception* error) {
+  log::error(std::string("worker: ") + (error != nullptr ? error->what() : "unknown failure"));
 }
 
-void PreviewWorker::set_inline(bool run_inline) {
-  std::lock_guard lock(mutex_);
-  inline_ = run_inline;
-}
-
-void PreviewWorker::hold(bool held) {
-  {
-    std::lock_guard lock(mutex_);
-    held_ = held;
-  }
-  changed_.notify_all();
-}
-
-PreviewWorker::Result PreviewWorker::run(Job job) {
+PreviewResult draw_preview(PreviewJob job) {
   const PayloadKind kind = job.design.payload.kind();
-  return Result{std::move(job.key), kind, core::generate(job.design, 640)};
+  return PreviewResult{std::move(job.key), kind, core::generate(job.design, 640)};
 }
 
-void PreviewWorker::submit(Design design, std::string key) {
-  std::unique_lock lock(mutex_);
-  if (inline_) {
-    lock.unlock();
-    Result result = run(Job{std::move(design), std::move(key)});
-    lock.lock();
-    done_ = std::move(result);
-    return;
+SheetResult draw_sheet(SheetJob job) {
+  SheetResult result{std::move(job.key), std::nullopt};
+  const std::uint32_t side = sheet_code_side(job.options.layout, job.options.paper);
+  const std::expected<Generated, RenderError> code = core::generate(job.design, side);
+  if (!code) return result;
+  const std::vector<RgbBitmap> pages = print::preview_page(job.options, code->image);
+  if (pages.empty()) return result;
+  // A third of the page each way, as the Print tab shows it.
+  const RgbBitmap& page = pages.front();
+  const std::uint32_t width = page.width / 3, height = page.height / 3;
+  if (width == 0 || height == 0) return result;
+  const std::vector<std::uint8_t> small = resample::resize_rgb(
+      page.pixels, page.width, page.height, width, height, resample::Filter::Triangle);
+  RgbaBitmap picture{width, height, {}};
+  picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0, j = 0; j < small.size(); i += 4, j += 3) {
+    picture.pixels[i] = small[j];
+    picture.pixels[i + 1] = small[j + 1];
+    picture.pixels[i + 2] = small[j + 2];
+    picture.pixels[i + 3] = 255;
   }
-  waiting_ = Job{std::move(design), std::move(key)};
-  if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
-  lock.unlock();
-  changed_.notify_all();
-}
-
-void PreviewWorker::drop_waiting() {
-  std::lock_guard lock(mutex_);
-  waiting_.reset();
-  changed_.notify_all();
-}
-
-std::optional<PreviewWorker::Result> PreviewWorker::take() {
-  std::lock_guard lock(mutex_);
-  std::optional<Result> result = std::move(done_);
-  done_.reset();
+  result.picture = std::move(picture);
   return result;
-}
-
-bool PreviewWorker::busy() const {
-  std::lock_guard lock(mutex_);
-  return waiting_ || running_ || done_;
-}
-
-void PreviewWorker::wait_idle() const {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !waiting_ && !running_; });
-}
-
-void PreviewWorker::loop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || (waiting_ && !held_); });
-    if (stopping_) return;
-    Job job = std::move(*waiting_);
-    waiting_.reset();
-    running_ = true;
-    lock.unlock();
-    std::optional<Result> result;
-    try {
-      result = run(std::move(job));
-    } catch (const std::exception& error) {
-      log::error(std::string("preview worker: ") + error.what());
-    } catch (...) {
-      log::error("preview worker: unknown failure");
-    }
-    lock.lock();
-    running_ = false;
-    // A failed run leaves the older picture; the next change tries again.
-    if (result) done_ = std::move(result);
-    changed_.notify_all();
-  }
 }
 
 // ---- ThumbnailWorker ----
@@ -215,9 +159,9 @@ void ThumbnailWorker::loop() {
     try {
       result = run(std::move(job));
     } catch (const std::exception& error) {
-      log::error(std::string("thumbnail worker: ") + error.what());
+      log_worker_failure(&error);
     } catch (...) {
-      log::error("thumbnail worker: unknown failure");
+      log_worker_failure(nullptr);
     }
     lock.lock();
     running_.erase(std::find(running_.begin(), running_.end(), running));
