@@ -150,6 +150,7 @@ class App {
   void refresh_preview(double now);
   std::expected<RgbaBitmap, RenderError> render_image(std::uint32_t px) const;
   void save_png(double now);
+  // The symbol SVG and EPS are written from: the preview's while it is of the design as it is.
   std::optional<QrMatrix> export_matrix();
   void save_svg(double now);
   void save_eps(double now);
@@ -214,7 +215,7 @@ class App {
   // editing_index on the same code. False (nothing changed) when i is out of range.
   bool delete_saved_code(std::size_t index);
 
-  // ---- Background work (app/workers.hpp): the preview and thumbnail threads ----
+  // ---- Background work (app/workers.hpp): the preview, sheet and thumbnail threads ----
   // Made on first use; last, so that its threads stop before anything else goes.
   std::shared_ptr<app::BackgroundWork> background_work;
 };
