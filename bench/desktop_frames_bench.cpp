@@ -22,6 +22,8 @@
 #include "app/test_probe.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "textures.hpp"
+// The same probes build against a program that draws everything on the UI thread, so figures
+// before and after a change come from one benchmark.
 #if __has_include("app/workers.hpp")
 #include "app/workers.hpp"
 #define QUILLFEN_BENCH_HAS_WORKERS 1
