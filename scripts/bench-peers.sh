@@ -99,6 +99,76 @@ if command -v Xvfb >/dev/null; then
   wait "$xvfb_pid" 2>/dev/null || true
 fi
 
+# ---- Window frames: My codes with many saved codes, and typing a long text ----
+# Frame-time probes (bench/desktop_frames_bench.cpp): the UI-thread time of App::ui with fake
+# textures that count the bytes a GPU would hold. Each figure has a reference from the same
+# run: the same frame with 30 codes (the grid costs what the view shows, not the library),
+# the empty library, and a keystroke in a 20-character text.
+frames_json() {  # filter, output
+  "$build/bench/desktop_frames_bench" --benchmark_filter="$1" --benchmark_format=json \
+    >"$2" 2>/dev/null
+}
+# A field of the benchmark whose name starts with the given one (its median when repeated).
+frames_field() {  # report, benchmark name, field
+  python3 - "$1" "$2" "$3" <<'EOF'
+import json, sys
+report = json.load(open(sys.argv[1]))
+name, field = sys.argv[2], sys.argv[3]
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+runs = [b for b in report["benchmarks"] if b["name"].startswith(name)]
+medians = [b for b in runs if b.get("aggregate_name") == "median"]
+b = (medians or runs)[0]
+print(b[field] * scale[b["time_unit"]] if field == "real_time" else b[field])
+EOF
+}
+measure_window_frames() {
+  cmake --build "$build" -j 8 --target desktop_frames_bench >/dev/null
+  echo "== program: My codes and typing frames"
+  frames_json 'BM_MyCodesFirstFrame/' "$work/first.json"
+  frames_json 'BM_MyCodesScrollFrame/' "$work/scroll.json"
+  # Each in a process of its own, so that neither inherits the other's memory.
+  frames_json 'BM_MyCodesMemory/0/' "$work/memory0.json"
+  frames_json 'BM_MyCodesMemory/5000/' "$work/memory5000.json"
+  frames_json 'BM_Typing' "$work/typing.json"
+  first_s=$(frames_field "$work/first.json" BM_MyCodesFirstFrame/5000/ real_time)
+  first30_s=$(frames_field "$work/first.json" BM_MyCodesFirstFrame/30/ real_time)
+  scroll_s=$(frames_field "$work/scroll.json" BM_MyCodesScrollFrame/5000/ real_time)
+  scroll30_s=$(frames_field "$work/scroll.json" BM_MyCodesScrollFrame/30/ real_time)
+  memory_mb=$(frames_field "$work/memory5000.json" BM_MyCodesMemory/5000/ memory_mb)
+  memory0_mb=$(frames_field "$work/memory0.json" BM_MyCodesMemory/0/ memory_mb)
+  key_s=$(frames_field "$work/typing.json" BM_TypingKeystrokeFrame/1200/ real_time)
+  key20_s=$(frames_field "$work/typing.json" BM_TypingKeystrokeFrame/20/ real_time)
+  still_s=$(frames_field "$work/typing.json" BM_TypingIdleFrame/1200/ real_time)
+  pause_s=$(frames_field "$work/typing.json" BM_TypingPauseFrame/1200/ real_time)
+}
+print_window_frames() {
+  echo
+  echo "window frames, UI thread (cores (nproc): $(nproc))"
+  python3 - "$first_s" "$first30_s" "$scroll_s" "$scroll30_s" "$memory_mb" "$memory0_mb" \
+    "$key_s" "$key20_s" "$still_s" "$pause_s" <<'EOF'
+import sys
+first, first30, scroll, scroll30, mem, mem0, key, key20, still, pause = map(float, sys.argv[1:11])
+rows = [
+    ("My codes, first frame, 5,000 codes", f"{first * 1000:.2f} ms",
+     f"30 codes {first30 * 1000:.2f} ms", f"{first / first30:.2f}x", "<= 100 ms"),
+    ("My codes, frame while scrolling, 5,000", f"{scroll * 1000:.2f} ms",
+     f"30 codes {scroll30 * 1000:.2f} ms", f"{scroll / scroll30:.2f}x", "<= 3 ms"),
+    ("My codes, memory with 5,000 codes", f"{mem:.0f} MB", f"empty {mem0:.0f} MB",
+     f"+{mem - mem0:.0f} MB", "<= empty + 60 MB"),
+    ("typing in 1,200 characters, keystroke", f"{key * 1000:.2f} ms",
+     f"20 characters {key20 * 1000:.2f} ms", f"{key / key20:.2f}x", "<= 20 ms"),
+    ("  a frame with no change, same text", f"{still * 1000:.2f} ms", "-", "-", "-"),
+    ("  longest frame after typing pauses", f"{pause * 1000:.2f} ms", "(print sheet redraw)",
+     "-", "-"),
+]
+head = ("figure", "program", "reference (same run)", "ratio", "goal")
+widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
+for r in [head] + rows:
+    print("  ".join(c.ljust(w) for c, w in zip(r, widths)))
+EOF
+}
+measure_window_frames
+
 echo
 echo "cores (nproc): $(nproc); rows: $rows"
 python3 - "$zip_s" "$pdf_s" "$qrencode_s" "$zint_s" "$peak_kb" "$generate_s" "$readers_s" \
@@ -122,3 +192,4 @@ widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
 for r in [head] + rows:
     print("  ".join(c.ljust(w) for c, w in zip(r, widths)))
 EOF
+print_window_frames

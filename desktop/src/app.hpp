@@ -28,7 +28,8 @@
 namespace quillfen {
 namespace app {
 class TestProbe;
-}
+struct BackgroundWork;
+}  // namespace app
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
 
@@ -46,6 +47,7 @@ struct Preview {
   };
   std::string key;  // Design::to_json of the design it was made from
   std::variant<Rendered, std::uint8_t> outcome = std::uint8_t{0};  // RenderError::code()
+  PayloadKind kind = PayloadKind::Link;                            // the kind of that design
 
   const Rendered* rendered() const { return std::get_if<Rendered>(&outcome); }
   std::optional<std::uint8_t> error() const {
@@ -152,6 +154,8 @@ class App {
   void refresh_preview(double now);
   std::expected<RgbaBitmap, RenderError> render_image(std::uint32_t px) const;
   void save_png(double now);
+  // The symbol SVG and EPS are written from: the preview's while it is of the design as it is.
+  std::optional<QrMatrix> export_matrix();
   void save_svg(double now);
   void save_eps(double now);
   void copy_image(double now);
@@ -220,6 +224,10 @@ class App {
   // "Delete" in the confirmation window: removes code i with its thumbnail and keeps
   // editing_index on the same code. False (nothing changed) when i is out of range.
   bool delete_saved_code(std::size_t index);
+
+  // ---- Background work (app/workers.hpp): the preview, sheet and thumbnail threads ----
+  // Made on first use; last, so that its threads stop before anything else goes.
+  std::shared_ptr<app::BackgroundWork> background_work;
 };
 
 namespace app {

@@ -25,6 +25,7 @@
 
 #include "app.hpp"
 #include "app/test_probe.hpp"
+#include "app/workers.hpp"
 #include "oracles.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "textures.hpp"
@@ -96,6 +97,9 @@ class AppHarness {
     app_ = App::create(platform, textures, data_dir_);
     app_->clock = [this] { return platform.clock; };
     app_->probe = &items_;
+    // Pictures are drawn as they are asked for, so a frame's preview and thumbnails are ready
+    // in the frame that asked; use_worker_threads() gives the program's threads instead.
+    app::background(*app_).set_inline(true);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -140,6 +144,14 @@ class AppHarness {
     const double end = now() + seconds;
     while (now() + 1e-9 < end) frame(std::min(dt, end - now()));
   }
+  // The preview and thumbnails are drawn on their threads, as in the program; frames then see
+  // a finished picture only after wait_for_workers().
+  void use_worker_threads() { app::background(*app_).set_inline(false); }
+  // Blocks until the worker threads have nothing left to draw (never while they are held).
+  void wait_for_workers() { app::background(*app_).wait_idle(); }
+  // Held worker threads start nothing new: what is asked for meanwhile stays on its way.
+  void hold_workers(bool held) { app::background(*app_).hold(held); }
+
   void skip_splash() {
     frame();
     run_for(0.75);

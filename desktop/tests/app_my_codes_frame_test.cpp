@@ -297,6 +297,53 @@ TEST(MyCodesFrame, ACodeWithoutAPictureKeepsItsCardAndIsTriedAgain) {
   EXPECT_TRUE(h.app().thumbnails[0].has_value());
 }
 
+// With many codes only the rows in view are drawn, and pictures are kept only near them: the
+// grid costs the same with 300 codes as with 30, at the top and after scrolling to the end.
+TEST(MyCodesFrame, OnlyRowsNearTheViewAreDrawnAndKeepPictures) {
+  AppHarness h;
+  h.skip_splash();
+  const std::size_t count = 300;
+  for (std::size_t i = 0; i < count; ++i)
+    h.app().library.codes.push_back(link_design("https://shop.example/" + std::to_string(i)));
+  h.app().tab = Tab::MyCodes;
+  h.frame();
+  h.frame();
+  auto pictures = [&] {
+    return static_cast<std::size_t>(
+        std::count_if(h.app().thumbnails.begin(), h.app().thumbnails.end(),
+                      [](const std::optional<CachedTexture>& entry) { return entry.has_value(); }));
+  };
+  const ImRect view = h.window_rect("##central");
+  EXPECT_TRUE(h.has_item("card 0 Open"));
+  EXPECT_FALSE(h.has_item("card 100 Open"));
+  EXPECT_FALSE(h.has_item("card 299 Open"));
+  const std::size_t near_top = pictures();
+  EXPECT_GE(near_top, 10u);
+  EXPECT_LE(near_top, 60u);
+  EXPECT_TRUE(h.app().thumbnails[0].has_value());
+  EXPECT_FALSE(h.app().thumbnails[count - 1].has_value());
+
+  // To the end with the mouse wheel.
+  ImGui::GetIO().MousePos = ImVec2(view.GetCenter().x, view.GetCenter().y);
+  for (int i = 0; i < 40; ++i) {
+    ImGui::GetIO().MouseWheel = -40;
+    h.frame();
+  }
+  ImGui::GetIO().MouseWheel = 0;
+  h.frame();
+  h.frame();
+  const std::optional<app::ItemRect> last = h.item_rect("card 299 card");
+  ASSERT_TRUE(last.has_value());
+  EXPECT_LE(last->max_y, view.Max.y);
+  EXPECT_GE(last->min_y, view.Min.y);
+  EXPECT_TRUE(h.app().thumbnails[count - 1].has_value());
+  EXPECT_FALSE(h.app().thumbnails[0].has_value()) << "pictures far from the view are released";
+  EXPECT_LE(pictures(), 60u);
+  // The header icon and the preview texture besides the pictures kept.
+  EXPECT_EQ(h.textures.live(), pictures() + 1);
+  ASSERT_EQ(h.app().thumbnails.size(), count);
+}
+
 // The index rules of a deletion, without the window.
 TEST(MyCodesFrame, DeletionMovesEditingIndexWithItsCode) {
   struct Case {

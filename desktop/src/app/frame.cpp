@@ -16,9 +16,9 @@
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
 #include "app/widgets.hpp"
+#include "app/workers.hpp"
 #include "log.hpp"
 #include "records/json_writer.hpp"
-#include "resample.hpp"
 #include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
@@ -33,6 +33,8 @@ namespace {
 constexpr double SPLASH_SECONDS = 0.7;
 constexpr double SHEET_DEBOUNCE_SECONDS = 0.25;
 constexpr double SHEET_REPAINT_SECONDS = 0.26;
+// How often a frame looks for a finished sheet while one is being drawn.
+constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -332,37 +334,33 @@ void App::ui() {
 }
 
 void App::refresh_sheet(double now) {
-  if (!sheet_changed_at) return;
-  if (now - *sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
-    request_repaint(SHEET_REPAINT_SECONDS);
-    return;
+  // The page is drawn on its own thread; until it is ready the older sheet stays.
+  app::BackgroundWork& work = app::background(*this);
+  if (sheet_changed_at) {
+    if (now - *sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
+      request_repaint(SHEET_REPAINT_SECONDS);
+    } else {
+      sheet_changed_at.reset();
+      std::string key = app::sheet_key(print_options, preview);
+      if (sheet && sheet->key == key) {
+        work.sheet.drop_waiting();
+        work.sheet_requested = std::move(key);
+      } else if (work.sheet_requested != key) {
+        work.sheet_requested = key;
+        work.sheet.submit(app::SheetJob{design.clone(), print_options, std::move(key)});
+      }
+    }
   }
-  sheet_changed_at.reset();
-  std::string key = app::sheet_key(print_options, preview);
-  if (sheet && sheet->key == key) return;
-  std::optional<std::vector<RgbBitmap>> pages = render_sheet();
-  if (!pages || pages->empty()) {
-    sheet.reset();
-    return;
+  if (std::optional<app::SheetResult> result = work.sheet.take()) {
+    // A sheet of settings since changed again is not shown: its successor is on its way.
+    if (result->key == work.sheet_requested && !(sheet && sheet->key == result->key)) {
+      sheet.reset();  // the old texture goes before the new one is made; no page leaves none
+      if (result->picture) {
+        sheet = CachedTexture{Texture(textures, "sheet", *result->picture), std::move(result->key)};
+      }
+    }
   }
-  const RgbBitmap& page = pages->front();
-  const std::uint32_t width = page.width / 3, height = page.height / 3;
-  if (width == 0 || height == 0) {
-    sheet.reset();
-    return;
-  }
-  const std::vector<std::uint8_t> small = resample::resize_rgb(
-      page.pixels, page.width, page.height, width, height, resample::Filter::Triangle);
-  RgbaBitmap picture{width, height, {}};
-  picture.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0, j = 0; j < small.size(); i += 4, j += 3) {
-    picture.pixels[i] = small[j];
-    picture.pixels[i + 1] = small[j + 1];
-    picture.pixels[i + 2] = small[j + 2];
-    picture.pixels[i + 3] = 255;
-  }
-  sheet.reset();  // the old texture goes before the new one is made
-  sheet = CachedTexture{Texture(textures, "sheet", picture), std::move(key)};
+  if (work.sheet.busy()) request_repaint(WORK_POLL_SECONDS);
 }
 
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {

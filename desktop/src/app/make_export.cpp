@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::uint32_t PNG_PX = 1200;
 constexpr std::uint32_t CLIPBOARD_PX = 800;
+constexpr std::uint32_t PREVIEW_PX = 640;  // the size the preview draws at
 constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
 
@@ -159,27 +160,37 @@ void App::save_png(double now) {
   write_file(*path, core::encode_png(*picture), now);
 }
 
-void App::save_svg(double now) {
+// The symbol of the design as it is now: the preview's, unless the design has changed since
+// its picture was drawn (the next one is still on its way), and then drawn afresh.
+std::optional<QrMatrix> App::export_matrix() {
   const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
-  if (rendered == nullptr) return;
+  if (rendered == nullptr) return std::nullopt;
+  if (preview->key == design.to_json(preview_logo_text)) return rendered->generated.matrix;
+  std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);
+  if (!generated) return std::nullopt;
+  return std::move(generated->matrix);
+}
+
+void App::save_svg(double now) {
+  const std::optional<QrMatrix> matrix = export_matrix();
+  if (!matrix) return;
   std::optional<std::span<const std::uint8_t>> logo;
   if (design.logo_png) logo = std::span<const std::uint8_t>(*design.logo_png);
-  const std::string svg = render::write_svg(rendered->generated.matrix, design.style, logo);
+  const std::string svg = render::write_svg(*matrix, design.style, logo);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".svg", "svg");
   if (!path) return;
   write_file(*path, as_bytes(svg), now);
 }
 
 void App::save_eps(double now) {
-  const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
-  if (rendered == nullptr) return;
+  const std::optional<QrMatrix> matrix = export_matrix();
+  if (!matrix) return;
   // A stored logo that no longer decodes is left out of the EPS without a message.
   std::optional<RgbaBitmap> logo;
   if (design.logo_png) {
     if (auto decoded = core::decode_image(*design.logo_png)) logo = std::move(*decoded);
   }
-  const std::string eps =
-      render::write_eps(rendered->generated.matrix, design.style, logo ? &*logo : nullptr);
+  const std::string eps = render::write_eps(*matrix, design.style, logo ? &*logo : nullptr);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".eps", "eps");
   if (!path) return;
   write_file(*path, as_bytes(eps), now);

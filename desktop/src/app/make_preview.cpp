@@ -9,6 +9,7 @@
 #include "app/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
 #include "app/widgets.hpp"
+#include "app/workers.hpp"
 #include "log.hpp"
 #include "theme.hpp"
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::uint32_t PREVIEW_PX = 640;
 constexpr double SHEET_REPAINT_SECONDS = 0.26;
+// How often a frame looks for a finished picture while one is being drawn.
+constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 constexpr TextKey STYLE_WARNING_TEXTS[] = {TextKey::LightOnDark, TextKey::LowContrast,
                                            TextKey::SmallMargin};
@@ -75,7 +78,8 @@ void failed_square(const App& app, std::uint8_t code, float side) {
                 message.c_str() + message.size(), wrap);
 }
 
-void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
+void rendered_preview(App& app, const Preview::Rendered& rendered,
+                      const std::vector<LinkWarning>& links, float side) {
   const Lang lang = app.ui_lang;
   const theme::Palette& colours = theme::palette();
   const float inset = app::scaled(14);
@@ -103,45 +107,74 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
     }
   }
 
-  if (is_link_kind(app.design.payload.kind())) {
-    const std::vector<LinkWarning> warnings = inspect::check_link(rendered.generated.text);
-    if (!warnings.empty()) {
-      app::vertical_space(4);
-      centred_label(i18n::text_string(lang, TextKey::HeadsUp), colours.warning_text);
-      for (const LinkWarning& warning : warnings) {
-        centred_label(app::scan::warning_text(lang, warning), colours.warning_text);
-        app::remember_item(app.probe, "link warning ", warning.ordinal());
-      }
+  if (!links.empty()) {
+    app::vertical_space(4);
+    centred_label(i18n::text_string(lang, TextKey::HeadsUp), colours.warning_text);
+    for (const LinkWarning& warning : links) {
+      centred_label(app::scan::warning_text(lang, warning), colours.warning_text);
+      app::remember_item(app.probe, "link warning ", warning.ordinal());
     }
   }
 }
 
-}  // namespace
+// The link warnings shown under a picture: of its own symbol text, for the link kinds.
+std::vector<LinkWarning> link_warnings_of(const Preview& preview) {
+  const Preview::Rendered* rendered = preview.rendered();
+  if (rendered == nullptr || !is_link_kind(preview.kind)) return {};
+  return inspect::check_link(rendered->generated.text);
+}
 
-void App::refresh_preview(double now) {
-  std::string key = design.to_json(preview_logo_text);
-  if (preview && preview->key == key) return;
+float reserved_for(const Preview::Rendered* rendered, std::size_t links) {
+  if (rendered == nullptr) return 0;
+  float reserved = 26.0f * static_cast<float>(rendered->generated.warnings.size());
+  if (links > 0) reserved += 44.0f * static_cast<float>(links) + 30.0f;
+  return reserved;
+}
 
-  std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);
-  // The old texture goes before the new one is made.
-  preview.reset();
+// Shows a finished preview: picture, check and warnings of one design together.
+void install_preview(App& app, app::PreviewResult result, double now) {
+  std::expected<Generated, RenderError>& generated = result.generated;
+  // The old texture goes before the new one is made; picture, check and warnings change as one.
+  app.preview.reset();
   Preview next;
-  next.key = std::move(key);
+  next.key = std::move(result.key);
+  next.kind = result.kind;
   if (generated) {
     if (const ScanCheck::Mismatch* mismatch = generated->check.mismatch()) {
       log::error("scan mismatch: expected " + log::mask_secrets(generated->text) + " got " +
                  log::mask_secrets(mismatch->text));
     }
-    Texture texture(textures, "qr", generated->image);
+    Texture texture(app.textures, "qr", generated->image);
     next.outcome = Preview::Rendered{std::move(*generated), std::move(texture)};
   } else {
     next.outcome = generated.error().code();
   }
-  preview = std::move(next);
+  app.preview = std::move(next);
 
-  if (!print_texts_edited) fill_print_texts();
-  sheet_changed_at = now;
-  request_repaint(SHEET_REPAINT_SECONDS);
+  if (!app.print_texts_edited) app.fill_print_texts();
+  app.sheet_changed_at = now;
+  app.request_repaint(SHEET_REPAINT_SECONDS);
+}
+
+}  // namespace
+
+void App::refresh_preview(double now) {
+  app::BackgroundWork& work = app::background(*this);
+  std::string key = design.to_json(preview_logo_text);
+  const bool shown = preview && preview->key == key;
+  if (work.preview_requested != key) {
+    // Only the newest design is drawn; one back to the picture shown needs no drawing.
+    if (shown)
+      work.preview.drop_waiting();
+    else
+      work.preview.submit(app::PreviewJob{design.clone(), key});
+    work.preview_requested = key;
+  }
+  std::optional<app::PreviewResult> result = work.preview.take();
+  // A picture of a design since changed again is not shown: its successor is on its way.
+  if (result && !shown && result->key == key) install_preview(*this, std::move(*result), now);
+  // The run loop draws only on input or when asked: a frame shows the picture when it is ready.
+  if (work.preview.busy()) request_repaint(WORK_POLL_SECONDS);
 }
 
 namespace app {
@@ -149,12 +182,9 @@ namespace app {
 float reserved_height(const Preview* preview, PayloadKind kind) {
   const Preview::Rendered* rendered = preview != nullptr ? preview->rendered() : nullptr;
   if (rendered == nullptr) return 0;
-  float reserved = 26.0f * static_cast<float>(rendered->generated.warnings.size());
-  if (is_link_kind(kind)) {
-    const std::size_t links = inspect::check_link(rendered->generated.text).size();
-    if (links > 0) reserved += 44.0f * static_cast<float>(links) + 30.0f;
-  }
-  return reserved;
+  const std::size_t links =
+      is_link_kind(kind) ? inspect::check_link(rendered->generated.text).size() : 0;
+  return reserved_for(rendered, links);
 }
 
 float picture_side(float width, float height, float reserved) {
@@ -171,16 +201,19 @@ void make_tab_preview(App& app) {
   const float scale = ui_scale();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
   const Preview* preview = app.preview ? &*app.preview : nullptr;
-  const float side = scale * picture_side(avail.x / scale, avail.y / scale,
-                                          reserved_height(preview, app.design.payload.kind()));
+  const Preview::Rendered* rendered = preview != nullptr ? preview->rendered() : nullptr;
+  // Everything beside the picture is of the design the picture was made from, which may be a
+  // change or two behind the form while the next picture is being drawn.
+  const std::vector<LinkWarning> links =
+      preview != nullptr ? link_warnings_of(*preview) : std::vector<LinkWarning>{};
+  const float side =
+      scale * picture_side(avail.x / scale, avail.y / scale, reserved_for(rendered, links.size()));
   bool enabled = false;
-  if (preview != nullptr) {
-    if (const Preview::Rendered* rendered = preview->rendered()) {
-      rendered_preview(app, *rendered, side);
-      enabled = rendered->generated.check.matched();
-    } else {
-      failed_square(app, preview->error().value_or(0), side);
-    }
+  if (rendered != nullptr) {
+    rendered_preview(app, *rendered, links, side);
+    enabled = rendered->generated.check.matched();
+  } else if (preview != nullptr) {
+    failed_square(app, preview->error().value_or(0), side);
   }
   vertical_space(10);
   export_row(app, enabled);

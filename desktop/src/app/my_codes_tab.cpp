@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app.hpp"
 #include "app/make_tab.hpp"
 #include "app/widgets.hpp"
+#include "app/workers.hpp"
 #include "pipeline.hpp"
 #include "theme.hpp"
 
@@ -26,6 +28,12 @@ constexpr float THUMBNAIL_POINTS = 150;
 constexpr float NAME_BOX_WIDTH = 180;
 constexpr std::uint32_t THUMBNAIL_PIXELS = 180;
 constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
+// Pictures are kept for the rows in view and this many rows above and below it, and made in
+// advance for them; everything further away is released.
+constexpr int ROWS_KEPT_AROUND_VIEW = 3;
+// Pictures uploaded in one frame, so that a burst of finished thumbnails never stalls a frame.
+constexpr std::size_t UPLOADS_PER_FRAME = 6;
+constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 // What the cards of one frame asked for; acted on once the whole grid is drawn, the last card
 // drawn winning.
@@ -34,20 +42,6 @@ struct CardRequests {
   std::optional<std::size_t> open;
   std::optional<std::size_t> remove;
 };
-
-// Draws the thumbnail again only when the code's fingerprint moved on; a failed generation
-// keeps the older entry and is tried again next frame.
-void refresh_thumbnail(App& app, std::size_t index) {
-  const Design& code = app.library.codes[index];
-  std::optional<CachedTexture>& entry = app.thumbnails[index];
-  std::string key = code.to_json(app.thumbnail_logo_texts[index]);
-  if (entry && entry->key == key) return;
-  std::expected<Generated, RenderError> generated = core::generate(code, THUMBNAIL_PIXELS);
-  if (!generated) return;
-  entry.reset();  // the old texture goes before the new one is made
-  entry = CachedTexture{Texture(app.textures, "thumb" + std::to_string(index), generated->image),
-                        std::move(key)};
-}
 
 // Moves the cursor so that an item of this width sits in the middle of the card's column.
 void centre_in_card(float column_left, float width) {
@@ -123,6 +117,69 @@ void empty_state(const App& app) {
   app::sized_text(message, 16, theme::palette().text);
 }
 
+// Keeps the pictures of the cards near the view in step with their codes: finished pictures
+// are uploaded (a few per frame), missing or outdated ones are asked of the workers in the
+// given order, and pictures of cards far from the view are released.
+void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<std::size_t>& near,
+                        std::size_t keep_begin, std::size_t keep_end) {
+  const std::size_t count = app.library.codes.size();
+  std::vector<std::string> keys(near.size());
+  auto key_of = [&](std::size_t n) -> const std::string& {
+    if (keys[n].empty()) {
+      const std::size_t i = near[n];
+      keys[n] = app.library.codes[i].to_json(app.thumbnail_logo_texts[i]);
+    }
+    return keys[n];
+  };
+  auto upload = [&] {
+    std::vector<app::ThumbnailWorker::Result> fresh = work.thumbnails.take();
+    for (app::ThumbnailWorker::Result& result : fresh) work.finished.push_back(std::move(result));
+    std::size_t uploads = 0;
+    std::erase_if(work.finished, [&](app::ThumbnailWorker::Result& result) {
+      const std::size_t i = result.index;
+      // A card moved away, changed since, or out of reach: nothing to show.
+      if (i >= count || i < keep_begin || i >= keep_end) return true;
+      if (result.key != app.library.codes[i].to_json(app.thumbnail_logo_texts[i])) return true;
+      if (!result.picture) {
+        work.failed.insert(std::move(result.key));
+        return true;
+      }
+      if (uploads == UPLOADS_PER_FRAME) return false;
+      ++uploads;
+      std::optional<CachedTexture>& entry = app.thumbnails[i];
+      entry.reset();  // the old texture goes before the new one is made
+      entry = CachedTexture{Texture(app.textures, "thumb" + std::to_string(i), *result.picture),
+                            std::move(result.key)};
+      return true;
+    });
+  };
+  upload();
+
+  std::vector<app::ThumbnailWorker::Want> wanted;
+  for (std::size_t n = 0; n < near.size(); ++n) {
+    const std::size_t i = near[n];
+    const std::string& key = key_of(n);
+    const std::optional<CachedTexture>& entry = app.thumbnails[i];
+    if (entry && entry->key == key) continue;
+    if (work.failed.contains(key)) continue;
+    const bool waiting = std::any_of(work.finished.begin(), work.finished.end(),
+                                     [&](const app::ThumbnailWorker::Result& result) {
+                                       return result.index == i && result.key == key;
+                                     });
+    if (!waiting) wanted.push_back({i, &key, &app.library.codes[i]});
+  }
+  work.thumbnails.want(wanted);
+  // Inline work (tests) is done by now: its pictures show from the next frame, as they would
+  // have with the threads.
+  upload();
+
+  for (std::size_t i = 0; i < count; ++i) {
+    if ((i < keep_begin || i >= keep_end) && app.thumbnails[i]) app.thumbnails[i].reset();
+  }
+  // The run loop draws only on input or when asked: a frame shows pictures as they are ready.
+  if (work.thumbnails.busy() || !work.finished.empty()) app.request_repaint(WORK_POLL_SECONDS);
+}
+
 }  // namespace
 
 void App::open_saved_code(std::size_t index) {
@@ -160,28 +217,71 @@ void my_codes_tab(App& app, double /*now*/) {
     return;
   }
   // App::ui sizes the list before it calls here; kept in step again in case a caller did not.
-  app.thumbnails.resize(app.library.codes.size());
-  app.thumbnail_logo_texts.resize(app.library.codes.size());
+  const std::size_t count = app.library.codes.size();
+  app.thumbnails.resize(count);
+  app.thumbnail_logo_texts.resize(count);
+  BackgroundWork& work = background(app);
 
   CardRequests requests;
   ImGui::BeginChild("##my-codes", ImVec2(0, 0), false);
-  // Cards are placed by hand: a card without a picture is shorter, and the next line has to
-  // start below the tallest card of the line before.
+  // Cards sit in rows of equal height (a card without its picture is shorter, yet the next row
+  // starts below a full card), so that only the rows in view need to be drawn.
   const ImVec2 spacing = ImGui::GetStyle().ItemSpacing;
+  const float card_width = scaled(CARD_OUTER_WIDTH);
   const float left = ImGui::GetCursorScreenPos().x;
   const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-  ImVec2 next = ImGui::GetCursorScreenPos();
-  float line_bottom = next.y;
-  for (std::size_t i = 0; i < app.library.codes.size(); ++i) {
-    if (i > 0 && next.x + app::scaled(CARD_OUTER_WIDTH) > right)
-      next = ImVec2(left, line_bottom + spacing.y);
-    refresh_thumbnail(app, i);
-    ImGui::SetCursorScreenPos(next);
-    const ImVec2 end = card(app, i, requests);
-    line_bottom = std::max(line_bottom, end.y);
-    next.x = end.x + spacing.x;
+  const std::size_t per_row =
+      1 + static_cast<std::size_t>(
+              std::max(0.0f, (right - left - card_width) / (card_width + spacing.x)));
+  const std::size_t rows = (count + per_row - 1) / per_row;
+  if (work.card_height <= 0) {
+    // Until a card has been drawn: margins, the width spacer, picture, kind, name box, buttons.
+    const float frame = ImGui::GetFrameHeight();
+    work.card_height = 2 * scaled(CARD_MARGIN) + 4 * spacing.y + scaled(THUMBNAIL_POINTS) +
+                       ImGui::GetFontSize() + 2 * frame;
   }
+  const float row_height = work.card_height;
+
+  // The cards of the rows in view, in drawing order: their pictures are wanted first.
+  std::vector<std::size_t> in_view;
+  int first_row = 0, end_row = 0;
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(rows), row_height + spacing.y);
+  while (clipper.Step()) {
+    if (end_row == 0 || clipper.DisplayStart < first_row) first_row = clipper.DisplayStart;
+    end_row = std::max(end_row, clipper.DisplayEnd);
+    for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+      const float top = ImGui::GetCursorScreenPos().y;
+      const std::size_t begin = static_cast<std::size_t>(row) * per_row;
+      for (std::size_t i = begin; i < std::min(count, begin + per_row); ++i) {
+        ImGui::SetCursorScreenPos(
+            ImVec2(left + static_cast<float>(i - begin) * (card_width + spacing.x), top));
+        const ImVec2 end = card(app, i, requests);
+        // A card drawn without its picture tells the full height too.
+        float height = end.y - top;
+        if (!app.thumbnails[i]) height += scaled(THUMBNAIL_POINTS) + spacing.y;
+        work.card_height = height;
+        in_view.push_back(i);
+      }
+      ImGui::SetCursorScreenPos(ImVec2(left, top));
+      ImGui::Dummy(
+          ImVec2(static_cast<float>(per_row) * (card_width + spacing.x) - spacing.x, row_height));
+    }
+  }
+  clipper.End();
   ImGui::EndChild();
+
+  // The cards near the view: those in it, then the rows below it, then those above.
+  const std::size_t keep_begin =
+      static_cast<std::size_t>(std::max(0, first_row - ROWS_KEPT_AROUND_VIEW)) * per_row;
+  const std::size_t keep_end =
+      std::min(count, static_cast<std::size_t>(end_row + ROWS_KEPT_AROUND_VIEW) * per_row);
+  std::vector<std::size_t> near = in_view;
+  const std::size_t view_end = in_view.empty() ? keep_begin : in_view.back() + 1;
+  const std::size_t view_begin = in_view.empty() ? keep_begin : in_view.front();
+  for (std::size_t i = view_end; i < keep_end; ++i) near.push_back(i);
+  for (std::size_t i = view_begin; i-- > keep_begin;) near.push_back(i);
+  refresh_thumbnails(app, work, near, keep_begin, keep_end);
 
   if (requests.save) app.save_library();
   if (requests.open) app.open_saved_code(*requests.open);
