@@ -28,7 +28,8 @@
 namespace quillfen {
 namespace app {
 class TestProbe;
-}
+class FallbackFonts;
+}  // namespace app
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
 
@@ -210,6 +211,18 @@ class App {
   // "Delete" in the confirmation window: removes code i with its thumbnail and keeps
   // editing_index on the same code. False (nothing changed) when i is out of range.
   bool delete_saved_code(std::size_t index);
+
+  // ---- Letters from system fonts (app/shown_texts.cpp) ----
+  // System faces for the characters Fredoka lacks (null only in an App not made by create).
+  std::shared_ptr<app::FallbackFonts> fallback_fonts;
+  // Notes the texts this frame may show; new characters ask for a frame at once, drawn after
+  // the run loop has rebuilt the font atlas.
+  void note_shown_texts();
+  // Every text of the saved library: at start and after every change.
+  void note_library_texts();
+  // Run loop, between frames: whether the atlas lacks characters met, and rebuilding it.
+  bool font_atlas_stale() const;
+  void rebuild_font_atlas();
 };
 
 namespace app {

@@ -10,6 +10,7 @@
 #include "app/batch_tab.hpp"
 #include "app/chrome.hpp"
 #include "app/dropped_files.hpp"
+#include "app/fallback_fonts.hpp"
 #include "app/make_tab.hpp"
 #include "app/my_codes_tab.hpp"
 #include "app/print_tab.hpp"
@@ -177,6 +178,7 @@ void App::ui() {
   }
 
   refresh_preview(now);
+  note_shown_texts();
   refresh_sheet(now);
 
   const ThemeChoice choice = library.theme;
@@ -254,6 +256,7 @@ void App::ui() {
       if (batch_text != batch_parsed_text) {
         batch_rows = batch::parse_rows(batch_text);
         batch_parsed_text = batch_text;
+        if (fallback_fonts) fallback_fonts->note(batch_text);
       }
       const auto ready = static_cast<std::size_t>(
           std::count_if(batch_rows.begin(), batch_rows.end(),

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app.hpp"
+#include "app/fallback_fonts.hpp"
 #include "app/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
 #include "app/widgets.hpp"
@@ -121,6 +122,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered, float side) {
 void App::refresh_preview(double now) {
   std::string key = design.to_json(preview_logo_text);
   if (preview && preview->key == key) return;
+  if (fallback_fonts) fallback_fonts->note(key);
 
   std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);
   // The old texture goes before the new one is made.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/windows/windows_fonts.hpp"
 
 namespace quillfen {
 namespace {
@@ -333,6 +334,15 @@ class WindowsPlatform final : public Platform {
     if (SUCCEEDED(init)) CoUninitialize();
     return chosen;
   }
+
+ public:
+  std::vector<SystemFont> fonts_for_character(char32_t /*character*/) override {
+    if (!fonts_) fonts_ = windows_fallback_fonts();
+    return *fonts_;
+  }
+
+ private:
+  std::optional<std::vector<SystemFont>> fonts_;
 };
 
 }  // namespace
