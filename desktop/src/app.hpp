@@ -212,6 +212,15 @@ class App {
   // editing_index on the same code. False (nothing changed) when i is out of range.
   bool delete_saved_code(std::size_t index);
 
+  // What the last frame was laid out for (app/frame.cpp): a change asks for one more frame.
+  struct Layout {
+    Tab tab = Tab::Make;
+    Lang lang = Lang::En;
+    float width = 0, height = 0;
+    bool operator==(const Layout&) const = default;
+  };
+  std::optional<Layout> laid_out;
+
   // ---- Letters from system fonts (app/shown_texts.cpp) ----
   // System faces for the characters Fredoka lacks (null only in an App not made by create).
   std::shared_ptr<app::FallbackFonts> fallback_fonts;

@@ -173,8 +173,11 @@ void make_tab_preview(App& app) {
   const float scale = ui_scale();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
   const Preview* preview = app.preview ? &*app.preview : nullptr;
+  // The room under the square counts one line of export buttons; a row that wraps takes more.
+  const float extra_rows = export_row_height(app.ui_lang, avail.x) - ImGui::GetFrameHeight();
   const float side = scale * picture_side(avail.x / scale, avail.y / scale,
-                                          reserved_height(preview, app.design.payload.kind()));
+                                          reserved_height(preview, app.design.payload.kind()) +
+                                              extra_rows / scale);
   bool enabled = false;
   if (preview != nullptr) {
     if (const Preview::Rendered* rendered = preview->rendered()) {
