@@ -20,6 +20,8 @@ peer_packages=(qrencode zint time)
 # tests need faces with Central European, Cyrillic and Chinese letters.
 build_packages+=(libfontconfig-dev)
 test_packages+=(fonts-dejavu-core fonts-droid-fallback)
+# Wine's own fonts (Tahoma among them) stand in for the Windows fonts under Wine.
+windows_packages+=(fonts-wine)
 
 wanted=("${build_packages[@]}")
 for option in "$@"; do
