@@ -18,6 +18,12 @@ test_packages=(xvfb xauth libgl1-mesa-dri x11-apps imagemagick xdotool xclip zba
   clang libclang-rt-14-dev clang-16 libclang-rt-16-dev clang-format-14)
 # Only for scripts/bench-peers.sh: other QR encoders timed beside the program, and GNU time.
 peer_packages=(qrencode zint time)
+# Letters the embedded face lacks come from the system's fonts, found through fontconfig; the
+# tests need faces with Central European, Cyrillic and Chinese letters.
+build_packages+=(libfontconfig-dev)
+test_packages+=(fonts-dejavu-core fonts-droid-fallback)
+# Wine's own fonts (Tahoma among them) stand in for the Windows fonts under Wine.
+windows_packages+=(fonts-wine)
 
 wanted=("${build_packages[@]}")
 for option in "$@"; do

@@ -28,6 +28,15 @@ enum class PrintTemplate : std::uint8_t {
   Stickers = 5,
 };
 
+// A font of the system for the characters the embedded faces lack: the file's bytes and the
+// number of the face in it (a collection holds several). Print never reads files: the program
+// finds these and hands them over.
+struct FontFile {
+  std::shared_ptr<const std::vector<unsigned char>> bytes;
+  std::uint32_t index = 0;
+  bool operator==(const FontFile&) const = default;
+};
+
 // The settings of one sheet.
 struct PrintOptions {
   PrintTemplate layout = PrintTemplate::Sign;  // the sheet's template ("template" is reserved)
@@ -37,6 +46,8 @@ struct PrintOptions {
   std::string footer;
   Rgb accent{0xD9, 0x82, 0x1A};  // headlines and sticker captions
   bool guides = true;            // cut guides and fold lines
+  // Tried in order for a character the embedded face lacks.
+  std::vector<FontFile> fallback_fonts;
   bool operator==(const PrintOptions&) const = default;
 };
 
@@ -132,6 +143,8 @@ class Face {
  public:
   // Faults when the bytes are not a font (the embedded fonts always are).
   explicit Face(std::span<const unsigned char> font_bytes);
+  // Face `index` of a font file or collection; none when the bytes hold no such face.
+  static std::optional<Face> parse(std::span<const unsigned char> font_bytes, std::uint32_t index);
   ~Face();
   Face(Face&&) noexcept;
   Face& operator=(Face&&) noexcept;
@@ -139,6 +152,7 @@ class Face {
   std::int32_t ascender() const;
   std::int32_t descender() const;  // negative
   std::int32_t line_gap() const;
+  std::int32_t units_per_em() const;
   std::uint32_t glyph(char32_t character) const;    // 0 when the font lacks it
   std::int32_t advance(std::uint32_t glyph) const;  // font units
   // Pair kerning in font units from the font's positioning data, as HarfBuzz applies it with
@@ -148,7 +162,23 @@ class Face {
   void draw_glyph(Canvas page, std::uint32_t glyph, float scale, float pen_x, float baseline,
                   std::uint32_t colour) const;
 
+  // Faces asked, in order, for the characters this one lacks. Their em is drawn as large as
+  // this face's.
+  void add_fallback(Face fallback);
+  // Where a character's glyph comes from: this face when it has one; nothing for an invisible
+  // format character (zero width spaces, joiners, bidi marks, byte-order mark, soft hyphen); else
+  // the first fallback that has it; else the replacement character U+FFFD looked up the same way,
+  // and this face's glyph 0 when no face has that either. `scale` multiplies this face's scale.
+  struct Source {
+    const Face* face = nullptr;
+    std::uint32_t glyph = 0;
+    float scale = 1.0f;
+  };
+  std::optional<Source> source(char32_t character) const;
+
  private:
+  Face() = default;
+  bool open(std::span<const unsigned char> font_bytes, std::uint32_t index);
   struct Parsed;
   std::unique_ptr<Parsed> parsed_;
 };
@@ -158,7 +188,8 @@ struct Fonts {
   Face bold;
   Face semibold;
 };
-Fonts load_fonts();
+// With the fallbacks behind each embedded face; fallback bytes that are no font are passed over.
+Fonts load_fonts(std::span<const FontFile> fallbacks = {});
 
 // True when the text is empty or only white space.
 bool is_blank(std::string_view text);

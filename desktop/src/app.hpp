@@ -29,6 +29,7 @@ namespace quillfen {
 namespace app {
 class TestProbe;
 struct BackgroundWork;
+class FallbackFonts;
 }  // namespace app
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
@@ -228,6 +229,26 @@ class App {
   // ---- Background work (app/workers.hpp): the preview, sheet and thumbnail threads ----
   // Made on first use; last, so that its threads stop before anything else goes.
   std::shared_ptr<app::BackgroundWork> background_work;
+  // What the last frame was laid out for (app/frame.cpp): a change asks for one more frame.
+  struct Layout {
+    Tab tab = Tab::Make;
+    Lang lang = Lang::En;
+    float width = 0, height = 0;
+    bool operator==(const Layout&) const = default;
+  };
+  std::optional<Layout> laid_out;
+
+  // ---- Letters from system fonts (app/shown_texts.cpp) ----
+  // System faces for the characters Fredoka lacks (null only in an App not made by create).
+  std::shared_ptr<app::FallbackFonts> fallback_fonts;
+  // Notes the texts this frame may show; new characters ask for a frame at once, drawn after
+  // the run loop has rebuilt the font atlas.
+  void note_shown_texts();
+  // Every text of the saved library: at start and after every change.
+  void note_library_texts();
+  // Run loop, between frames: whether the atlas lacks characters met, and rebuilding it.
+  bool font_atlas_stale() const;
+  void rebuild_font_atlas();
 };
 
 namespace app {

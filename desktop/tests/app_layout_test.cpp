@@ -140,5 +140,90 @@ TEST(Layout, At144DpiTheInfoWindowsAreOneAndAHalfTimesTheSize) {
   }
 }
 
+// What the user must see without hunting for it, at the smallest window and the default one:
+// a panel that scrolls shows its scrollbar, the Make tab's last button sits above the footer
+// before any scrolling, the dot shapes stay in the control column of the style grid (long
+// Spanish and Portuguese names wrap there, not under the captions), and the information
+// windows fit inside the main window.
+TEST(Layout, WhatNeedsSeeingIsInSightAtTheSmallestAndTheDefaultSize) {
+  for (const ImVec2 size : {ImVec2(720, 520), ImVec2(1180, 780)}) {
+    AppHarness h({}, size);
+    fill(h);
+    h.skip_splash();
+    for (const Lang lang : LANGS) {
+      const std::string where = std::string(i18n::text(lang, TextKey::Make)) + " at " +
+                                std::to_string(static_cast<int>(size.x)) + "x" +
+                                std::to_string(static_cast<int>(size.y));
+      h.app().ui_lang = lang;
+      for (const Tab tab : TABS) {
+        h.app().tab = tab;
+        h.run_for(0.3);
+        h.frame();
+        for (ImGuiWindow* window : GImGui->Windows) {
+          if (!window->WasActive || window->Hidden) continue;
+          const std::string root = window->RootWindow->Name;
+          if (root != "##side" && root != "##central") continue;
+          // A multi-line text box (the one child window that cannot be moved) scrolls alone.
+          constexpr ImGuiWindowFlags TEXT_BOX =
+              ImGuiWindowFlags_ChildWindow | ImGuiWindowFlags_NoMove;
+          if ((window->Flags & TEXT_BOX) == TEXT_BOX) continue;
+          EXPECT_TRUE(window->ScrollMax.y <= 0.5f || window->ScrollbarY)
+              << window->Name << " scrolls without a scrollbar, tab " << static_cast<int>(tab)
+              << ", " << where;
+        }
+      }
+
+      h.app().tab = Tab::Make;
+      h.frame();
+      h.frame();
+      const std::string print_it = i18n::text_string(lang, TextKey::PrintIt);
+      const std::optional<app::ItemRect> button = h.item_rect(print_it);
+      ASSERT_TRUE(button.has_value()) << where;
+      const std::optional<app::ItemRect> square = h.item_rect("preview square");
+      ASSERT_TRUE(square.has_value()) << where;
+      // Only where the square is already at its least side (180 points and its 14-point
+      // margins) may the row run on below, with the panel's scrollbar showing.
+      if (square->max_x - square->min_x > 208.5f) {
+        EXPECT_LE(button->max_y, h.window_rect("##footer").Min.y) << print_it << ", " << where;
+      } else if (button->max_y > h.window_rect("##footer").Min.y) {
+        const ImGuiWindow* central = ImGui::FindWindowByName("##central");
+        EXPECT_TRUE(central != nullptr && central->ScrollbarY) << print_it << ", " << where;
+      }
+
+      const std::optional<app::ItemRect> first =
+          h.item_rect(i18n::text_string(lang, TextKey::Square));
+      ASSERT_TRUE(first.has_value()) << where;
+      for (const TextKey shape : {TextKey::Rounded, TextKey::Circles}) {
+        const std::string label = i18n::text_string(lang, shape);
+        const std::optional<app::ItemRect> item = h.item_rect(label);
+        ASSERT_TRUE(item.has_value()) << label;
+        EXPECT_GE(item->min_x, first->min_x - 0.5f) << label << ", " << where;
+      }
+
+      for (bool App::*shown : {&App::show_about, &App::show_shortcuts, &App::show_licenses}) {
+        h.app().*shown = true;
+        h.frame();
+        h.frame();
+        for (ImGuiWindow* window : GImGui->Windows) {
+          if (!window->WasActive || window->Hidden ||
+              (window->Flags & ImGuiWindowFlags_ChildWindow))
+            continue;
+          const std::string name = window->Name;
+          if (name.find("###about") == std::string::npos &&
+              name.find("###shortcuts") == std::string::npos &&
+              name.find("###licenses") == std::string::npos)
+            continue;
+          const ImRect rect = window->Rect();
+          EXPECT_TRUE(rect.Min.x >= 0 && rect.Min.y >= 0 && rect.Max.x <= size.x &&
+                      rect.Max.y <= size.y)
+              << name << " reaches out of the main window, " << where;
+        }
+        h.app().*shown = false;
+        h.frame();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillfen

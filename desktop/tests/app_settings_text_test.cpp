@@ -140,16 +140,31 @@ TEST(LicensesDocument, ListsTheFontsAndEveryLinkedLibraryWithItsLicenceText) {
   }
   EXPECT_EQ(fences % 2, 0u) << "a code block is left open";
 
-  const char* const components[] = {"Fredoka",       "Dear ImGui", "GLFW",         "GTK 3",
-                                    "qrcodegen",     "zxing-cpp",  "ZBar",         "libpng",
-                                    "libjpeg-turbo", "giflib",     "libwebp",      "zlib",
-                                    "stb",           "HarfBuzz",   "nlohmann/json"};
+  // Each build lists what it contains: the Windows program holds no GTK or X libraries, but
+  // the MinGW-w64 runtime and the GCC runtime.
+  std::vector<const char*> components = {
+      "Fredoka", "Dear ImGui", "GLFW",          "qrcodegen",     "zxing-cpp",
+      "ZBar",    "libpng",     "libjpeg-turbo", "giflib",        "libwebp",
+      "zlib",    "stb",        "HarfBuzz",      "nlohmann/json", "libstdc++ and the GCC runtime"};
+#ifdef _WIN32
+  components.push_back("MinGW-w64 runtime and winpthreads");
+  const std::vector<const char*> absent = {"GTK 3",  "GLib",     "Pango",        "Cairo",     "ATK",
+                                           "libX11", "libglvnd", "GNU libiconv", "Fontconfig"};
+#else
+  components.insert(components.end(), {"GTK 3", "Fontconfig", "FreeType"});
+  const std::vector<const char*> absent = {"MinGW-w64 runtime and winpthreads"};
+#endif
   for (const char* component : components) {
     bool listed = false;
     for (const std::string& row : table_rows) listed = listed || row.starts_with(component);
     EXPECT_TRUE(listed) << component << " is not in a table";
     EXPECT_NE(document.find(std::string("### ") + component), std::string_view::npos)
         << component << " has no notice";
+  }
+  for (const char* component : absent) {
+    for (const std::string& row : table_rows) {
+      EXPECT_FALSE(row.starts_with(component)) << component << " is listed but not in this build";
+    }
   }
   for (const char* licence_text : {"SIL OPEN FONT LICENSE Version 1.1",
                                    "GNU LESSER GENERAL PUBLIC LICENSE", "Apache License"}) {

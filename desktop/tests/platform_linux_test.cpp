@@ -106,5 +106,25 @@ TEST(PlatformLinux, TheSystemHasNoUiLanguage) {
   EXPECT_FALSE(platform->ui_language().has_value());
 }
 
+// Fontconfig's fonts for a letter all hold it; Debian's test fonts (install-deps.sh
+// --with-tests) give DejaVu for Cyrillic and Droid Sans Fallback for Chinese.
+TEST(LinuxPlatform, SystemFontsForALetterHoldIt) {
+  std::unique_ptr<Platform> platform = make_system_platform();
+  const auto first_file = [&](char32_t letter) {
+    const std::vector<SystemFont> fonts = platform->fonts_for_character(letter);
+    return fonts.empty() ? std::string() : fonts.front().path.filename().string();
+  };
+  if (!std::filesystem::exists("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")) {
+    GTEST_SKIP() << "test fonts missing";
+  }
+  EXPECT_EQ(first_file(U'\u0430'), "DejaVuSans.ttf");
+  EXPECT_EQ(first_file(U'\u4E8C'), "DroidSansFallbackFull.ttf");
+  for (const SystemFont& font : platform->fonts_for_character(U'\u0159')) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(font.path)) << font.path;
+  }
+  // A private-use letter of the last plane: no font holds it.
+  EXPECT_TRUE(platform->fonts_for_character(U'\U0010FFFD').empty());
+}
+
 }  // namespace
 }  // namespace quillfen

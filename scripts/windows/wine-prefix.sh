@@ -8,7 +8,21 @@ export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=wineme
 temp=$PWD/build-windows/wine-temp
 log=$PWD/build-windows/wine-prefix.log
 mkdir -p "$temp"
-[ -f "$WINEPREFIX/.quillfen-ready" ] && exit 0
+# Windows has Tahoma in its Fonts folder, where the program looks for the letters its own font
+# lacks; Wine keeps its Tahoma (fonts-wine) outside the prefix, so a copy goes in.
+add_wine_fonts() {
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  [ -d "$fonts" ] || return 0
+  for font in tahoma.ttf tahomabd.ttf; do
+    if [ -f "/usr/share/wine/fonts/$font" ] && [ ! -f "$fonts/$font" ]; then
+      cp "/usr/share/wine/fonts/$font" "$fonts/"
+    fi
+  done
+}
+if [ -f "$WINEPREFIX/.quillfen-ready" ]; then
+  add_wine_fonts
+  exit 0
+fi
 # Several tests may ask for the prefix at once: one makes it, the others wait for it.
 exec 9>"$PWD/build-windows/wine-prefix.lock"
 flock 9
@@ -36,4 +50,5 @@ set_value 'HKCU\Environment' TMP "$windows_temp"
 set_value 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' PATH \
   'C:\windows\system32;C:\windows;C:\windows\system32\wbem;Z:\usr\bin;Z:\bin'
 wineserver -w
+add_wine_fonts
 touch "$WINEPREFIX/.quillfen-ready"

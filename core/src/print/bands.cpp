@@ -137,7 +137,7 @@ void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* con
   const PageSize size = page_size(options.paper);
   check_cover(page_bands, size.height);
   const std::vector<Rect> layout_cells = cells(options.layout, options.paper);
-  const Fonts fonts = load_fonts();
+  const Fonts fonts = load_fonts(options.fallback_fonts);
   const std::span<const PrintItem* const> drawn =
       items.first(std::min({layout_cells.size(), count, items.size()}));
   const CodePlaces places(options, fonts, layout_cells, drawn, page_bands);

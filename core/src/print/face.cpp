@@ -10,6 +10,7 @@
 #include "fault.hpp"
 #include "fonts.hpp"
 #include "print.hpp"
+#include "text.hpp"
 
 // Internal linkage keeps these apart from any other copy of stb_truetype in the program.
 #define STBTT_STATIC
@@ -43,7 +44,8 @@ struct Face::Parsed {
   hb_face_t* face = nullptr;
   hb_font_t* font = nullptr;
   hb_buffer_t* buffer = nullptr;
-  std::int32_t ascender = 0, descender = 0, line_gap = 0;
+  std::int32_t ascender = 0, descender = 0, line_gap = 0, units_per_em = 0;
+  std::vector<Face> fallbacks;
   // Coverage grid reused from glyph to glyph.
   mutable std::vector<unsigned char> coverage;
 
@@ -55,11 +57,16 @@ struct Face::Parsed {
   }
 };
 
-Face::Face(std::span<const unsigned char> font_bytes) : parsed_(std::make_unique<Parsed>()) {
+bool Face::open(std::span<const unsigned char> font_bytes, std::uint32_t index) {
+  parsed_ = std::make_unique<Parsed>();
   const unsigned char* data = font_bytes.data();
-  if (font_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) != 0 ||
-      !stbtt_InitFont(&parsed_->info, data, 0)) {
-    fault("print font cannot be parsed");
+  // stb_truetype reads the tables unchecked past the offset table: a file shorter than that
+  // or larger than its int offsets reach is not one it can read.
+  if (font_bytes.size() < 12 || font_bytes.size() > 0x7FFFFFFF || index > 0xFFFF) return false;
+  const int offset = stbtt_GetFontOffsetForIndex(data, static_cast<int>(index));
+  if (offset < 0 || static_cast<std::size_t>(offset) + 12 > font_bytes.size() ||
+      !stbtt_InitFont(&parsed_->info, data, offset)) {
+    return false;
   }
   int ascender = 0, descender = 0, line_gap = 0;
   stbtt_GetFontVMetrics(&parsed_->info, &ascender, &descender, &line_gap);
@@ -70,12 +77,28 @@ Face::Face(std::span<const unsigned char> font_bytes) : parsed_(std::make_unique
   parsed_->blob =
       hb_blob_create(reinterpret_cast<const char*>(data), static_cast<unsigned>(font_bytes.size()),
                      HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  parsed_->face = hb_face_create(parsed_->blob, 0);
+  parsed_->face = hb_face_create(parsed_->blob, index);
   parsed_->font = hb_font_create(parsed_->face);
   const auto units = static_cast<int>(hb_face_get_upem(parsed_->face));
+  parsed_->units_per_em = units;
   hb_font_set_scale(parsed_->font, units, units);
   parsed_->buffer = hb_buffer_create();
   if (!hb_buffer_allocation_successful(parsed_->buffer)) fault("out of memory for kerning");
+  return units > 0 && ascender > descender;
+}
+
+Face::Face(std::span<const unsigned char> font_bytes) {
+  // The embedded faces are single fonts, not collections.
+  if (font_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(font_bytes.data(), 0) != 0 ||
+      !open(font_bytes, 0)) {
+    fault("print font cannot be parsed");
+  }
+}
+
+std::optional<Face> Face::parse(std::span<const unsigned char> font_bytes, std::uint32_t index) {
+  Face face;
+  if (!face.open(font_bytes, index)) return std::nullopt;
+  return face;
 }
 
 Face::~Face() = default;
@@ -90,6 +113,33 @@ std::int32_t Face::descender() const {
 }
 std::int32_t Face::line_gap() const {
   return parsed_->line_gap;
+}
+std::int32_t Face::units_per_em() const {
+  return parsed_->units_per_em;
+}
+
+void Face::add_fallback(Face fallback) {
+  parsed_->fallbacks.push_back(std::move(fallback));
+}
+
+std::optional<Face::Source> Face::source(char32_t character) const {
+  if (const std::uint32_t own = glyph(character); own != 0) return Source{this, own, 1.0f};
+  // The soft hyphen shows only where a line is broken, which print text never does at one.
+  if (text::is_invisible_format(character) || character == U'\u00AD') return std::nullopt;
+  const auto from_fallbacks = [&](char32_t wanted) -> std::optional<Source> {
+    for (const Face& fallback : parsed_->fallbacks) {
+      if (const std::uint32_t found = fallback.glyph(wanted); found != 0) {
+        return Source{
+            &fallback, found,
+            static_cast<float>(units_per_em()) / static_cast<float>(fallback.units_per_em())};
+      }
+    }
+    return std::nullopt;
+  };
+  if (std::optional<Source> found = from_fallbacks(character)) return found;
+  if (const std::uint32_t own = glyph(text::REPLACEMENT); own != 0) return Source{this, own, 1.0f};
+  if (std::optional<Source> found = from_fallbacks(text::REPLACEMENT)) return found;
+  return Source{this, 0, 1.0f};
 }
 
 std::uint32_t Face::glyph(char32_t character) const {
@@ -168,8 +218,17 @@ void Face::draw_glyph(Canvas page, std::uint32_t glyph, float scale, float pen_x
   }
 }
 
-Fonts load_fonts() {
-  return Fonts{Face(fonts::bold_font()), Face(fonts::semibold_font())};
+Fonts load_fonts(std::span<const FontFile> fallbacks) {
+  Fonts fonts{Face(fonts::bold_font()), Face(fonts::semibold_font())};
+  for (const FontFile& file : fallbacks) {
+    if (file.bytes == nullptr) continue;
+    for (Face* face : {&fonts.bold, &fonts.semibold}) {
+      if (std::optional<Face> fallback = Face::parse(*file.bytes, file.index)) {
+        face->add_fallback(std::move(*fallback));
+      }
+    }
+  }
+  return fonts;
 }
 
 }  // namespace quillfen::print

@@ -269,7 +269,7 @@ RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* co
                       std::size_t count) {
   RgbBitmap page = blank_page(options.paper);
   const std::vector<Rect> layout_cells = cells(options.layout, options.paper);
-  const Fonts fonts = load_fonts();
+  const Fonts fonts = load_fonts(options.fallback_fonts);
   const std::size_t drawn = std::min({layout_cells.size(), count, items.size()});
   for (std::size_t index = 0; index < drawn; ++index) {
     if (items[index] == nullptr) continue;  // no item: the cell stays white

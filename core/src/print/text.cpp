@@ -1,4 +1,5 @@
 // Wrapped, shrunk and ellipsised text blocks of print pages.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,17 @@ float scale_for(const Face& face, float size) {
   return size / static_cast<float>(face.ascender() - face.descender());
 }
 
+// The width a character takes, from whichever face draws it.
+float advance_of(const Face& face, char32_t character, float scale) {
+  const std::optional<Face::Source> source = face.source(character);
+  if (!source) return 0;
+  const float glyph_scale = source->face == &face ? scale : scale * source->scale;
+  return static_cast<float>(source->face->advance(source->glyph)) * glyph_scale;
+}
+
 float measure_characters(const Face& face, std::u32string_view line, float scale) {
   float width = 0;
-  for (char32_t c : line) width += static_cast<float>(face.advance(face.glyph(c))) * scale;
+  for (char32_t c : line) width += advance_of(face, c, scale);
   return width;
 }
 
@@ -52,13 +61,21 @@ std::int32_t text_block(Canvas page, std::string_view text, const Face& face, fl
       pen_x =
           static_cast<float>(anchor_x - to_pixels(measure_characters(face, characters, scale)) / 2);
     }
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-      const std::uint32_t glyph = face.glyph(characters[i]);
-      if (i > 0) {
-        pen_x += static_cast<float>(face.kerning(characters[i - 1], characters[i])) * scale;
+    // Pairs are kerned only within one face; an invisible character is passed over.
+    const Face* previous_face = nullptr;
+    char32_t previous = 0;
+    for (const char32_t character : characters) {
+      const std::optional<Face::Source> source = face.source(character);
+      if (!source) continue;
+      const Face& from = *source->face;
+      const float glyph_scale = &from == &face ? scale : scale * source->scale;
+      if (previous_face == &from) {
+        pen_x += static_cast<float>(from.kerning(previous, character)) * glyph_scale;
       }
-      face.draw_glyph(page, glyph, scale, pen_x, baseline, colour);
-      pen_x += static_cast<float>(face.advance(glyph)) * scale;
+      from.draw_glyph(page, source->glyph, glyph_scale, pen_x, baseline, colour);
+      pen_x += static_cast<float>(from.advance(source->glyph)) * glyph_scale;
+      previous_face = &from;
+      previous = character;
     }
     baseline += line_height;
   }
@@ -93,11 +110,9 @@ std::vector<std::string> wrap(const Face& face, std::string_view text, float siz
   // Widths grow character by character in reading order, so a candidate's width is the
   // same float sum that measuring it whole would give, without measuring every line again.
   const float scale = scale_for(face, size);
-  const float blank = static_cast<float>(face.advance(face.glyph(U' '))) * scale;
+  const float blank = advance_of(face, U' ', scale);
   const auto extend = [&](float line_width, std::string_view word) {
-    for (char32_t c : decode_utf8(word)) {
-      line_width += static_cast<float>(face.advance(face.glyph(c))) * scale;
-    }
+    for (char32_t c : decode_utf8(word)) line_width += advance_of(face, c, scale);
     return line_width;
   };
   split(text, '\n', [&](std::string_view paragraph) {

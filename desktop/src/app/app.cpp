@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/fallback_fonts.hpp"
 #include "app/widgets.hpp"
 #include "assets.hpp"
 #include "log.hpp"
@@ -43,10 +44,15 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
 
   // The window's size follows the same rule, so the UI fills it as it would at 96 DPI.
   const float scale = ui_scale_of_dpi(platform.system_dpi());
-  app::load_fonts(scale);
+  auto app = std::make_unique<App>(platform, textures);
+  app->fallback_fonts = std::make_shared<app::FallbackFonts>(platform, IM_UNICODE_CODEPOINT_MAX);
+  app->library = std::move(loaded.library);
+  app->note_library_texts();
+  if (!loaded.message.empty()) app->fallback_fonts->note(loaded.message);
+  app::load_fonts(scale, app->fallback_fonts.get());
+  app->fallback_fonts->atlas_rebuilt();
   theme::apply(false, scale);
 
-  auto app = std::make_unique<App>(platform, textures);
   if (auto picture = core::decode_image(assets::header_icon_png())) {
     Texture icon(textures, "icon", *picture);
     if (icon) app->icon = std::move(icon);
@@ -54,7 +60,6 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
 
   app->design = start_design();
   app->print_options = start_print_options(lang);
-  app->library = std::move(loaded.library);
   app->data_dir = std::move(data_dir);
   app->ui_lang = lang;
   app->tab = Tab::Make;
@@ -98,6 +103,7 @@ std::optional<std::filesystem::path> App::open_dialog(const std::string& title,
 
 bool App::save_library() {
   library.lang = ui_lang;
+  note_library_texts();
   if (!storage::save_library(data_dir, library)) {
     // storage has logged "saving library: {}".
     set_toast(std::string(i18n::text(ui_lang, TextKey::CouldNotSave)), false, now());

@@ -10,6 +10,7 @@
 #include "app/batch_tab.hpp"
 #include "app/chrome.hpp"
 #include "app/dropped_files.hpp"
+#include "app/fallback_fonts.hpp"
 #include "app/make_tab.hpp"
 #include "app/my_codes_tab.hpp"
 #include "app/print_tab.hpp"
@@ -44,12 +45,14 @@ constexpr float MIN_SIDE_WIDTH = 240;
 // One fixed panel of the window: a borderless ImGui window with a fill and inner margins (in
 // points; position and size are in pixels).
 void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImVec2 padding,
-           const std::function<void()>& body, bool resizable = false) {
+           const std::function<void()>& body, bool resizable = false, bool scrollable = false) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + position.x, viewport->Pos.y + position.y));
   ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
   // A resizable panel's size constraints (set by the caller) leave only its right edge free.
-  const ImGuiWindowFlags flags = resizable ? PANEL_FLAGS & ~ImGuiWindowFlags_NoResize : PANEL_FLAGS;
+  ImGuiWindowFlags flags = resizable ? PANEL_FLAGS & ~ImGuiWindowFlags_NoResize : PANEL_FLAGS;
+  // A tab's panel that holds more than it shows says so with its scrollbar.
+  if (scrollable) flags &= ~ImGuiWindowFlags_NoScrollbar;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
                       ImVec2(app::scaled(padding.x), app::scaled(padding.y)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
@@ -65,8 +68,19 @@ void panel(const char* id, ImVec2 position, ImVec2 size, std::uint32_t fill, ImV
 // language changes.
 void info_window(const char* id, const std::string& title, ImVec2 default_size, bool& open,
                  const std::function<void()>& body) {
-  ImGui::SetNextWindowSize(ImVec2(app::scaled(default_size.x), app::scaled(default_size.y)),
+  // Inside the main window, however small it is: centred when it first opens, never larger.
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const float margin = app::scaled(8);
+  const ImVec2 most(std::max(viewport->Size.x - 2 * margin, 1.0f),
+                    std::max(viewport->Size.y - 2 * margin, 1.0f));
+  ImGui::SetNextWindowSize(ImVec2(std::min(app::scaled(default_size.x), most.x),
+                                  std::min(app::scaled(default_size.y), most.y)),
                            ImGuiCond_FirstUseEver);
+  // (A window that fits its height to its content keeps ImGui's own sizing.)
+  if (default_size.y > 0) ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), most);
+  ImGui::SetNextWindowPos(
+      ImVec2(viewport->Pos.x + viewport->Size.x / 2, viewport->Pos.y + viewport->Size.y / 2),
+      ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
   ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::vec(theme::palette().raised_surface));
   const std::string label = title + "###" + id;
   if (ImGui::Begin(label.c_str(), &open,
@@ -179,6 +193,7 @@ void App::ui() {
   }
 
   refresh_preview(now);
+  note_shown_texts();
   refresh_sheet(now);
 
   const ThemeChoice choice = library.theme;
@@ -224,13 +239,14 @@ void App::ui() {
     ImGui::PushStyleColor(ImGuiCol_ResizeGripHovered, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleColor(ImGuiCol_ResizeGripActive, ImVec4(0, 0, 0, 0));
     panel("##side", ImVec2(0, body_top), ImVec2(width, body_height), look.window_background,
-          side_padding, side, /*resizable=*/true);
+          side_padding, side, /*resizable=*/true, /*scrollable=*/true);
     ImGui::PopStyleColor(3);
     if (ImGuiWindow* drawn = ImGui::FindWindowByName("##side")) chosen = drawn->Size.x;
     chosen = std::clamp(chosen, std::min(least, window.x), most);
     const float used = chosen;
     panel("##central", ImVec2(used, body_top), ImVec2(window.x - used, body_height),
-          look.window_background, ImVec2(14, 14), central);
+          look.window_background, ImVec2(14, 14), central, /*resizable=*/false,
+          /*scrollable=*/true);
   };
   const ImVec2 default_padding(8, 8);
   switch (tab) {
@@ -258,6 +274,7 @@ void App::ui() {
         batch_rows = std::move(table.rows);
         batch_cut_line = table.first_line_left_out;
         batch_parsed_text = batch_text;
+        if (fallback_fonts) fallback_fonts->note(batch_text);
       }
       const auto ready = static_cast<std::size_t>(
           std::count_if(batch_rows.begin(), batch_rows.end(),
@@ -310,6 +327,14 @@ void App::ui() {
   if (show_licenses) {
     info_window("licenses", i18n::text_string(ui_lang, TextKey::OpenSourceLicenses),
                 ImVec2(600, 520), show_licenses, [&] { app::licenses_window(*this); });
+  }
+
+  // ImGui sets a panel's scrollbar from what the previous frame held: after a frame with
+  // another tab, language or window size, one more is drawn without waiting for input.
+  const Layout layout{tab, ui_lang, window.x, window.y};
+  if (layout != laid_out) {
+    laid_out = layout;
+    request_repaint(0);
   }
 
   if (files_hovered) {

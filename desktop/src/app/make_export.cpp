@@ -114,6 +114,25 @@ std::string slug_of(const Payload& payload) {
   return stem.empty() ? "qr-code" : "qr-" + stem;
 }
 
+float export_row_height(Lang lang, float width) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  float line = button_width(i18n::text_string(lang, TextKey::SavePng));
+  int lines = 1;
+  for (TextKey key : {TextKey::SaveSvg, TextKey::SaveEps, TextKey::CopyImage,
+                      TextKey::SaveToMyCodes, TextKey::PrintIt}) {
+    const float button = button_width(i18n::text_string(lang, key));
+    // As flow_item places them.
+    if (line + style.ItemSpacing.x + button <= width + 0.5f) {
+      line += style.ItemSpacing.x + button;
+    } else {
+      ++lines;
+      line = button;
+    }
+  }
+  return static_cast<float>(lines) * ImGui::GetFrameHeight() +
+         static_cast<float>(lines - 1) * style.ItemSpacing.y;
+}
+
 void export_row(App& app, bool enabled) {
   const Lang lang = app.ui_lang;
   const std::string save_png = i18n::text_string(lang, TextKey::SavePng);

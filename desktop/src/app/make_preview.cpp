@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app.hpp"
+#include "app/fallback_fonts.hpp"
 #include "app/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
 #include "app/widgets.hpp"
@@ -163,6 +164,7 @@ void App::refresh_preview(double now) {
   std::string key = design.to_json(preview_logo_text);
   const bool shown = preview && preview->key == key;
   if (work.preview_requested != key) {
+    if (fallback_fonts) fallback_fonts->note(key);
     // Only the newest design is drawn; one back to the picture shown needs no drawing.
     if (shown)
       work.preview.drop_waiting();
@@ -206,8 +208,11 @@ void make_tab_preview(App& app) {
   // change or two behind the form while the next picture is being drawn.
   const std::vector<LinkWarning> links =
       preview != nullptr ? link_warnings_of(*preview) : std::vector<LinkWarning>{};
+  // The room under the square counts one line of export buttons; a row that wraps takes more.
+  const float extra_rows = export_row_height(app.ui_lang, avail.x) - ImGui::GetFrameHeight();
   const float side =
-      scale * picture_side(avail.x / scale, avail.y / scale, reserved_for(rendered, links.size()));
+      scale * picture_side(avail.x / scale, avail.y / scale,
+                           reserved_for(rendered, links.size()) + extra_rows / scale);
   bool enabled = false;
   if (rendered != nullptr) {
     rendered_preview(app, *rendered, links, side);

@@ -64,10 +64,15 @@ void style_grid(App& app) {
   const std::pair<TextKey, Dots> SHAPES[] = {{TextKey::Square, Dots::Square},
                                              {TextKey::Rounded, Dots::Rounded},
                                              {TextKey::Circles, Dots::Circle}};
+  const float control_x = ImGui::GetCursorScreenPos().x;
   for (std::size_t i = 0; i < std::size(SHAPES); ++i) {
     const std::string label = i18n::text_string(lang, SHAPES[i].first);
     const ImVec2 size = ImGui::CalcTextSize(label.c_str());
     flow_item(size.x, i == 0);
+    // A shape that wraps goes on in the control column, not under the captions.
+    if (ImGui::GetCursorScreenPos().x < control_x) {
+      ImGui::SetCursorScreenPos(ImVec2(control_x, ImGui::GetCursorScreenPos().y));
+    }
     if (ImGui::Selectable(label.c_str(), style.dots == SHAPES[i].second, 0, size)) {
       style.dots = SHAPES[i].second;
     }

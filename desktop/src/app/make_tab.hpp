@@ -74,6 +74,8 @@ std::filesystem::path with_default_extension(const std::filesystem::path& path,
                                              const std::string& extension);
 // The file-name stem of a payload: "qr-" and up to five words of its label, or "qr-code".
 std::string slug_of(const Payload& payload);
+// The height of the export row drawn in a width: more than one line when it wraps.
+float export_row_height(Lang lang, float width);
 // The export row under the preview; disabled unless `enabled`.
 void export_row(App& app, bool enabled);
 

@@ -8,8 +8,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/fallback_fonts.hpp"
 #include "fonts.hpp"
 #include "theme.hpp"
 
@@ -21,9 +24,56 @@ std::array<ImFont*, SIZES.size()> loaded{};
 float scale_factor = 1.0f;
 ImFont* monospace = nullptr;
 
-// Latin-1, Latin Extended-A and the punctuation the five languages' texts use.
-const ImWchar GLYPH_RANGES[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x2030, 0x203A,
-                                0x20AC, 0x20AC, 0x2190, 0x2193, 0x2713, 0x2713, 0};
+// Glyph ranges handed to the atlas: it keeps pointers to them until it is built again.
+std::vector<std::unique_ptr<ImVector<ImWchar>>> glyph_ranges;
+
+const ImWchar* ranges_of(const std::vector<char32_t>& characters, bool embedded) {
+  ImFontGlyphRangesBuilder builder;
+  if (embedded) {
+    for (const auto& [first, last] : EMBEDDED_RANGES) {
+      for (char32_t c = first; c <= last; ++c) builder.AddChar(static_cast<ImWchar>(c));
+    }
+  }
+  for (char32_t c : characters) {
+    if (c <= IM_UNICODE_CODEPOINT_MAX) builder.AddChar(static_cast<ImWchar>(c));
+  }
+  auto& ranges = glyph_ranges.emplace_back(std::make_unique<ImVector<ImWchar>>());
+  builder.BuildRanges(ranges.get());
+  return ranges->Data;
+}
+
+// The system faces behind the font just added, each for the characters it was found for.
+void merge_fallbacks(const FallbackFonts* fallbacks, const std::vector<const ImWchar*>& ranges,
+                     float pixels) {
+  if (fallbacks == nullptr) return;
+  for (std::size_t i = 0; i < fallbacks->faces().size(); ++i) {
+    const FallbackFonts::Face& face = fallbacks->faces()[i];
+    if (face.characters.empty()) continue;
+    ImFontConfig config;
+    config.MergeMode = true;
+    config.FontDataOwnedByAtlas = false;  // FallbackFonts keeps the bytes
+    config.FontNo = static_cast<int>(face.file.index);
+    config.OversampleH = 2;
+    ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.file.bytes->data()),
+                                               static_cast<int>(face.file.bytes->size()), pixels,
+                                               &config, ranges[i]);
+  }
+}
+
+// Invisible format characters take no room and show nothing, in every font.
+void add_invisible(const FallbackFonts* fallbacks) {
+  if (fallbacks == nullptr || fallbacks->invisible().empty()) return;
+  for (ImFont* each : ImGui::GetIO().Fonts->Fonts) {
+    for (char32_t c : fallbacks->invisible()) {
+      if (c > IM_UNICODE_CODEPOINT_MAX) continue;
+      const auto wide = static_cast<ImWchar>(c);
+      if (each->FindGlyphNoFallback(wide) == nullptr) {
+        each->AddGlyph(nullptr, wide, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      }
+    }
+    each->BuildLookupTable();
+  }
+}
 
 void circle_badge(std::uint32_t rgb, const std::string& text, bool warning) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -53,10 +103,20 @@ void circle_badge(std::uint32_t rgb, const std::string& text, bool warning) {
 
 }  // namespace
 
-void load_fonts(float scale) {
+void load_fonts(float scale, const FallbackFonts* fallbacks) {
   scale_factor = scale;
   ImGuiIO& io = ImGui::GetIO();
+  glyph_ranges.clear();
   const auto bytes = fonts::semibold_font();
+  static const std::vector<char32_t> none;
+  const ImWchar* embedded_ranges =
+      ranges_of(fallbacks != nullptr ? fallbacks->embedded_extra() : none, true);
+  std::vector<const ImWchar*> fallback_ranges;
+  if (fallbacks != nullptr) {
+    for (const FallbackFonts::Face& face : fallbacks->faces()) {
+      fallback_ranges.push_back(ranges_of(face.characters, false));
+    }
+  }
   for (std::size_t i = 0; i < SIZES.size(); ++i) {
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // static data: the atlas must not free it
@@ -68,7 +128,8 @@ void load_fonts(float scale) {
     std::snprintf(config.Name, sizeof(config.Name), "%s", name.c_str());
     loaded[i] = io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
                                                static_cast<int>(bytes.size()), SIZES[i] * scale,
-                                               &config, GLYPH_RANGES);
+                                               &config, embedded_ranges);
+    merge_fallbacks(fallbacks, fallback_ranges, SIZES[i] * scale);
   }
   ImFontConfig monospace_config;
   // As AddFontDefault sets it up without a configuration: pixel-snapped, drawn for 13 pixels.
@@ -76,6 +137,16 @@ void load_fonts(float scale) {
   monospace_config.PixelSnapH = true;
   monospace_config.SizePixels = 13.0f * scale;
   monospace = io.Fonts->AddFontDefault(&monospace_config);
+  merge_fallbacks(fallbacks, fallback_ranges, 13.0f * scale);
+  if (fallbacks != nullptr) {
+    io.Fonts->Build();
+    add_invisible(fallbacks);
+  }
+}
+
+void reload_fonts(const FallbackFonts& fallbacks) {
+  ImGui::GetIO().Fonts->Clear();
+  load_fonts(scale_factor, &fallbacks);
 }
 
 float ui_scale() {

@@ -8,11 +8,17 @@ struct ImFont;
 
 namespace quillfen::app {
 
+class FallbackFonts;
+
 // Adds Fredoka SemiBold to the current ImGui context's font atlas at the program's text sizes
 // (12.5, 15, 16, 19, 22, 26, 40 points), rasterised at `scale` pixels per point; the first one
 // added, 15, is the default font. The atlas borrows the embedded font bytes. Call before the
-// atlas is built. The scale becomes the one scaled() uses.
-void load_fonts(float scale = 1.0f);
+// atlas is built. The scale becomes the one scaled() uses. With fallbacks, their faces are
+// merged behind every font for the characters they were found for, and the atlas is built.
+void load_fonts(float scale = 1.0f, const FallbackFonts* fallbacks = nullptr);
+// Builds the atlas afresh with the fallbacks' faces as they are now. Only between frames; the
+// renderer's font texture must be made again afterwards.
+void reload_fonts(const FallbackFonts& fallbacks);
 // Pixels per point of the whole UI (1 at 96 DPI): sizes in this program's code are in points,
 // ImGui's are in pixels.
 float ui_scale();

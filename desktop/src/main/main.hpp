@@ -8,6 +8,10 @@
 #include "platform/platform.hpp"
 #include "render.hpp"
 
+namespace quillfen {
+class App;
+}
+
 namespace quillfen::main {
 
 // The window the run loop opens; sizes and positions in points.
@@ -40,6 +44,10 @@ void install_panic_hook();
 // Runs the GLFW window with the App until it closes; an error text when the window system
 // failed. Exceptions from the App propagate.
 std::optional<std::string> run_window(Platform& platform, const WindowOptions& options);
+
+// Between frames, with the window's GL context current: builds the font atlas and its texture
+// again when the App met characters the atlas lacks.
+void refresh_font_atlas(App& app);
 
 // The program: returns the process exit code.
 int main();

@@ -151,6 +151,7 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
       if (!pacing.frame_due(glfwGetTime())) continue;
       const double frame_started = glfwGetTime();
 
+      refresh_font_atlas(*app);
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplGlfw_NewFrame();
       ImGui::NewFrame();

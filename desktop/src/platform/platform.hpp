@@ -38,6 +38,13 @@ struct ReadError {
 };
 using FileBytes = std::expected<std::vector<std::uint8_t>, ReadError>;
 
+// One face of a font file of the system (a collection holds several, numbered from 0).
+struct SystemFont {
+  std::filesystem::path path;
+  std::uint32_t index = 0;
+  bool operator==(const SystemFont&) const = default;
+};
+
 // The UI scale for a system DPI: in proportion above 96 DPI, 1 at 96 and below or when unknown.
 inline float ui_scale_of_dpi(std::optional<float> dpi) {
   return dpi && *dpi >= 96.0f ? *dpi / 96.0f : 1.0f;
@@ -87,6 +94,11 @@ class Platform {
   virtual void attach_window(void* /*glfw_window*/) {}
   // Runs the native toolkit's pending work (GTK's event queue); called once per frame.
   virtual void pump_events() {}
+
+  // System fonts that may draw a character, best first: on Linux fontconfig's fonts that hold
+  // it, on Windows the fonts every Windows has that are present, whether or not they hold it
+  // (the caller looks). Empty when the system offers none.
+  virtual std::vector<SystemFont> fonts_for_character(char32_t /*character*/) { return {}; }
 };
 
 // The implementation for the system the program was built for (Linux or Windows). On Linux,

@@ -67,6 +67,7 @@ void App::start_batch(bool pdf, double /*now*/) {
     snapshot.options.footer = print_options.footer;
     snapshot.options.accent = print_options.accent;
     snapshot.options.guides = print_options.guides;
+    snapshot.options.fallback_fonts = print_options.fallback_fonts;
     snapshot.print_names = batch_print_names;
     job.sheet = std::move(snapshot);
   }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app.hpp"
+#include "app/fallback_fonts.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "log.hpp"
 #include "resample.hpp"
@@ -74,6 +75,9 @@ void App::show_scan_results(RgbaBitmap picture, double now) {
 
 void App::show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double /*now*/) {
   log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
+  if (fallback_fonts) {
+    for (const std::string& text : texts) fallback_fonts->note(text);
+  }
 
   const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);
   const RgbaBitmap small =

@@ -60,6 +60,10 @@ class FakePlatform final : public Platform {
   int pumps = 0;
   void* window = nullptr;
 
+  // The fonts offered for every character, and the characters asked about.
+  std::vector<SystemFont> system_fonts;
+  std::vector<char32_t> font_queries;
+
   std::optional<WorkArea> work_area() override { return area; }
   std::optional<float> system_dpi() override { return dpi; }
 
@@ -116,6 +120,11 @@ class FakePlatform final : public Platform {
 
   void attach_window(void* glfw_window) override { window = glfw_window; }
   void pump_events() override { ++pumps; }
+
+  std::vector<SystemFont> fonts_for_character(char32_t character) override {
+    font_queries.push_back(character);
+    return system_fonts;
+  }
 
  private:
   static std::optional<std::filesystem::path> next(

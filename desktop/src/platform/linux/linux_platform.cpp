@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "log.hpp"
+#include "platform/linux/linux_fonts.hpp"
 #include "platform/platform.hpp"
 #include "platform/system_files.hpp"
 #include "text/ascii.hpp"
@@ -235,6 +236,10 @@ class LinuxPlatform final : public Platform {
     if (gtk_ready_) drain();
   }
 
+  std::vector<SystemFont> fonts_for_character(char32_t character) override {
+    return fonts_.fonts_for(character);
+  }
+
  private:
   static void drain() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
@@ -289,6 +294,7 @@ class LinuxPlatform final : public Platform {
   std::thread::id gtk_thread_;
   bool gtk_ready_ = false;
   GLFWwindow* window_ = nullptr;
+  FontconfigFonts fonts_;
 };
 
 }  // namespace

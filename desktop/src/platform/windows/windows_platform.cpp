@@ -16,6 +16,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/system_files.hpp"
+#include "platform/windows/windows_fonts.hpp"
 
 namespace quillfen {
 namespace {
@@ -338,6 +339,15 @@ class WindowsPlatform final : public Platform {
     if (SUCCEEDED(init)) CoUninitialize();
     return chosen;
   }
+
+ public:
+  std::vector<SystemFont> fonts_for_character(char32_t /*character*/) override {
+    if (!fonts_) fonts_ = windows_fallback_fonts();
+    return *fonts_;
+  }
+
+ private:
+  std::optional<std::vector<SystemFont>> fonts_;
 };
 
 }  // namespace
