@@ -83,7 +83,9 @@ LIBRARIES = [
     ("libidn2", "LGPL 3 or later, or GPL 2 or later", "international domain names of links",
      ("libidn2-0", "libidn2.so"), ("windows:libidn2", "libidn2.a")),
     ("libunistring", "LGPL 3 or later, or GPL 2 or later", "Unicode text handling, with libidn2",
-     ("libunistring2", "libunistring.so"), ("windows:libunistring", "libunistring.a")),
+     ("libunistring2", "libunistring.so"),
+     # The Windows build compiles the copy that comes inside libidn2's source package.
+     ("windows:libidn2", "libidn2.a")),
     ("libstdc++ and the GCC runtime", "GPL 3 with the GCC Runtime Library Exception 3.1",
      "the C++ standard library",
      ("libstdc++6", "libstdc++.so"), ("g++-mingw-w64-x86-64-posix", None)),
