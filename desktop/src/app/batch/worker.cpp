@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <expected>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -23,7 +24,7 @@
 #include "log.hpp"
 #include "pipeline.hpp"
 #include "records.hpp"
-#include "storage/durable_file.hpp"
+#include "storage/streaming_file.hpp"
 
 namespace quillfen::app::batch {
 
@@ -85,48 +86,72 @@ std::size_t core_count() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) {
+// Hands finished units to take in order 0, 1, 2, ... whichever thread finished them; a unit that
+// finishes before those ahead of it waits here. take runs under the lock, so the output has one
+// writer at a time.
+template <typename Unit>
+class InOrder {
+ public:
+  explicit InOrder(std::function<void(std::size_t, Unit&)> take) : take_(std::move(take)) {}
+
+  void done(std::size_t k, Unit unit) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    waiting_.emplace(k, std::move(unit));
+    while (!waiting_.empty() && waiting_.begin()->first == next_) {
+      take_(next_, waiting_.begin()->second);
+      waiting_.erase(waiting_.begin());
+      ++next_;
+    }
+  }
+
+ private:
+  std::function<void(std::size_t, Unit&)> take_;
+  std::mutex lock_;
+  std::map<std::size_t, Unit> waiting_;
+  std::size_t next_ = 0;
+};
+
+// Rows are made on every core and written to the archive in table order as they finish, so only
+// the rows made ahead of the one being waited for are held.
+std::optional<std::string> write_zip_rows(const Job& job, const ByteSink& sink) {
   struct Made {
     std::vector<std::uint8_t> png, svg;
     bool matched = true;
-    std::optional<RenderError> error;
   };
-  std::vector<Made> made(job.rows.size());
+  std::vector<std::optional<RenderError>> errors(job.rows.size());
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
+  quillfen::batch::ZipWriter zip(sink);
+  InOrder<Made> in_order([&](std::size_t i, Made& made) {
+    // Warnings in table order, for the rows that were made before any failure.
+    if (!made.matched) {
+      log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
+                " did not pass the scan check");
+    }
+    const std::string& name = job.rows[i].name;
+    zip.add(quillfen::batch::file_name(i, name, "png"), made.png);
+    zip.add(quillfen::batch::file_name(i, name, "svg"), made.svg);
+  });
   const std::size_t failed = for_each_unit(job.rows.size(), core_count(), [&](std::size_t i) {
     std::expected<Generated, RenderError> generated =
         core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
     if (!generated) {
-      made[i].error = generated.error();
+      errors[i] = generated.error();
       return false;
     }
-    made[i].matched = generated->check.matched();
-    made[i].png = core::encode_png(generated->image);
+    Made made;
+    made.matched = generated->check.matched();
+    made.png = core::encode_png(generated->image);
+    generated->image = RgbaBitmap{};
     const std::string svg = render::write_svg(generated->matrix, job.style, logo);
-    made[i].svg.assign(svg.begin(), svg.end());
+    made.svg.assign(svg.begin(), svg.end());
+    in_order.done(i, std::move(made));
     job.progress->fetch_add(1);
     return true;
   });
-  // Warnings in table order, for the rows that were made before any failure.
-  for (std::size_t i = 0; i < failed; ++i) {
-    if (!made[i].matched) {
-      log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
-                " did not pass the scan check");
-    }
-  }
-  if (failed < job.rows.size()) {
-    return std::unexpected(row_failure(job.rows[failed], *made[failed].error));
-  }
-
-  std::vector<ZipEntry> entries;
-  entries.reserve(job.rows.size() * 2);
-  for (std::size_t i = 0; i < job.rows.size(); ++i) {
-    const std::string& name = job.rows[i].name;
-    entries.push_back({quillfen::batch::file_name(i, name, "png"), std::move(made[i].png)});
-    entries.push_back({quillfen::batch::file_name(i, name, "svg"), std::move(made[i].svg)});
-  }
-  return quillfen::batch::write_zip(entries);
+  if (failed < job.rows.size()) return row_failure(job.rows[failed], *errors[failed]);
+  zip.finish();
+  return std::nullopt;
 }
 
 struct RowFailure {
@@ -197,8 +222,9 @@ class PageCodes final : public print::CodeSource {
 // One page per run of cells, each drawn and compressed a band of rows at a time on a thread of
 // its own, so that a page in hand keeps one band of its picture and the code being pasted; as
 // many pages are in hand as the room allows, and only compressed pages stay after that.
-std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
-                                                                const SheetSnapshot& sheet) {
+// Finished pages are written to the document in order as they come.
+std::optional<std::string> write_pdf_pages(const Job& job, const SheetSnapshot& sheet,
+                                           const ByteSink& sink) {
   const PrintOptions& options = sheet.options;
   const std::uint32_t side = sheet_code_side(options.layout, options.paper);
   const std::size_t per_page = print::cells_per_page(options.layout);
@@ -223,7 +249,8 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
       std::max(PDF_PAGES_IN_FLIGHT_BYTES / page_bytes, making + 3), 1, core_count());
   std::counting_semaphore<> makers(static_cast<std::ptrdiff_t>(making));
 
-  std::vector<PdfPage> pages(page_count);
+  print::PdfWriter pdf(page_count, options.paper, PDF_TITLE, sink);
+  InOrder<PdfPage> in_order([&](std::size_t, PdfPage& page) { pdf.add(page); });
   std::vector<std::optional<RowFailure>> failures(page_count);
   const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
     const std::size_t start = k * per_page;
@@ -247,25 +274,31 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
       failures[k] = codes.failure();
       return false;
     }
-    pages[k] = compressor.finish();
+    in_order.done(k, compressor.finish());
     job.progress->fetch_add(end - start);
     return true;
   });
   if (failed < page_count) {
     const RowFailure& failure = *failures[failed];
-    return std::unexpected(row_failure(job.rows[failure.row], failure.error));
+    return row_failure(job.rows[failure.row], failure.error);
   }
-  return print::write_pdf(pages, options.paper, PDF_TITLE);
+  pdf.finish();
+  return std::nullopt;
 }
 
 BatchMessage run(const Job& job) {
   set_large_block_threshold(job.sheet.has_value());
-  std::expected<std::vector<std::uint8_t>, std::string> bytes =
-      job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
-  if (!bytes) return std::move(bytes.error());
-  // Replaced whole: a failed write never leaves a partial file where the user's older one was.
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (std::expected<void, std::string> written = storage::replace_whole(job.path, text); !written) {
+  // Written beside the target as rows finish and renamed over it at the end: a failed batch or
+  // write never leaves a partial file where the user's older one was. A file that cannot be
+  // written does not stop the rows, so a row that cannot be made is still the one reported.
+  storage::StreamingFile file(job.path);
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) { file.write(bytes); };
+  if (std::optional<std::string> failure =
+          job.sheet ? write_pdf_pages(job, *job.sheet, sink) : write_zip_rows(job, sink)) {
+    file.discard();
+    return std::move(*failure);
+  }
+  if (std::expected<void, std::string> written = file.commit(); !written) {
     return std::move(written.error());
   }
   return job.path;
