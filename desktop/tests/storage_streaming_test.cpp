@@ -40,8 +40,8 @@ TEST(StreamingFile, PiecesOfEverySizeBecomeTheTargetOnlyWhenCommitted) {
   testing::write_text(target, "older file");
   // Small pieces fill the buffer; one past its size goes out on its own, between them.
   const std::vector<std::vector<std::uint8_t>> pieces = {
-      pattern(30, 3), pattern(0, 1), pattern(700'000, 5), pattern(400'000, 7),
-      pattern(3'000'000, 11), pattern(5, 13)};
+      pattern(30, 3),      pattern(0, 1),          pattern(700'000, 5),
+      pattern(400'000, 7), pattern(3'000'000, 11), pattern(5, 13)};
   std::vector<std::uint8_t> expected;
   {
     storage::StreamingFile file(target);
