@@ -41,7 +41,9 @@ void App::open_picture(double now) {
     set_toast(not_opened, false, now);
     return;
   }
-  std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*bytes);
+  // A large photo is decoded straight at about the size it is read at.
+  std::expected<core::ReducedPicture, RenderError> picture =
+      core::decode_image_reduced(*bytes, app::scan::MAX_READ_SIDE);
   if (!picture) {
     set_toast(not_opened, false, now);
     return;
@@ -68,18 +70,26 @@ void App::paste_picture(double now) {
 }
 
 void App::show_scan_results(RgbaBitmap picture, double now) {
+  const std::uint32_t width = picture.width, height = picture.height;
+  show_scan_results(core::ReducedPicture{std::move(picture), width, height}, now);
+}
+
+void App::show_scan_results(core::ReducedPicture picture, double now) {
   std::vector<std::string> texts = app::scan::decode_picture(picture);
   show_scan_results(std::move(picture), std::move(texts), now);
 }
 
-void App::show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double /*now*/) {
+void App::show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts,
+                            double /*now*/) {
   log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
 
+  // The thumbnail's size follows the whole picture; its pixels come from those decoded.
   const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);
+  RgbaBitmap& pixels = picture.image;
   const RgbaBitmap small =
-      thumb == verify::Size{picture.width, picture.height}
-          ? std::move(picture)
-          : resample::resize(picture, thumb.width, thumb.height, resample::Filter::Triangle);
+      thumb == verify::Size{pixels.width, pixels.height}
+          ? std::move(pixels)
+          : resample::resize(pixels, thumb.width, thumb.height, resample::Filter::Triangle);
   scan_picture.reset();  // the old texture goes before the new one is made
   Texture texture(textures, "scanpic", small);
   if (texture) scan_picture = std::move(texture);

@@ -62,18 +62,23 @@ verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height) {
   return {std::max(scaled(width, factor), 1u), std::max(scaled(height, factor), 1u)};
 }
 
-std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read) {
-  // A picture without pixels, or with fewer bytes than its size needs, holds no code.
-  const std::size_t needed = static_cast<std::size_t>(picture.width) * picture.height * 4;
-  if (picture.width == 0 || picture.height == 0 || picture.pixels.size() < needed) return {};
+namespace {
 
-  const verify::Size work = working_size(picture.width, picture.height);
-  // Read-only from here on, so a picture that keeps its size is read in place.
+// The flow over pixels that may have been decoded smaller than the whole picture's sides.
+std::vector<std::string> read_pixels(const RgbaBitmap& pixels, verify::Size whole,
+                                     const Reader& read) {
+  // A picture without pixels, or with fewer bytes than its size needs, holds no code.
+  const std::size_t needed = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+  if (pixels.width == 0 || pixels.height == 0 || pixels.pixels.size() < needed) return {};
+
+  // The working size follows the whole picture, also when its pixels were decoded smaller.
+  const verify::Size work = working_size(whole.width, whole.height);
+  // Read-only from here on, so pixels already at the working size are read in place.
   RgbaBitmap shrunk;
-  const bool keeps_size = work == verify::Size{picture.width, picture.height};
+  const bool keeps_size = work == verify::Size{pixels.width, pixels.height};
   if (!keeps_size)
-    shrunk = resample::resize(picture, work.width, work.height, resample::Filter::Triangle);
-  const RgbaBitmap& working = keeps_size ? picture : shrunk;
+    shrunk = resample::resize(pixels, work.width, work.height, resample::Filter::Triangle);
+  const RgbaBitmap& working = keeps_size ? pixels : shrunk;
 
   std::vector<std::string> texts;
   add(texts, read(working));
@@ -87,7 +92,22 @@ std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Re
   return texts;
 }
 
+}  // namespace
+
+std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read) {
+  return read_pixels(picture, {picture.width, picture.height}, read);
+}
+
+std::vector<std::string> decode_picture_with(const core::ReducedPicture& picture,
+                                             const Reader& read) {
+  return read_pixels(picture.image, {picture.width, picture.height}, read);
+}
+
 std::vector<std::string> decode_picture(const RgbaBitmap& picture) {
+  return decode_picture_with(picture, verify::decode_all);
+}
+
+std::vector<std::string> decode_picture(const core::ReducedPicture& picture) {
   return decode_picture_with(picture, verify::decode_all);
 }
 
