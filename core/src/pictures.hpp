@@ -44,8 +44,8 @@ struct ReducedPicture {
 // side at least max_side, so each side is at least the whole side · max_side / longer side (a
 // 4000 x 3000 photo with max_side 2000 comes out 2000 x 1500), and its whole pixels are never
 // held. Every other picture comes out whole.
-std::expected<ReducedPicture, RenderError> decode_image_reduced(
-    std::span<const std::uint8_t> bytes, std::uint32_t max_side);
+std::expected<ReducedPicture, RenderError> decode_image_reduced(std::span<const std::uint8_t> bytes,
+                                                                std::uint32_t max_side);
 // A logo at most 512 px, centred on a transparent square, as PNG bytes.
 std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(
     std::span<const std::uint8_t> bytes);

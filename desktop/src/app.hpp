@@ -195,8 +195,7 @@ class App {
   // The same for a picture decoded at a reduced size (opened or dropped files).
   void show_scan_results(core::ReducedPicture picture, double now);
   // The same with the texts already read from the picture.
-  void show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts,
-                         double now);
+  void show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts, double now);
   // The two actions of a result card; an index past the results does nothing.
   void copy_scan_text(std::size_t index, double now);
   void make_copy_of_scan(std::size_t index);

@@ -43,9 +43,9 @@ inline std::vector<std::uint8_t> photo_jpeg(const PhotoSpec& spec) {
   for (std::uint32_t y = 0; y < spec.height; ++y) {
     for (std::uint32_t x = 0; x < spec.width; ++x) {
       noise = noise * 1103515245u + 12345u;
-      const int value = static_cast<int>(120 + 60 * (x + y) / (spec.width + spec.height) +
-                                         (noise >> 16) % 17) -
-                        8;
+      const int value =
+          static_cast<int>(120 + 60 * (x + y) / (spec.width + spec.height) + (noise >> 16) % 17) -
+          8;
       std::uint8_t* p = &row[std::size_t{x} * 3];
       p[0] = static_cast<std::uint8_t>(value);
       p[1] = static_cast<std::uint8_t>(value + 10);

@@ -145,8 +145,8 @@ std::expected<RgbaBitmap, RenderError> decode_image(std::span<const std::uint8_t
   return std::move(decoded->image);
 }
 
-std::expected<ReducedPicture, RenderError> decode_image_reduced(
-    std::span<const std::uint8_t> bytes, std::uint32_t max_side) {
+std::expected<ReducedPicture, RenderError> decode_image_reduced(std::span<const std::uint8_t> bytes,
+                                                                std::uint32_t max_side) {
   if (bytes.size() > MAX_FILE_BYTES) return std::unexpected(RenderError::bad_logo());
   auto format = format_of(bytes.first(std::min<std::size_t>(bytes.size(), 16)));
   if (!format) return std::unexpected(RenderError::bad_logo());
