@@ -1,8 +1,8 @@
 // Reading a photo-sized picture in the Scan tab: once when the code reads at the working size,
 // four times (full, 0.5, 0.33, inverted) when the picture holds no code. The JPEG runs open a
 // 12-megapixel phone photo as the Scan tab does, beside zxing-cpp reading the same file alone.
-#include <benchmark/benchmark.h>
 #include <ZXing/ReadBarcode.h>
+#include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
