@@ -1,6 +1,7 @@
 #include "app/batch/worker.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <expected>
 #include <map>
@@ -74,8 +75,8 @@ class Place {
 // trimmed at glibc's first setting.
 void set_large_block_threshold(bool pdf) {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 64 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 2 * 1024 * 1024);
 #else
   (void)pdf;
 #endif
@@ -88,28 +89,65 @@ std::size_t core_count() {
 
 // Hands finished units to take in order 0, 1, 2, ... whichever thread finished them; a unit that
 // finishes before those ahead of it waits here. take runs under the lock, so the output has one
-// writer at a time.
+// writer at a time. A unit is started only within `ahead` units of the next one to be taken, so
+// a slow unit (or a thread the system leaves waiting) cannot make the finished ones pile up.
 template <typename Unit>
 class InOrder {
  public:
-  explicit InOrder(std::function<void(std::size_t, Unit&)> take) : take_(std::move(take)) {}
+  InOrder(std::size_t ahead, std::function<void(std::size_t, Unit&)> take)
+      : ahead_(std::max<std::size_t>(ahead, 1)), take_(std::move(take)) {}
 
+  // Waits until unit k may be started. The unit being waited for was started earlier and never
+  // waits itself, so this always ends, unless that unit fails: then stop() lets everyone go.
+  void wait_to_start(std::size_t k) {
+    std::unique_lock<std::mutex> hold(lock_);
+    room_.wait(hold, [&] { return stopped_ || k < next_ + ahead_; });
+  }
   void done(std::size_t k, Unit unit) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    waiting_.emplace(k, std::move(unit));
-    while (!waiting_.empty() && waiting_.begin()->first == next_) {
-      take_(next_, waiting_.begin()->second);
-      waiting_.erase(waiting_.begin());
-      ++next_;
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      waiting_.emplace(k, std::move(unit));
+      while (!waiting_.empty() && waiting_.begin()->first == next_) {
+        take_(next_, waiting_.begin()->second);
+        waiting_.erase(waiting_.begin());
+        ++next_;
+      }
     }
+    room_.notify_all();
+  }
+  // A unit failed: nothing after it is taken, and no one waits any more.
+  void stop() {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      stopped_ = true;
+    }
+    room_.notify_all();
   }
 
  private:
+  const std::size_t ahead_;
   std::function<void(std::size_t, Unit&)> take_;
   std::mutex lock_;
+  std::condition_variable room_;
   std::map<std::size_t, Unit> waiting_;
   std::size_t next_ = 0;
+  bool stopped_ = false;
 };
+
+// Runs make(k) for one unit of an ordered output: waits for room first, and stops the output when
+// the unit fails or throws.
+template <typename Unit>
+bool ordered_unit(InOrder<Unit>& in_order, std::size_t k, const std::function<bool()>& make) {
+  in_order.wait_to_start(k);
+  try {
+    if (make()) return true;
+  } catch (...) {
+    in_order.stop();
+    throw;
+  }
+  in_order.stop();
+  return false;
+}
 
 // Rows are made on every core and written to the archive in table order as they finish, so only
 // the rows made ahead of the one being waited for are held.
@@ -122,7 +160,8 @@ std::optional<std::string> write_zip_rows(const Job& job, const ByteSink& sink) 
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
   quillfen::batch::ZipWriter zip(sink);
-  InOrder<Made> in_order([&](std::size_t i, Made& made) {
+  const std::size_t threads = core_count();
+  InOrder<Made> in_order(2 * threads, [&](std::size_t i, Made& made) {
     // Warnings in table order, for the rows that were made before any failure.
     if (!made.matched) {
       log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
@@ -132,22 +171,24 @@ std::optional<std::string> write_zip_rows(const Job& job, const ByteSink& sink) 
     zip.add(quillfen::batch::file_name(i, name, "png"), made.png);
     zip.add(quillfen::batch::file_name(i, name, "svg"), made.svg);
   });
-  const std::size_t failed = for_each_unit(job.rows.size(), core_count(), [&](std::size_t i) {
-    std::expected<Generated, RenderError> generated =
-        core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
-    if (!generated) {
-      errors[i] = generated.error();
-      return false;
-    }
-    Made made;
-    made.matched = generated->check.matched();
-    made.png = core::encode_png(generated->image);
-    generated->image = RgbaBitmap{};
-    const std::string svg = render::write_svg(generated->matrix, job.style, logo);
-    made.svg.assign(svg.begin(), svg.end());
-    in_order.done(i, std::move(made));
-    job.progress->fetch_add(1);
-    return true;
+  const std::size_t failed = for_each_unit(job.rows.size(), threads, [&](std::size_t i) {
+    return ordered_unit<Made>(in_order, i, [&] {
+      std::expected<Generated, RenderError> generated =
+          core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
+      if (!generated) {
+        errors[i] = generated.error();
+        return false;
+      }
+      Made made;
+      made.matched = generated->check.matched();
+      made.png = core::encode_png(generated->image);
+      generated->image = RgbaBitmap{};
+      const std::string svg = render::write_svg(generated->matrix, job.style, logo);
+      made.svg.assign(svg.begin(), svg.end());
+      in_order.done(i, std::move(made));
+      job.progress->fetch_add(1);
+      return true;
+    });
   });
   if (failed < job.rows.size()) return row_failure(job.rows[failed], *errors[failed]);
   zip.finish();
@@ -250,33 +291,36 @@ std::optional<std::string> write_pdf_pages(const Job& job, const SheetSnapshot& 
   std::counting_semaphore<> makers(static_cast<std::ptrdiff_t>(making));
 
   print::PdfWriter pdf(page_count, options.paper, PDF_TITLE, sink);
-  InOrder<PdfPage> in_order([&](std::size_t, PdfPage& page) { pdf.add(page); });
+  InOrder<PdfPage> in_order(2 * threads, [&](std::size_t, PdfPage& page) { pdf.add(page); });
   std::vector<std::optional<RowFailure>> failures(page_count);
   const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
-    const std::size_t start = k * per_page;
-    const std::size_t end = std::min(start + per_page, job.rows.size());
-    std::vector<PrintItem> items(end - start);
-    std::vector<const PrintItem*> cells;
-    for (std::size_t i = start; i < end; ++i) {
-      PrintItem& item = items[i - start];
-      if (sheet.print_names) item.headline = job.rows[i].name;
-      item.details = std::vector<std::string>{};  // present and empty: no detail lines
-      cells.push_back(&item);
-    }
-    PageCodes codes(job, start, end - start, side, makers);
-    print::PageCompressor compressor(static_cast<std::uint32_t>(paper.width),
-                                     static_cast<std::uint32_t>(paper.height));
-    print::draw_page_bands(options, cells, cells.size(), bands, codes, [&](const RgbBitmap& rows) {
-      if (!codes.failed()) compressor.add(rows.pixels);
+    return ordered_unit<PdfPage>(in_order, k, [&] {
+      const std::size_t start = k * per_page;
+      const std::size_t end = std::min(start + per_page, job.rows.size());
+      std::vector<PrintItem> items(end - start);
+      std::vector<const PrintItem*> cells;
+      for (std::size_t i = start; i < end; ++i) {
+        PrintItem& item = items[i - start];
+        if (sheet.print_names) item.headline = job.rows[i].name;
+        item.details = std::vector<std::string>{};  // present and empty: no detail lines
+        cells.push_back(&item);
+      }
+      PageCodes codes(job, start, end - start, side, makers);
+      print::PageCompressor compressor(static_cast<std::uint32_t>(paper.width),
+                                       static_cast<std::uint32_t>(paper.height));
+      print::draw_page_bands(options, cells, cells.size(), bands, codes,
+                             [&](const RgbBitmap& rows) {
+                               if (!codes.failed()) compressor.add(rows.pixels);
+                             });
+      codes.make_the_rest();
+      if (codes.failed()) {
+        failures[k] = codes.failure();
+        return false;
+      }
+      in_order.done(k, compressor.finish());
+      job.progress->fetch_add(end - start);
+      return true;
     });
-    codes.make_the_rest();
-    if (codes.failed()) {
-      failures[k] = codes.failure();
-      return false;
-    }
-    in_order.done(k, compressor.finish());
-    job.progress->fetch_add(end - start);
-    return true;
   });
   if (failed < page_count) {
     const RowFailure& failure = *failures[failed];
