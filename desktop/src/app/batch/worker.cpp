@@ -66,13 +66,13 @@ class Place {
   std::counting_semaphore<>* places_;
 };
 
-// How large a freed block must be to go straight back to the system. A PDF batch gives its
-// page pictures and codes back at once: glibc would otherwise raise the threshold after the
-// first page picture is freed, and each batch thread's heap would keep the largest pictures it
-// ever held. A ZIP batch keeps the ceiling that glibc's own rising threshold reaches, so that
-// its many pictures are reused in place rather than mapped and unmapped by every core, and
-// its heap is trimmed only past twice that, as glibc pairs them itself; a PDF batch's heap is
-// trimmed at glibc's first setting.
+// How large a freed block must be to go straight back to the system. A batch gives its pictures
+// back at once: glibc would otherwise raise the threshold after the first large picture is
+// freed, and each batch thread's heap would keep the largest pictures it ever held, which on
+// many cores is most of a batch's memory. A ZIP batch's codes (5.8 MB each, and the PNG
+// writer's buffer of the same size) are mapped and given back per row, which costs a few per
+// cent more system time than reusing them in place; its heap is trimmed past twice the
+// threshold, as glibc pairs them itself. A PDF batch keeps glibc's first settings.
 void set_large_block_threshold(bool pdf) {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 1024 * 1024);
