@@ -104,11 +104,9 @@ const std::vector<std::uint8_t>& phone_photo(bool with_code) {
 std::size_t scan_file(std::span<const std::uint8_t> bytes) {
   auto picture = core::decode_image_reduced(bytes, app::scan::MAX_READ_SIDE);
   if (!picture) return 0;
-  const std::vector<std::string> texts = app::scan::decode_picture(*picture);
-  const verify::Size thumb = app::scan::thumbnail_size(picture->width, picture->height);
-  benchmark::DoNotOptimize(
-      resample::resize(picture->image, thumb.width, thumb.height, resample::Filter::Triangle));
-  return texts.size();
+  app::scan::Scanned scanned = app::scan::scan_picture(std::move(*picture));
+  benchmark::DoNotOptimize(scanned.thumbnail);
+  return scanned.texts.size();
 }
 
 // zxing-cpp alone on the same file: the whole photo decoded to grey, as its own example reader

@@ -97,5 +97,26 @@ TEST(ScanPhoto, PhotosDecodedAtTheReadingSizeReadAsTheWholePictureShrunk) {
   }
 }
 
+// Opening a photo reads it and makes its thumbnail at the same time: the same texts and the same
+// thumbnail as one after the other, sized by the whole photo.
+TEST(ScanPhoto, ReadingAndTheThumbnailTogetherGiveWhatEachGivesAlone) {
+  const std::string url = "https://example.com/menu";
+  const RgbaBitmap menu = code(url, 480);
+  for (const testing::PhotoSpec& spec :
+       {testing::PhotoSpec{4032, 3024, &menu, 300, 200}, testing::PhotoSpec{4032, 3024}}) {
+    const auto reduced = core::decode_image_reduced(testing::photo_jpeg(spec), 2000);
+    ASSERT_TRUE(reduced);
+    const app::scan::Scanned scanned = app::scan::scan_picture(*reduced);
+    EXPECT_EQ(scanned.texts, app::scan::decode_picture(*reduced));
+    EXPECT_EQ(scanned.thumbnail.width, 480u);
+    EXPECT_EQ(scanned.thumbnail.height, 360u);
+    EXPECT_TRUE(scanned.thumbnail.pixels == app::scan::thumbnail_of(*reduced).pixels);
+  }
+  // A small picture is its own thumbnail.
+  const app::scan::Scanned small = app::scan::scan_picture({menu, menu.width, menu.height});
+  EXPECT_EQ(small.texts, std::vector<std::string>{url});
+  EXPECT_TRUE(small.thumbnail.pixels == menu.pixels);
+}
+
 }  // namespace
 }  // namespace quillfen

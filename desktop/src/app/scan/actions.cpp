@@ -75,21 +75,19 @@ void App::show_scan_results(RgbaBitmap picture, double now) {
 }
 
 void App::show_scan_results(core::ReducedPicture picture, double now) {
-  std::vector<std::string> texts = app::scan::decode_picture(picture);
-  show_scan_results(std::move(picture), std::move(texts), now);
+  app::scan::Scanned scanned = app::scan::scan_picture(std::move(picture));
+  present_scan_results(std::move(scanned.texts), scanned.thumbnail, now);
 }
 
 void App::show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts,
-                            double /*now*/) {
+                            double now) {
+  present_scan_results(std::move(texts), app::scan::thumbnail_of(std::move(picture)), now);
+}
+
+void App::present_scan_results(std::vector<std::string> texts, const RgbaBitmap& small,
+                               double /*now*/) {
   log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
 
-  // The thumbnail's size follows the whole picture; its pixels come from those decoded.
-  const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);
-  RgbaBitmap& pixels = picture.image;
-  const RgbaBitmap small =
-      thumb == verify::Size{pixels.width, pixels.height}
-          ? std::move(pixels)
-          : resample::resize(pixels, thumb.width, thumb.height, resample::Filter::Triangle);
   scan_picture.reset();  // the old texture goes before the new one is made
   Texture texture(textures, "scanpic", small);
   if (texture) scan_picture = std::move(texture);

@@ -2,7 +2,9 @@
 // the inverted copy, and the de-duplication of what the two readers report.
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include "app/scan/scan_tab.hpp"
 #include "resample.hpp"
@@ -109,6 +111,37 @@ std::vector<std::string> decode_picture(const RgbaBitmap& picture) {
 
 std::vector<std::string> decode_picture(const core::ReducedPicture& picture) {
   return decode_picture_with(picture, verify::decode_all);
+}
+
+RgbaBitmap thumbnail_of(core::ReducedPicture picture) {
+  const verify::Size thumb = thumbnail_size(picture.width, picture.height);
+  RgbaBitmap& pixels = picture.image;
+  if (thumb == verify::Size{pixels.width, pixels.height}) return std::move(pixels);
+  return resample::resize(pixels, thumb.width, thumb.height, resample::Filter::Triangle);
+}
+
+Scanned scan_picture(core::ReducedPicture picture) {
+  Scanned scanned;
+  const verify::Size thumb = thumbnail_size(picture.width, picture.height);
+  if (thumb == verify::Size{picture.image.width, picture.image.height}) {
+    // A small picture is its own thumbnail, handed over once it has been read.
+    scanned.texts = decode_picture(picture);
+    scanned.thumbnail = std::move(picture.image);
+    return scanned;
+  }
+  // The thumbnail only reads the pixels, as the reading does, so both run at once.
+  auto make_thumbnail = [&] {
+    return resample::resize(picture.image, thumb.width, thumb.height, resample::Filter::Triangle);
+  };
+  std::future<RgbaBitmap> thumbnail;
+  try {
+    thumbnail = std::async(std::launch::async, make_thumbnail);
+  } catch (const std::system_error&) {
+    // No thread to be had: one after the other.
+  }
+  scanned.texts = decode_picture(picture);
+  scanned.thumbnail = thumbnail.valid() ? thumbnail.get() : make_thumbnail();
+  return scanned;
 }
 
 }  // namespace quillfen::app::scan

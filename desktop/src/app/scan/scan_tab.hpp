@@ -44,6 +44,15 @@ std::vector<std::string> decode_picture(const core::ReducedPicture& picture);
 std::vector<std::string> decode_picture_with(const core::ReducedPicture& picture,
                                              const Reader& read);
 
+// The picture shrunk to thumbnail_size of its whole sides, from the pixels it has.
+RgbaBitmap thumbnail_of(core::ReducedPicture picture);
+struct Scanned {
+  std::vector<std::string> texts;
+  RgbaBitmap thumbnail;
+};
+// decode_picture and thumbnail_of of one picture, made at the same time.
+Scanned scan_picture(core::ReducedPicture picture);
+
 // Whether "Make a never-expiring copy" is offered: a payload, and only warnings that a static
 // copy mends (not https, short link, dynamic service).
 bool offers_copy(const Inspection& result);
