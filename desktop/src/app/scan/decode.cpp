@@ -42,6 +42,17 @@ RgbaBitmap inverted(const RgbaBitmap& picture) {
   return copy;
 }
 
+// make() started on a thread of its own; an empty future when no thread can be had, and the
+// caller makes it itself.
+template <typename Make>
+auto in_the_background(const Make& make) -> std::future<decltype(make())> {
+  try {
+    return std::async(std::launch::async, make);
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 verify::Size working_size(std::uint32_t width, std::uint32_t height) {
@@ -82,15 +93,29 @@ std::vector<std::string> read_pixels(const RgbaBitmap& pixels, verify::Size whol
     shrunk = resample::resize(pixels, work.width, work.height, resample::Filter::Triangle);
   const RgbaBitmap& working = keeps_size ? pixels : shrunk;
 
+  // The copies for the next readings are made on other threads while a reading runs; they are
+  // read only when the readings before them found nothing, as ever.
+  auto retry_copies = [&] {
+    std::vector<RgbaBitmap> copies;
+    for (float factor : RETRY_FACTORS) {
+      const verify::Size size = retry_size(working.width, working.height, factor);
+      copies.push_back(
+          resample::resize(working, size.width, size.height, resample::Filter::Triangle));
+    }
+    return copies;
+  };
+  auto inverted_copy = [&] { return inverted(working); };
+  std::future<std::vector<RgbaBitmap>> retries = in_the_background(retry_copies);
+
   std::vector<std::string> texts;
   add(texts, read(working));
-  for (float factor : RETRY_FACTORS) {
-    if (!texts.empty()) break;
-    const verify::Size size = retry_size(working.width, working.height, factor);
-    add(texts,
-        read(resample::resize(working, size.width, size.height, resample::Filter::Triangle)));
+  if (!texts.empty()) return texts;
+  std::future<RgbaBitmap> inversion = in_the_background(inverted_copy);
+  for (const RgbaBitmap& copy : retries.valid() ? retries.get() : retry_copies()) {
+    add(texts, read(copy));
+    if (!texts.empty()) return texts;
   }
-  if (texts.empty()) add(texts, read(inverted(working)));
+  add(texts, read(inversion.valid() ? inversion.get() : inverted_copy()));
   return texts;
 }
 
