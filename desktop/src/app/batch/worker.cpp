@@ -160,8 +160,10 @@ std::optional<std::string> write_zip_rows(const Job& job, const ByteSink& sink) 
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
   quillfen::batch::ZipWriter zip(sink);
+  // A row's files are small beside its picture, so rows may run well ahead of a slow one (as on
+  // a loaded machine, where the system leaves a thread waiting) before anyone waits.
   const std::size_t threads = core_count();
-  InOrder<Made> in_order(2 * threads, [&](std::size_t i, Made& made) {
+  InOrder<Made> in_order(8 * threads, [&](std::size_t i, Made& made) {
     // Warnings in table order, for the rows that were made before any failure.
     if (!made.matched) {
       log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
