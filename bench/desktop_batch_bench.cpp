@@ -1,5 +1,7 @@
 // Whole batch exports of the largest table (500 rows), run on this thread: a ZIP of PNG and SVG
 // files and a PDF of sticker sheets. Slow, so a few single runs are taken and the median kept.
+// The peak-memory runs take the row count as their argument (500 and 5,000), so that a memory
+// that grows with the rows shows.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,9 +20,9 @@ namespace {
 
 constexpr std::size_t ROWS = 500;
 
-app::batch::Job job_of(const std::filesystem::path& path, bool pdf) {
+app::batch::Job job_of(const std::filesystem::path& path, bool pdf, std::size_t rows) {
   app::batch::Job job;
-  for (std::size_t i = 1; i <= ROWS; ++i) {
+  for (std::size_t i = 1; i <= rows; ++i) {
     job.rows.push_back({"Table " + std::to_string(i),
                         Payload{Payload::Link{"https://example.com/t/" + std::to_string(i)}}});
   }
@@ -40,13 +42,13 @@ app::batch::Job job_of(const std::filesystem::path& path, bool pdf) {
   return job;
 }
 
-void run_export(benchmark::State& state, bool pdf) {
+void run_export(benchmark::State& state, bool pdf, std::size_t rows = ROWS) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                        ("quillfen-batch-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / (pdf ? "stickers.pdf" : "codes.zip");
   for (auto _ : state) {
-    app::batch::Job job = job_of(path, pdf);
+    app::batch::Job job = job_of(path, pdf, rows);
     const std::shared_ptr<BatchChannel> channel = job.channel;
     app::batch::run_batch(std::move(job));
     const BatchChannel::Received received = channel->try_receive();
@@ -68,13 +70,19 @@ void BM_BatchStickerPdf500(benchmark::State& state) {
   run_export(state, true);
 }
 
-// One PDF batch; run alone in its process (--benchmark_filter, as scripts/bench-peers.sh does),
-// the peak resident memory is that batch's own.
-void BM_BatchStickerPdf500PeakMemory(benchmark::State& state) {
-  run_export(state, true);
+// One batch of state.range(0) rows; run alone in its process (--benchmark_filter, as
+// scripts/bench-peers.sh does), the peak resident memory is that batch's own.
+void peak_memory(benchmark::State& state, bool pdf) {
+  run_export(state, pdf, static_cast<std::size_t>(state.range(0)));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+void BM_BatchStickerPdfPeakMemory(benchmark::State& state) {
+  peak_memory(state, true);
+}
+void BM_BatchZipPeakMemory(benchmark::State& state) {
+  peak_memory(state, false);
 }
 
 BENCHMARK(BM_BatchZip500)
@@ -83,7 +91,15 @@ BENCHMARK(BM_BatchZip500)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
-BENCHMARK(BM_BatchStickerPdf500PeakMemory)
+BENCHMARK(BM_BatchStickerPdfPeakMemory)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_BatchZipPeakMemory)
+    ->Arg(500)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -12,7 +12,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLFEN_TESTS=OFF >/dev/null
-cmake --build "$build" -j 8 --target desktop_batch_bench pipeline_bench verify_bench quillfen >/dev/null
+cmake --build "$build" -j 8 --target desktop_batch_bench desktop_scan_bench pipeline_bench verify_bench \
+  quillfen >/dev/null
+# Rows added to the table by the measurement blocks below: figure, program, peer, ratio, goal,
+# separated by tabs.
+extra_rows="$work/extra-rows.tsv"
+: >"$extra_rows"
 
 # Median real time in seconds of one benchmark from a JSON report.
 median_of() {
@@ -36,10 +41,19 @@ echo "== program: batches"
 zip_s=$(median_of "$work/batch.json" BM_BatchZip500)
 pdf_s=$(median_of "$work/batch.json" BM_BatchStickerPdf500)
 
-echo "== program: peak memory of one PDF batch"
-/usr/bin/time -v "$build/bench/desktop_batch_bench" \
-  --benchmark_filter=BM_BatchStickerPdf500PeakMemory >/dev/null 2>"$work/time.txt"
-peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
+# Peak memory (MB) and CPU time (user + sys, s) of one batch of a benchmark run alone in its
+# process: "peak cpu".
+peak_and_cpu() {
+  /usr/bin/time -f '%M %U %S' -o "$work/one.txt" "$build/bench/desktop_batch_bench" \
+    --benchmark_filter="$1" >/dev/null 2>&1
+  awk '{ printf "%.0f %.2f\n", $1 / 1024, $2 + $3 }' "$work/one.txt"
+}
+echo "== program: peak memory and CPU time of single batches (500 and 5,000 rows)"
+read -r zip_peak_500 zip_cpu < <(peak_and_cpu 'BM_BatchZipPeakMemory/500/')
+read -r zip_peak_5000 _ < <(peak_and_cpu 'BM_BatchZipPeakMemory/5000/')
+read -r pdf_peak_500 pdf_cpu < <(peak_and_cpu 'BM_BatchStickerPdfPeakMemory/500/')
+read -r pdf_peak_5000 _ < <(peak_and_cpu 'BM_BatchStickerPdfPeakMemory/5000/')
+peak_kb=$((pdf_peak_500 * 1024))
 
 echo "== program: generate at 640 px with its check, and the two readers alone"
 "$build/bench/pipeline_bench" --benchmark_filter='^generate/design:0/px:640$' \
@@ -60,14 +74,23 @@ peer_loop() {
   done
 }
 echo "== peer: qrencode loop, three runs"
-peer_times=()
+# Wall and CPU time (user + sys of the loop's processes) of each run; the median run is kept.
+peer_runs=()
 for run in 1 2 3; do
-  start=$(date +%s.%N)
-  peer_loop "$work/qrencode-$run"
-  end=$(date +%s.%N)
-  peer_times+=("$(awk "BEGIN { print $end - $start }")")
+  TIMEFORMAT='%R %U %S'
+  { time peer_loop "$work/qrencode-$run" >/dev/null 2>&1; } 2>"$work/peer-time.txt"
+  peer_runs+=("$(awk '{ print $1, $2 + $3 }' "$work/peer-time.txt")")
 done
-qrencode_s=$(printf '%s\n' "${peer_times[@]}" | sort -g | sed -n 2p)
+read -r qrencode_s qrencode_cpu < <(printf '%s\n' "${peer_runs[@]}" | sort -g | sed -n 2p)
+printf '%s\t%s\t%s\t%s\t%s\n' \
+  "ZIP batch CPU (user+sys)" "${zip_cpu} s" "qrencode loop ${qrencode_cpu} s" \
+  "$(awk "BEGIN { printf \"%.2fx\", $zip_cpu / $qrencode_cpu }")" "-" \
+  "sticker PDF batch CPU (user+sys)" "${pdf_cpu} s" "qrencode loop ${qrencode_cpu} s" \
+  "$(awk "BEGIN { printf \"%.2fx\", $pdf_cpu / $qrencode_cpu }")" "-" \
+  "peak memory, ZIP batch 500 / 5,000 rows" "${zip_peak_500} / ${zip_peak_5000} MB" "-" "-" \
+  "<= 150 MB, flat" \
+  "peak memory, PDF batch 500 / 5,000 rows" "${pdf_peak_500} / ${pdf_peak_5000} MB" "-" "-" \
+  "<= 150 MB, flat" >>"$extra_rows"
 
 echo "== peer: zint --batch (for reference)"
 for ((i = 1; i <= rows; i++)); do echo "https://example.com/t/$i"; done >"$work/rows.txt"
@@ -76,6 +99,31 @@ start=$(date +%s.%N)
 (cd "$work/zint" && zint --barcode=58 --batch --filetype=png --scale=18 -i "$work/rows.txt" >/dev/null)
 end=$(date +%s.%N)
 zint_s=$(awk "BEGIN { print $end - $start }")
+
+echo "== program: scan a 12-megapixel phone photo, beside zxing-cpp reading it alone"
+scan_figures() {
+  "$build/bench/desktop_scan_bench" --benchmark_filter='Phone.*Code' --benchmark_repetitions=5 \
+    --benchmark_format=json >"$work/scan.json" 2>/dev/null
+  local with without zxing_with zxing_without scan_peak
+  with=$(median_of "$work/scan.json" BM_ScanPhoneJpegWithOneCode)
+  without=$(median_of "$work/scan.json" BM_ScanPhoneJpegWithoutCode)
+  zxing_with=$(median_of "$work/scan.json" BM_ZxingAlonePhoneJpegWithOneCode)
+  zxing_without=$(median_of "$work/scan.json" BM_ZxingAlonePhoneJpegWithoutCode)
+  /usr/bin/time -f '%M' -o "$work/scan-peak.txt" "$build/bench/desktop_scan_bench" \
+    --benchmark_filter=BM_ScanPhoneJpegPeakMemory >/dev/null 2>&1
+  scan_peak=$(awk '{ printf "%.0f", $1 / 1024 }' "$work/scan-peak.txt")
+  python3 - "$with" "$zxing_with" "$without" "$zxing_without" "$scan_peak" >>"$extra_rows" <<'PY'
+import sys
+with_s, zx_with, without_s, zx_without = map(float, sys.argv[1:5])
+peak = sys.argv[5]
+for name, ours, peer, goal in (("scan 12-MP photo, one code", with_s, zx_with, "<= 1.0x"),
+                               ("scan 12-MP photo, no code", without_s, zx_without, "<= 1.5x")):
+    print(f"{name}\t{ours * 1000:.0f} ms\tzxing-cpp alone {peer * 1000:.0f} ms\t"
+          f"{ours / peer:.2f}x\t{goal}")
+print(f"peak memory, scan 12-MP photo\t{peak} MB\t-\t-\t<= 60 MB")
+PY
+}
+scan_figures
 
 echo "== program: idle window, 10 s with nothing pending"
 idle_frames="n/a"
@@ -172,21 +220,21 @@ measure_window_frames
 echo
 echo "cores (nproc): $(nproc); rows: $rows"
 python3 - "$zip_s" "$pdf_s" "$qrencode_s" "$zint_s" "$peak_kb" "$generate_s" "$readers_s" \
-  "$idle_frames" <<'EOF'
+  "$idle_frames" "$extra_rows" <<'EOF'
 import sys
 zip_s, pdf_s, qr_s, zint_s, peak_kb, gen_s, readers_s = map(float, sys.argv[1:8])
 idle = sys.argv[8]
+extra = [tuple(line.rstrip("\n").split("\t")) for line in open(sys.argv[9]) if line.strip()]
 rows = [
     ("ZIP batch (PNG+SVG per row)", f"{zip_s:.2f} s", f"qrencode loop {qr_s:.2f} s",
      f"{zip_s / qr_s:.2f}x", "<= 3x"),
     ("sticker PDF batch", f"{pdf_s:.2f} s", f"qrencode loop {qr_s:.2f} s",
      f"{pdf_s / qr_s:.2f}x", "<= 1x"),
-    ("peak memory, PDF batch", f"{peak_kb / 1024:.0f} MB", "-", "-", "<= 150 MB"),
     ("generate 640 px with check", f"{gen_s * 1000:.1f} ms",
      f"two readers {readers_s * 1000:.1f} ms", f"{gen_s / readers_s:.2f}x", "<= 1.3x"),
     ("idle window, 10 s", f"{idle} frames", "-", "-", "0 frames"),
     ("(zint --batch, PNG only)", "-", f"{zint_s:.2f} s", "-", "-"),
-]
+] + extra
 head = ("figure", "program", "peer (same run)", "ratio", "goal")
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
 for r in [head] + rows:

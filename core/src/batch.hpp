@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "payload.hpp"
+#include "types.hpp"
 
 namespace quillfen {
 
@@ -65,6 +66,24 @@ bool letters_only(std::string_view text);
 std::string file_name(std::size_t index, std::string_view name, std::string_view ext);
 // A whole archive of stored (uncompressed) entries, in order.
 std::vector<std::uint8_t> write_zip(std::span<const ZipEntry> entries);
+
+// The archive of write_zip, byte for byte, made an entry at a time: each entry's bytes go to the
+// sink as it is added, and only its directory record is kept until finish writes the directory.
+class ZipWriter {
+ public:
+  explicit ZipWriter(ByteSink sink);
+  void add(std::string_view name, std::span<const std::uint8_t> data);
+  // The central directory and the end record; nothing may be added after it.
+  void finish();
+
+ private:
+  void put(std::span<const std::uint8_t> bytes);
+  ByteSink sink_;
+  std::uint64_t written_ = 0;
+  std::size_t count_ = 0;
+  std::vector<std::uint8_t> directory_;
+  bool finished_ = false;
+};
 
 }  // namespace batch
 }  // namespace quillfen

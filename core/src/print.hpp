@@ -322,5 +322,31 @@ void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page);
 std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
                                     std::string_view title);
 
+// The document of write_pdf, byte for byte, made a page at a time: the page count is fixed first
+// (the page tree at the start names every page), each page's objects go to the sink as it is
+// added, and only the objects' offsets are kept until finish writes the cross-reference table.
+class PdfWriter {
+ public:
+  PdfWriter(std::size_t page_count, Paper paper, std::string_view title, ByteSink sink);
+  void add(const PdfPage& page);
+  // The cross-reference table and trailer; faults unless every page was added.
+  void finish();
+
+ private:
+  void text(std::string_view part);
+  void raw(std::span<const std::uint8_t> part);
+  void begin_object();
+  void end_object();
+  void object(std::string_view body);
+
+  ByteSink sink_;
+  std::size_t page_count_;
+  std::size_t pages_added_ = 0;
+  std::string box_width_, box_height_, content_;
+  std::uint64_t written_ = 0;
+  std::vector<std::uint64_t> offsets_;
+  bool finished_ = false;
+};
+
 }  // namespace print
 }  // namespace quillfen

@@ -2,10 +2,15 @@
 // The small value types that pass between the engine's modules and the desktop: colours, the
 // look of a code, RGBA pictures and the module grid of a symbol. Plain data, no code to link.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillfen {
+
+// Where an archive or document being written hands its bytes, in order, as they are made.
+using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;

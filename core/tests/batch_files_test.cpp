@@ -75,6 +75,27 @@ TEST(WriteZip, LaysOutHeadersAsStoredEntries) {
   EXPECT_EQ(u32_at(zip, end + 16), directory);
 }
 
+// The archive leaves the writer entry by entry: everything before the directory has gone to the
+// sink by the time the next entry is added, and the whole is write_zip's archive.
+TEST(WriteZip, AWriterHandsOverEachEntryAsItIsAdded) {
+  const std::vector<ZipEntry> entries = {
+      {"001-a.png", bytes_of("first")}, {"001-a.svg", {}}, {"002-Caf\u00e9.png", bytes_of("x")}};
+  const std::vector<std::uint8_t> whole = batch::write_zip(entries);
+  std::vector<std::uint8_t> streamed;
+  batch::ZipWriter writer([&](std::span<const std::uint8_t> bytes) {
+    streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+  });
+  std::size_t local_end = 0;
+  for (const ZipEntry& entry : entries) {
+    writer.add(entry.name, entry.data);
+    local_end += 30 + entry.name.size() + entry.data.size();
+    EXPECT_EQ(streamed.size(), local_end) << entry.name;
+  }
+  writer.finish();
+  EXPECT_EQ(streamed, whole);
+  EXPECT_THROW(writer.add("late.png", bytes_of("x")), Fault);
+}
+
 TEST(WriteZip, RefusesMoreEntriesThanTheCountFieldHolds) {
   // A wrapped count would make an archive no reader opens; the caller never gets that far.
   const std::vector<ZipEntry> entries(65536, ZipEntry{"a", {}});

@@ -101,6 +101,37 @@ TEST(PrintPdf, OneLetterPageObjectLayout) {
   expect_qpdf_accepts(pdf, dir, "letter.pdf");
 }
 
+// Pages leave the writer one by one after the page tree, which names them all beforehand; the
+// whole is write_pdf's document, and a count that does not match the pages added is a fault.
+TEST(PrintPdf, AWriterHandsOverEachPageAsItIsAdded) {
+  std::vector<PdfPage> pages;
+  for (std::uint32_t side : {3u, 5u}) {
+    RgbBitmap page{side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 3, 200)};
+    print::add_pdf_page(pages, page);
+  }
+  const std::vector<std::uint8_t> whole = write_pdf(pages, Paper::A4, "Quillfen batch");
+  std::vector<std::uint8_t> streamed;
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
+    streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+  };
+  print::PdfWriter writer(pages.size(), Paper::A4, "Quillfen batch", sink);
+  EXPECT_NE(as_text(streamed).find("/Kids [4 0 R 7 0 R] /Count 2"), std::string::npos);
+  for (const PdfPage& page : pages) {
+    const std::size_t before = streamed.size();
+    writer.add(page);
+    EXPECT_GT(streamed.size(), before + page.data.size());
+  }
+  writer.finish();
+  EXPECT_EQ(streamed, whole);
+
+  print::PdfWriter short_one(2, Paper::Letter, "", sink);
+  short_one.add(pages[0]);
+  EXPECT_THROW(short_one.finish(), Fault);
+  print::PdfWriter long_one(1, Paper::Letter, "", sink);
+  long_one.add(pages[0]);
+  EXPECT_THROW(long_one.add(pages[1]), Fault);
+}
+
 TEST(PrintPdf, TitleAndMediaBoxes) {
   const struct {
     const char* title;

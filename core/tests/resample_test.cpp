@@ -221,6 +221,11 @@ TEST(Resample, SamplesAreExactlyThoseOfThePlainFloatPasses) {
       {"lanczos same size", Filter::Lanczos3, 45, 33, 45, 33},
       {"triangle shrink", Filter::Triangle, 203, 150, 71, 50},
       {"nearest shrink", Filter::Nearest, 99, 70, 31, 44},
+      // Tall pictures: the horizontal results are held only a band of rows at a time.
+      {"tall triangle shrink", Filter::Triangle, 40, 900, 30, 200},
+      {"tall lanczos shrink", Filter::Lanczos3, 23, 700, 23, 61},
+      {"tall lanczos enlarge", Filter::Lanczos3, 20, 300, 21, 777},
+      {"tall triangle same size", Filter::Triangle, 17, 640, 17, 640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,33 @@ TEST(VerifyGrey, RunsOfAnyLengthKeepEachPixelsValue) {
   }
 }
 
+// Noise, as in a photo, has no runs and goes several pixels at a time: every pixel still gets
+// the single-precision value of the grey rule, for every alpha and any picture length.
+TEST(VerifyGrey, NoiseOfEveryAlphaKeepsTheRulesValue) {
+  auto rule = [](const std::uint8_t* p) {
+    const float alpha = static_cast<float>(p[3]) / 255.0f;
+    const float white = (1.0f - alpha) * 255.0f;
+    const float r = static_cast<float>(p[0]) * alpha + white;
+    const float g = static_cast<float>(p[1]) * alpha + white;
+    const float b = static_cast<float>(p[2]) * alpha + white;
+    return static_cast<std::uint8_t>(
+        std::clamp(0.299f * r + 0.587f * g + 0.114f * b, 0.0f, 255.0f));
+  };
+  std::uint32_t seed = 99;
+  for (std::uint32_t width : {1u, 3u, 4u, 5u, 7u, 64u, 1021u}) {
+    RgbaBitmap noise{width, 97, std::vector<std::uint8_t>(std::size_t{width} * 97 * 4)};
+    for (std::size_t i = 0; i < noise.pixels.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      noise.pixels[i] =
+          static_cast<std::uint8_t>(i % 4 == 3 && i % 7 == 0 ? (i / 4) % 256 : seed >> 16);
+    }
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < noise.pixels.size(); i += 4)
+      expected.push_back(rule(&noise.pixels[i]));
+    EXPECT_EQ(verify::to_grey(noise), expected) << width;
+  }
+}
+
 TEST(VerifyRetry, SidesAreFlooredAndRaisedTo64) {
   struct Case {
     std::uint32_t width, height;

@@ -19,6 +19,7 @@
 #include "batch.hpp"
 #include "i18n.hpp"
 #include "inspect.hpp"
+#include "pictures.hpp"
 #include "pipeline.hpp"
 #include "platform/platform.hpp"
 #include "print.hpp"
@@ -206,8 +207,12 @@ class App {
   void open_picture(double now);
   void paste_picture(double now);
   void show_scan_results(RgbaBitmap picture, double now);
+  // The same for a picture decoded at a reduced size (opened or dropped files).
+  void show_scan_results(core::ReducedPicture picture, double now);
   // The same with the texts already read from the picture.
-  void show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double now);
+  void show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts, double now);
+  // Shows the texts read from a picture and its thumbnail (app::scan::thumbnail_of).
+  void present_scan_results(std::vector<std::string> texts, const RgbaBitmap& small, double now);
   // The two actions of a result card; an index past the results does nothing.
   void copy_scan_text(std::size_t index, double now);
   void make_copy_of_scan(std::size_t index);

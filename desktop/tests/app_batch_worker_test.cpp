@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "app/batch/worker.hpp"
 #include "app/print_tab.hpp"
@@ -277,6 +282,33 @@ TEST(BatchWorker, AFileThatCannotBeWrittenGivesTheSystemsTextAndKeepsTheOlderFil
   EXPECT_EQ(testing::read_text(occupied / "inside.txt"), "kept");
   EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"codes.pdf"});
 }
+
+#ifndef _WIN32
+// A disk that fills up while the rows are written (here a file-size limit, which fails writes
+// past it as a full disk would): the system's text, the older file kept, nothing left beside it.
+TEST(BatchWorker, ADiskThatFillsUpDuringTheBatchLeavesTheOlderFile) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  const std::string too_large = std::make_error_code(std::errc::file_too_large).message();
+  for (bool pdf : {false, true}) {
+    testing::TempDir folder;
+    const auto target = folder / (pdf ? "stickers.pdf" : "codes.zip");
+    testing::write_text(target, "older file");
+    Job job = job_for(link_rows(pdf ? 41 : 12), target);
+    if (pdf) job.sheet = sheet_of(PrintTemplate::Stickers);
+    const rlimit limit{100'000, before.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const BatchMessage message = run(std::move(job));
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(error_of(message), too_large) << pdf;
+    EXPECT_EQ(testing::read_text(target), "older file") << pdf;
+    EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{target.filename().string()})
+        << pdf;
+  }
+  std::signal(SIGXFSZ, old_handler);
+}
+#endif
 
 TEST(BatchWorker, ANewArchiveReplacesAnOlderFileWhole) {
   if (!testing::require_tool("unzip")) return;

@@ -11,6 +11,9 @@ namespace {
 constexpr std::uint16_t VERSION = 20;
 constexpr std::uint16_t UTF8_NAMES = 0x0800;
 constexpr std::uint16_t DATE_1980_01_01 = 33;
+// Beyond these the fields would wrap and the archive would be unreadable.
+constexpr std::uint64_t MAX_U32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t MAX_ENTRIES = std::numeric_limits<std::uint16_t>::max();
 
 class LittleEndian {
  public:
@@ -31,70 +34,91 @@ class LittleEndian {
 
 }  // namespace
 
+ZipWriter::ZipWriter(ByteSink sink) : sink_(std::move(sink)) {}
+
+void ZipWriter::put(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  sink_(bytes);
+  written_ += bytes.size();
+}
+
+void ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
+  if (finished_) fault("ZIP entry added after the directory");
+  if (count_ >= MAX_ENTRIES) fault("too many ZIP entries");
+  if (name.size() > std::numeric_limits<std::uint16_t>::max() || data.size() > MAX_U32 ||
+      written_ > MAX_U32) {
+    fault("ZIP entry too large");
+  }
+  const auto crc = static_cast<std::uint32_t>(crc32_z(0, data.data(), data.size()));
+  const auto offset = static_cast<std::uint32_t>(written_);
+
+  std::vector<std::uint8_t> header;
+  header.reserve(30 + name.size());
+  LittleEndian local(header);
+  local.u32(0x04034B50);
+  local.u16(VERSION);
+  local.u16(UTF8_NAMES);
+  local.u16(0);  // stored
+  local.u16(0);  // time
+  local.u16(DATE_1980_01_01);
+  local.u32(crc);
+  local.u32(data.size());
+  local.u32(data.size());
+  local.u16(name.size());
+  local.u16(0);  // extra
+  local.append(name.data(), name.size());
+  put(header);
+  put(data);
+
+  LittleEndian record(directory_);
+  record.u32(0x02014B50);
+  record.u16(VERSION);  // made by
+  record.u16(VERSION);  // needed
+  record.u16(UTF8_NAMES);
+  record.u16(0);  // stored
+  record.u16(0);  // time
+  record.u16(DATE_1980_01_01);
+  record.u32(crc);
+  record.u32(data.size());
+  record.u32(data.size());
+  record.u16(name.size());
+  record.u16(0);  // extra
+  record.u16(0);  // comment
+  record.u16(0);  // disk
+  record.u16(0);  // internal attributes
+  record.u32(0);  // external attributes
+  record.u32(offset);
+  record.append(name.data(), name.size());
+  ++count_;
+}
+
+void ZipWriter::finish() {
+  if (finished_) fault("ZIP directory written twice");
+  finished_ = true;
+  const std::uint64_t directory_offset = written_;
+  const std::size_t directory_size = directory_.size();
+  if (directory_offset > MAX_U32 || directory_size > MAX_U32) fault("ZIP archive too large");
+  LittleEndian end(directory_);
+  end.u32(0x06054B50);
+  end.u16(0);  // this disk
+  end.u16(0);  // disk of the directory
+  end.u16(count_);
+  end.u16(count_);
+  end.u32(directory_size);
+  end.u32(directory_offset);
+  end.u16(0);  // comment
+  put(directory_);
+  directory_ = {};
+}
+
 std::vector<std::uint8_t> write_zip(std::span<const ZipEntry> entries) {
-  // Beyond these the fields would wrap and the archive would be unreadable.
-  constexpr std::uint64_t max_u32 = std::numeric_limits<std::uint32_t>::max();
-  if (entries.size() > std::numeric_limits<std::uint16_t>::max()) fault("too many ZIP entries");
-
+  if (entries.size() > MAX_ENTRIES) fault("too many ZIP entries");
   std::vector<std::uint8_t> out;
-  LittleEndian write(out);
-  std::vector<std::uint32_t> crcs, offsets;
-  for (const ZipEntry& entry : entries) {
-    if (entry.name.size() > std::numeric_limits<std::uint16_t>::max() ||
-        entry.data.size() > max_u32 || out.size() > max_u32) {
-      fault("ZIP entry too large");
-    }
-    const auto crc = static_cast<std::uint32_t>(crc32_z(0, entry.data.data(), entry.data.size()));
-    crcs.push_back(crc);
-    offsets.push_back(static_cast<std::uint32_t>(out.size()));
-    write.u32(0x04034B50);
-    write.u16(VERSION);
-    write.u16(UTF8_NAMES);
-    write.u16(0);  // stored
-    write.u16(0);  // time
-    write.u16(DATE_1980_01_01);
-    write.u32(crc);
-    write.u32(entry.data.size());
-    write.u32(entry.data.size());
-    write.u16(entry.name.size());
-    write.u16(0);  // extra
-    write.append(entry.name.data(), entry.name.size());
-    write.append(entry.data.data(), entry.data.size());
-  }
-
-  const std::size_t directory_offset = out.size();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ZipEntry& entry = entries[i];
-    write.u32(0x02014B50);
-    write.u16(VERSION);  // made by
-    write.u16(VERSION);  // needed
-    write.u16(UTF8_NAMES);
-    write.u16(0);  // stored
-    write.u16(0);  // time
-    write.u16(DATE_1980_01_01);
-    write.u32(crcs[i]);
-    write.u32(entry.data.size());
-    write.u32(entry.data.size());
-    write.u16(entry.name.size());
-    write.u16(0);  // extra
-    write.u16(0);  // comment
-    write.u16(0);  // disk
-    write.u16(0);  // internal attributes
-    write.u32(0);  // external attributes
-    write.u32(offsets[i]);
-    write.append(entry.name.data(), entry.name.size());
-  }
-  const std::size_t directory_size = out.size() - directory_offset;
-  if (directory_offset > max_u32 || directory_size > max_u32) fault("ZIP archive too large");
-
-  write.u32(0x06054B50);
-  write.u16(0);  // this disk
-  write.u16(0);  // disk of the directory
-  write.u16(entries.size());
-  write.u16(entries.size());
-  write.u32(directory_size);
-  write.u32(directory_offset);
-  write.u16(0);  // comment
+  ZipWriter writer([&](std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  });
+  for (const ZipEntry& entry : entries) writer.add(entry.name, entry.data);
+  writer.finish();
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 
 #include "pictures/decoders.hpp"
@@ -52,9 +53,19 @@ void cmyk_to_rgba(const std::uint8_t* cmyk, std::uint8_t* rgba, std::uint32_t wi
   }
 }
 
+// The smallest of libjpeg's scales n/8 whose longer side is at least max_side: n · longer
+// >= 8 · max_side, so that each side, ceil(side · n / 8), is at least side · max_side / longer.
+unsigned reduced_scale(std::uint32_t width, std::uint32_t height, std::uint32_t max_side) {
+  const std::uint64_t longer = std::max(width, height);
+  if (max_side == 0 || longer <= max_side) return 8;
+  unsigned n = 1;
+  while (n < 8 && std::uint64_t{n} * longer < std::uint64_t{8} * max_side) ++n;
+  return n;
+}
+
 // Only trivially destructible locals here: libjpeg leaves through longjmp on errors.
 bool read_jpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors,
-               std::span<const std::uint8_t> bytes, RgbaBitmap& out,
+               std::span<const std::uint8_t> bytes, std::uint32_t max_side, Decoded& out,
                std::vector<std::uint8_t>& scratch) {
   if (setjmp(errors.jump)) return false;
   jpeg_create_decompress(&cinfo);
@@ -66,13 +77,17 @@ bool read_jpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors,
   if (!within_limits(cinfo.image_width, cinfo.image_height)) return false;
   bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  out.width = cinfo.image_width;
+  out.height = cinfo.image_height;
+  cinfo.scale_num = reduced_scale(cinfo.image_width, cinfo.image_height, max_side);
+  cinfo.scale_denom = 8;
   jpeg_start_decompress(&cinfo);
   std::uint32_t width = cinfo.output_width, height = cinfo.output_height;
   if (!within_limits(width, height) || cinfo.output_components != 4) return false;
-  out = blank_bitmap(width, height);
+  out.image = blank_bitmap(width, height);
   scratch.resize(std::size_t{width} * 4);
   while (cinfo.output_scanline < height) {
-    std::uint8_t* row = out.pixels.data() + std::size_t{cinfo.output_scanline} * width * 4;
+    std::uint8_t* row = out.image.pixels.data() + std::size_t{cinfo.output_scanline} * width * 4;
     JSAMPROW target = cmyk ? scratch.data() : row;
     if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) return false;
     if (cmyk) cmyk_to_rgba(scratch.data(), row, width, cinfo.saw_Adobe_marker);
@@ -83,18 +98,25 @@ bool read_jpeg(jpeg_decompress_struct& cinfo, ErrorManager& errors,
 
 }  // namespace
 
-std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
+std::optional<Decoded> decode_jpeg_reduced(std::span<const std::uint8_t> bytes,
+                                           std::uint32_t max_side) {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   cinfo.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = leave;
   errors.base.emit_message = on_message;
-  RgbaBitmap out;
+  Decoded out;
   std::vector<std::uint8_t> scratch;
-  bool ok = read_jpeg(cinfo, errors, bytes, out, scratch);
+  bool ok = read_jpeg(cinfo, errors, bytes, max_side, out, scratch);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return std::nullopt;
   return out;
+}
+
+std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes) {
+  std::optional<Decoded> decoded = decode_jpeg_reduced(bytes, 0);
+  if (!decoded) return std::nullopt;
+  return std::move(decoded->image);
 }
 
 }  // namespace quillfen::core::decoders

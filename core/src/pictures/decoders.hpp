@@ -25,6 +25,16 @@ inline RgbaBitmap blank_bitmap(std::uint32_t width, std::uint32_t height) {
 
 std::optional<RgbaBitmap> decode_png(std::span<const std::uint8_t> bytes);
 std::optional<RgbaBitmap> decode_jpeg(std::span<const std::uint8_t> bytes);
+
+// Pixels decoded at a reduced size, with the sides of the whole picture.
+struct Decoded {
+  RgbaBitmap image;
+  std::uint32_t width = 0, height = 0;
+};
+// The JPEG decoded straight at the smallest scale n/8 whose longer side is at least max_side
+// (whole when it is not longer, or max_side is 0); the limits apply to the whole picture.
+std::optional<Decoded> decode_jpeg_reduced(std::span<const std::uint8_t> bytes,
+                                           std::uint32_t max_side);
 std::optional<RgbaBitmap> decode_gif(std::span<const std::uint8_t> bytes);
 std::optional<RgbaBitmap> decode_webp(std::span<const std::uint8_t> bytes);
 std::optional<RgbaBitmap> decode_bmp(std::span<const std::uint8_t> bytes);

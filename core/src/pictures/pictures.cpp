@@ -141,12 +141,25 @@ std::expected<std::vector<std::uint8_t>, std::string> write_png(const RgbaBitmap
 }  // namespace
 
 std::expected<RgbaBitmap, RenderError> decode_image(std::span<const std::uint8_t> bytes) {
+  auto decoded = decode_image_reduced(bytes, 0);
+  if (!decoded) return std::unexpected(decoded.error());
+  return std::move(decoded->image);
+}
+
+std::expected<ReducedPicture, RenderError> decode_image_reduced(std::span<const std::uint8_t> bytes,
+                                                                std::uint32_t max_side) {
   if (bytes.size() > MAX_FILE_BYTES) return std::unexpected(RenderError::bad_logo());
   auto format = format_of(bytes.first(std::min<std::size_t>(bytes.size(), 16)));
   if (!format) return std::unexpected(RenderError::bad_logo());
+  if (*format == Format::Jpeg) {
+    auto decoded = decoders::decode_jpeg_reduced(bytes, max_side);
+    if (!decoded) return std::unexpected(RenderError::bad_logo());
+    return ReducedPicture{std::move(decoded->image), decoded->width, decoded->height};
+  }
   auto image = decode_known(*format, bytes);
   if (!image) return std::unexpected(RenderError::bad_logo());
-  return std::move(*image);
+  const std::uint32_t width = image->width, height = image->height;
+  return ReducedPicture{std::move(*image), width, height};
 }
 
 std::expected<std::vector<std::uint8_t>, RenderError> normalize_logo(

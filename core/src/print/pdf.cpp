@@ -13,34 +13,6 @@ namespace quillfen::print {
 
 namespace {
 
-class PdfOutput {
- public:
-  void text(std::string_view part) { bytes_.insert(bytes_.end(), part.begin(), part.end()); }
-  void raw(std::span<const std::uint8_t> part) {
-    bytes_.insert(bytes_.end(), part.begin(), part.end());
-  }
-  std::size_t size() const { return bytes_.size(); }
-
-  // Objects are numbered in writing order; the xref needs where each one starts.
-  void begin_object() {
-    offsets_.push_back(bytes_.size());
-    text(std::to_string(offsets_.size()) + " 0 obj\n");
-  }
-  void end_object() { text("\nendobj\n"); }
-  void object(std::string_view body) {
-    begin_object();
-    text(body);
-    end_object();
-  }
-
-  const std::vector<std::size_t>& offsets() const { return offsets_; }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::size_t> offsets_;
-};
-
 std::string two_decimals(float value) {
   char buffer[64];
   const auto result =
@@ -60,9 +32,9 @@ std::string pdf_title(std::string_view title) {
   return out;
 }
 
-std::string ten_digits(std::size_t offset) {
+std::string ten_digits(std::uint64_t offset) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%010zu", offset);
+  std::snprintf(buffer, sizeof buffer, "%010llu", static_cast<unsigned long long>(offset));
   return buffer;
 }
 
@@ -136,48 +108,90 @@ void add_pdf_page(std::vector<PdfPage>& pages, const RgbBitmap& page) {
   pages.push_back(compressor.finish());
 }
 
-std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
-                                    std::string_view title) {
-  PdfOutput out;
-  out.text("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  out.object("<< /Type /Catalog /Pages 2 0 R >>");
+PdfWriter::PdfWriter(std::size_t page_count, Paper paper, std::string_view title, ByteSink sink)
+    : sink_(std::move(sink)), page_count_(page_count) {
+  text("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  object("<< /Type /Catalog /Pages 2 0 R >>");
 
   std::string kids;
-  for (std::size_t k = 0; k < pages.size(); ++k) {
+  for (std::size_t k = 0; k < page_count; ++k) {
     if (k > 0) kids += ' ';
     kids += std::to_string(3 * k + 4) + " 0 R";
   }
-  out.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-  out.object("<< /Title (" + pdf_title(title) + ") /Producer (Quillfen by Tallowmer LLC) >>");
+  object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(page_count) + " >>");
+  object("<< /Title (" + pdf_title(title) + ") /Producer (Quillfen by Tallowmer LLC) >>");
 
   const bool a4 = paper == Paper::A4;
-  const std::string box_width = two_decimals(a4 ? 595.2756f : 612.0f);
-  const std::string box_height = two_decimals(a4 ? 841.8898f : 792.0f);
-  const std::string content = "q " + box_width + " 0 0 " + box_height + " 0 0 cm /Im0 Do Q";
-  for (std::size_t k = 0; k < pages.size(); ++k) {
-    out.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box_width + " " + box_height +
-               "] /Contents " + std::to_string(3 * k + 5) + " 0 R /Resources << /XObject << /Im0 " +
-               std::to_string(3 * k + 6) + " 0 R >> >> >>");
-    out.object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-               "\nendstream");
-    const PdfPage& page = pages[k];
-    out.begin_object();
-    out.text("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.width) +
-             " /Height " + std::to_string(page.height) +
-             " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
-             std::to_string(page.data.size()) + " >>\nstream\n");
-    out.raw(page.data);
-    out.text("\nendstream");
-    out.end_object();
-  }
+  box_width_ = two_decimals(a4 ? 595.2756f : 612.0f);
+  box_height_ = two_decimals(a4 ? 841.8898f : 792.0f);
+  content_ = "q " + box_width_ + " 0 0 " + box_height_ + " 0 0 cm /Im0 Do Q";
+}
 
-  const std::size_t xref = out.size();
-  const std::size_t entries = out.offsets().size() + 1;
-  out.text("xref\n0 " + std::to_string(entries) + "\n0000000000 65535 f \n");
-  for (std::size_t offset : out.offsets()) out.text(ten_digits(offset) + " 00000 n \n");
-  out.text("trailer\n<< /Size " + std::to_string(entries) +
-           " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
-  return out.take();
+void PdfWriter::text(std::string_view part) {
+  raw(std::span(reinterpret_cast<const std::uint8_t*>(part.data()), part.size()));
+}
+
+void PdfWriter::raw(std::span<const std::uint8_t> part) {
+  if (part.empty()) return;
+  sink_(part);
+  written_ += part.size();
+}
+
+// Objects are numbered in writing order; the xref needs where each one starts.
+void PdfWriter::begin_object() {
+  offsets_.push_back(written_);
+  text(std::to_string(offsets_.size()) + " 0 obj\n");
+}
+
+void PdfWriter::end_object() {
+  text("\nendobj\n");
+}
+
+void PdfWriter::object(std::string_view body) {
+  begin_object();
+  text(body);
+  end_object();
+}
+
+void PdfWriter::add(const PdfPage& page) {
+  if (finished_ || pages_added_ >= page_count_) fault("more PDF pages than announced");
+  const std::size_t k = pages_added_++;
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + box_width_ + " " + box_height_ +
+         "] /Contents " + std::to_string(3 * k + 5) + " 0 R /Resources << /XObject << /Im0 " +
+         std::to_string(3 * k + 6) + " 0 R >> >> >>");
+  object("<< /Length " + std::to_string(content_.size()) + " >>\nstream\n" + content_ +
+         "\nendstream");
+  begin_object();
+  text("<< /Type /XObject /Subtype /Image /Width " + std::to_string(page.width) + " /Height " +
+       std::to_string(page.height) +
+       " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+       std::to_string(page.data.size()) + " >>\nstream\n");
+  raw(page.data);
+  text("\nendstream");
+  end_object();
+}
+
+void PdfWriter::finish() {
+  if (finished_ || pages_added_ != page_count_) fault("PDF finished without all its pages");
+  finished_ = true;
+  const std::uint64_t xref = written_;
+  const std::size_t entries = offsets_.size() + 1;
+  std::string table = "xref\n0 " + std::to_string(entries) + "\n0000000000 65535 f \n";
+  for (std::uint64_t offset : offsets_) table += ten_digits(offset) + " 00000 n \n";
+  table += "trailer\n<< /Size " + std::to_string(entries) +
+           " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  text(table);
+}
+
+std::vector<std::uint8_t> write_pdf(std::span<const PdfPage> pages, Paper paper,
+                                    std::string_view title) {
+  std::vector<std::uint8_t> out;
+  PdfWriter writer(pages.size(), paper, title, [&](std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  });
+  for (const PdfPage& page : pages) writer.add(page);
+  writer.finish();
+  return out;
 }
 
 }  // namespace quillfen::print

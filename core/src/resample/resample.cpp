@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <numbers>
 
@@ -215,33 +216,58 @@ std::vector<std::uint8_t> resize_interleaved(std::span<const std::uint8_t> sourc
   if (!same_both_ways) row_taps = make_taps(height, new_height, filter);
   const std::vector<Taps>& rows = same_both_ways ? columns : row_taps;
 
-  // Horizontal pass into floats, kept unrounded for the vertical pass. A source row equal to
-  // the one above gives the same floats, so it shares them (code pictures repeat each row for
-  // a whole module). The vertical pass reads only rows written here, so none is zeroed first.
-  const auto middle = std::make_unique_for_overwrite<float[]>(row_stride * height);
-  std::vector<const float*> middle_rows(height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* in_row = source.data() + y * in_stride;
-    if (y > 0 && std::equal(in_row, in_row + in_stride, in_row - in_stride)) {
-      middle_rows[y] = middle_rows[y - 1];
-      continue;
-    }
-    float* mid_row = middle.get() + y * row_stride;
-    middle_rows[y] = mid_row;
-    switch (channels) {
-      case 3:
-        horizontal_row<3>(in_row, mid_row, columns);
-        break;
-      case 4:
-        horizontal_row<4>(in_row, mid_row, columns);
-        break;
-      default:
-        fault("resample: unsupported channel count");
-    }
-  }
-
+  // Horizontal pass into floats, kept unrounded for the vertical pass. Each source row is made
+  // when the vertical pass first needs it and dropped once no later output row reads it, so
+  // only a band of rows is held (the floats of a whole photo are four times its pixels). A
+  // source row equal to the one above gives the same floats, so it shares them while that one
+  // is still held (code pictures repeat each row for a whole module).
+  std::vector<std::uint32_t> keep_from(new_height + 1, height);
+  for (std::uint32_t y = new_height; y-- > 0;)
+    keep_from[y] = std::min(keep_from[y + 1], rows[y].first);
+  struct Run {
+    std::uint32_t last_row;  // the rows from the one that made it up to here share it
+    std::unique_ptr<float[]> floats;
+  };
+  std::deque<Run> held;
+  std::vector<std::unique_ptr<float[]>> spare;
+  std::vector<const float*> middle_rows(height, nullptr);
+  std::uint32_t next = 0;
   for (std::uint32_t y = 0; y < new_height; ++y) {
-    vertical_row(middle_rows, row_stride, rows[y], out.data() + y * row_stride);
+    const Taps& t = rows[y];
+    const std::uint32_t needed_end = t.first + static_cast<std::uint32_t>(t.weights.size());
+    for (; next < needed_end; ++next) {
+      const std::uint8_t* in_row = source.data() + next * in_stride;
+      if (next > 0 && !held.empty() && held.back().last_row == next - 1 &&
+          std::equal(in_row, in_row + in_stride, in_row - in_stride)) {
+        middle_rows[next] = middle_rows[next - 1];
+        held.back().last_row = next;
+        continue;
+      }
+      std::unique_ptr<float[]> floats;
+      if (spare.empty()) {
+        floats = std::make_unique_for_overwrite<float[]>(row_stride);
+      } else {
+        floats = std::move(spare.back());
+        spare.pop_back();
+      }
+      switch (channels) {
+        case 3:
+          horizontal_row<3>(in_row, floats.get(), columns);
+          break;
+        case 4:
+          horizontal_row<4>(in_row, floats.get(), columns);
+          break;
+        default:
+          fault("resample: unsupported channel count");
+      }
+      middle_rows[next] = floats.get();
+      held.push_back({next, std::move(floats)});
+    }
+    vertical_row(middle_rows, row_stride, t, out.data() + y * row_stride);
+    while (!held.empty() && held.front().last_row < keep_from[y + 1]) {
+      spare.push_back(std::move(held.front().floats));
+      held.pop_front();
+    }
   }
   return out;
 }

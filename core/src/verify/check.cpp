@@ -6,6 +6,11 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include "resample.hpp"
 #include "text.hpp"
 #include "verify.hpp"
@@ -29,6 +34,36 @@ std::uint32_t scaled_side(std::uint32_t side, float scale) {
 bool contains(const std::vector<std::string>& texts, std::string_view expected) {
   return std::ranges::any_of(texts, [&](const std::string& text) { return text == expected; });
 }
+
+#if defined(__SSE2__)
+// The grey values of four pixels at once, by the very single-precision steps of the one-pixel
+// loop below (multiplications and additions in the same order, no fused ones), so each pixel
+// gets the same value either way.
+void grey_of_four(const std::uint8_t* pixels, std::uint8_t* grey) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+  __m128 r = _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero));
+  __m128 g = _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero));
+  __m128 b = _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero));
+  __m128 a = _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero));
+  _MM_TRANSPOSE4_PS(r, g, b, a);  // from one pixel per vector to one channel per vector
+  const __m128 full = _mm_set1_ps(255.0f);
+  const __m128 alpha = _mm_div_ps(a, full);
+  const __m128 white = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), alpha), full);
+  r = _mm_add_ps(_mm_mul_ps(r, alpha), white);
+  g = _mm_add_ps(_mm_mul_ps(g, alpha), white);
+  b = _mm_add_ps(_mm_mul_ps(b, alpha), white);
+  __m128 value =
+      _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.299f), r), _mm_mul_ps(_mm_set1_ps(0.587f), g)),
+                 _mm_mul_ps(_mm_set1_ps(0.114f), b));
+  value = _mm_min_ps(_mm_max_ps(value, _mm_setzero_ps()), full);
+  const __m128i whole = _mm_cvttps_epi32(value);
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(whole, zero), zero);
+  const int four = _mm_cvtsi128_si32(packed);
+  std::memcpy(grey, &four, 4);
+}
+#endif
 
 }  // namespace
 
@@ -62,6 +97,18 @@ std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
       i = end - 1;
       continue;
     }
+#if defined(__SSE2__)
+    // A photo has few runs: its pixels go four at a time.
+    if (i + 4 <= count) {
+      grey_of_four(pixel, grey.data() + i);
+      std::memcpy(&previous, pixel + 12, 4);
+      previous_grey = grey[i + 3];
+      have_previous = true;
+      pixel += 12;
+      i += 3;
+      continue;
+    }
+#endif
     float alpha = static_cast<float>(pixel[3]) / 255.0f;
     float white = (1.0f - alpha) * 255.0f;
     float r = static_cast<float>(pixel[0]) * alpha + white;

@@ -408,11 +408,17 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
     set_batch_text(*content);
     return;
   }
-  // Decoded once: the logo and the scan both start from these pixels.
-  std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*content);
+  // The scan reads a large photo decoded straight at about the size it is read at, as the Scan
+  // tab's Open picture does; the logo always starts from the whole picture, decoded anew when
+  // the scan's pixels are smaller.
+  std::expected<core::ReducedPicture, RenderError> picture =
+      tab == Tab::Make ? std::unexpected(RenderError::bad_logo())
+                       : core::decode_image_reduced(*content, app::scan::MAX_READ_SIDE);
   auto make_logo = [&] {
+    const bool whole = picture && picture->image.width == picture->width &&
+                       picture->image.height == picture->height;
     std::expected<std::vector<std::uint8_t>, RenderError> logo =
-        picture ? core::normalize_logo(std::move(*picture)) : std::unexpected(picture.error());
+        whole ? core::normalize_logo(std::move(picture->image)) : core::normalize_logo(*content);
     if (!logo) {
       set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
       return;

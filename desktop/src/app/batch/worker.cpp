@@ -1,8 +1,10 @@
 #include "app/batch/worker.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <expected>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -23,7 +25,7 @@
 #include "log.hpp"
 #include "pipeline.hpp"
 #include "records.hpp"
-#include "storage/durable_file.hpp"
+#include "storage/streaming_file.hpp"
 
 namespace quillfen::app::batch {
 
@@ -64,17 +66,17 @@ class Place {
   std::counting_semaphore<>* places_;
 };
 
-// How large a freed block must be to go straight back to the system. A PDF batch gives its
-// page pictures and codes back at once: glibc would otherwise raise the threshold after the
-// first page picture is freed, and each batch thread's heap would keep the largest pictures it
-// ever held. A ZIP batch keeps the ceiling that glibc's own rising threshold reaches, so that
-// its many pictures are reused in place rather than mapped and unmapped by every core, and
-// its heap is trimmed only past twice that, as glibc pairs them itself; a PDF batch's heap is
-// trimmed at glibc's first setting.
+// How large a freed block must be to go straight back to the system. A batch gives its pictures
+// back at once: glibc would otherwise raise the threshold after the first large picture is
+// freed, and each batch thread's heap would keep the largest pictures it ever held, which on
+// many cores is most of a batch's memory. A ZIP batch's codes (5.8 MB each, and the PNG
+// writer's buffer of the same size) are mapped and given back per row, which costs a few per
+// cent more system time than reusing them in place; its heap is trimmed past twice the
+// threshold, as glibc pairs them itself. A PDF batch keeps glibc's first settings.
 void set_large_block_threshold(bool pdf) {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 64 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, pdf ? 512 * 1024 : 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, pdf ? 128 * 1024 : 2 * 1024 * 1024);
 #else
   (void)pdf;
 #endif
@@ -85,48 +87,114 @@ std::size_t core_count() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> zip_bytes(const Job& job) {
+// Hands finished units to take in order 0, 1, 2, ... whichever thread finished them; a unit that
+// finishes before those ahead of it waits here. take runs under the lock, so the output has one
+// writer at a time. A unit is started only within `ahead` units of the next one to be taken, so
+// a slow unit (or a thread the system leaves waiting) cannot make the finished ones pile up.
+template <typename Unit>
+class InOrder {
+ public:
+  InOrder(std::size_t ahead, std::function<void(std::size_t, Unit&)> take)
+      : ahead_(std::max<std::size_t>(ahead, 1)), take_(std::move(take)) {}
+
+  // Waits until unit k may be started. The unit being waited for was started earlier and never
+  // waits itself, so this always ends, unless that unit fails: then stop() lets everyone go.
+  void wait_to_start(std::size_t k) {
+    std::unique_lock<std::mutex> hold(lock_);
+    room_.wait(hold, [&] { return stopped_ || k < next_ + ahead_; });
+  }
+  void done(std::size_t k, Unit unit) {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      waiting_.emplace(k, std::move(unit));
+      while (!waiting_.empty() && waiting_.begin()->first == next_) {
+        take_(next_, waiting_.begin()->second);
+        waiting_.erase(waiting_.begin());
+        ++next_;
+      }
+    }
+    room_.notify_all();
+  }
+  // A unit failed: nothing after it is taken, and no one waits any more.
+  void stop() {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      stopped_ = true;
+    }
+    room_.notify_all();
+  }
+
+ private:
+  const std::size_t ahead_;
+  std::function<void(std::size_t, Unit&)> take_;
+  std::mutex lock_;
+  std::condition_variable room_;
+  std::map<std::size_t, Unit> waiting_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
+};
+
+// Runs make(k) for one unit of an ordered output: waits for room first, and stops the output when
+// the unit fails or throws.
+template <typename Unit>
+bool ordered_unit(InOrder<Unit>& in_order, std::size_t k, const std::function<bool()>& make) {
+  in_order.wait_to_start(k);
+  try {
+    if (make()) return true;
+  } catch (...) {
+    in_order.stop();
+    throw;
+  }
+  in_order.stop();
+  return false;
+}
+
+// Rows are made on every core and written to the archive in table order as they finish, so only
+// the rows made ahead of the one being waited for are held.
+std::optional<std::string> write_zip_rows(const Job& job, const ByteSink& sink) {
   struct Made {
     std::vector<std::uint8_t> png, svg;
     bool matched = true;
-    std::optional<RenderError> error;
   };
-  std::vector<Made> made(job.rows.size());
+  std::vector<std::optional<RenderError>> errors(job.rows.size());
   std::optional<std::span<const std::uint8_t>> logo;
   if (job.logo) logo = std::span<const std::uint8_t>(*job.logo);
-  const std::size_t failed = for_each_unit(job.rows.size(), core_count(), [&](std::size_t i) {
-    std::expected<Generated, RenderError> generated =
-        core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
-    if (!generated) {
-      made[i].error = generated.error();
-      return false;
-    }
-    made[i].matched = generated->check.matched();
-    made[i].png = core::encode_png(generated->image);
-    const std::string svg = render::write_svg(generated->matrix, job.style, logo);
-    made[i].svg.assign(svg.begin(), svg.end());
-    job.progress->fetch_add(1);
-    return true;
-  });
-  // Warnings in table order, for the rows that were made before any failure.
-  for (std::size_t i = 0; i < failed; ++i) {
-    if (!made[i].matched) {
+  quillfen::batch::ZipWriter zip(sink);
+  // A row's files are small beside its picture, so rows may run well ahead of a slow one (as on
+  // a loaded machine, where the system leaves a thread waiting) before anyone waits.
+  const std::size_t threads = core_count();
+  InOrder<Made> in_order(8 * threads, [&](std::size_t i, Made& made) {
+    // Warnings in table order, for the rows that were made before any failure.
+    if (!made.matched) {
       log::warn("batch row " + log::mask_secrets(job.rows[i].name) +
                 " did not pass the scan check");
     }
-  }
-  if (failed < job.rows.size()) {
-    return std::unexpected(row_failure(job.rows[failed], *made[failed].error));
-  }
-
-  std::vector<ZipEntry> entries;
-  entries.reserve(job.rows.size() * 2);
-  for (std::size_t i = 0; i < job.rows.size(); ++i) {
     const std::string& name = job.rows[i].name;
-    entries.push_back({quillfen::batch::file_name(i, name, "png"), std::move(made[i].png)});
-    entries.push_back({quillfen::batch::file_name(i, name, "svg"), std::move(made[i].svg)});
-  }
-  return quillfen::batch::write_zip(entries);
+    zip.add(quillfen::batch::file_name(i, name, "png"), made.png);
+    zip.add(quillfen::batch::file_name(i, name, "svg"), made.svg);
+  });
+  const std::size_t failed = for_each_unit(job.rows.size(), threads, [&](std::size_t i) {
+    return ordered_unit<Made>(in_order, i, [&] {
+      std::expected<Generated, RenderError> generated =
+          core::generate(design_of(job, job.rows[i]), ZIP_PICTURE_PX);
+      if (!generated) {
+        errors[i] = generated.error();
+        return false;
+      }
+      Made made;
+      made.matched = generated->check.matched();
+      made.png = core::encode_png(generated->image);
+      generated->image = RgbaBitmap{};
+      const std::string svg = render::write_svg(generated->matrix, job.style, logo);
+      made.svg.assign(svg.begin(), svg.end());
+      in_order.done(i, std::move(made));
+      job.progress->fetch_add(1);
+      return true;
+    });
+  });
+  if (failed < job.rows.size()) return row_failure(job.rows[failed], *errors[failed]);
+  zip.finish();
+  return std::nullopt;
 }
 
 struct RowFailure {
@@ -197,8 +265,9 @@ class PageCodes final : public print::CodeSource {
 // One page per run of cells, each drawn and compressed a band of rows at a time on a thread of
 // its own, so that a page in hand keeps one band of its picture and the code being pasted; as
 // many pages are in hand as the room allows, and only compressed pages stay after that.
-std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
-                                                                const SheetSnapshot& sheet) {
+// Finished pages are written to the document in order as they come.
+std::optional<std::string> write_pdf_pages(const Job& job, const SheetSnapshot& sheet,
+                                           const ByteSink& sink) {
   const PrintOptions& options = sheet.options;
   const std::uint32_t side = sheet_code_side(options.layout, options.paper);
   const std::size_t per_page = print::cells_per_page(options.layout);
@@ -223,49 +292,59 @@ std::expected<std::vector<std::uint8_t>, std::string> pdf_bytes(const Job& job,
       std::max(PDF_PAGES_IN_FLIGHT_BYTES / page_bytes, making + 3), 1, core_count());
   std::counting_semaphore<> makers(static_cast<std::ptrdiff_t>(making));
 
-  std::vector<PdfPage> pages(page_count);
+  print::PdfWriter pdf(page_count, options.paper, PDF_TITLE, sink);
+  InOrder<PdfPage> in_order(2 * threads, [&](std::size_t, PdfPage& page) { pdf.add(page); });
   std::vector<std::optional<RowFailure>> failures(page_count);
   const std::size_t failed = for_each_unit(page_count, threads, [&](std::size_t k) {
-    const std::size_t start = k * per_page;
-    const std::size_t end = std::min(start + per_page, job.rows.size());
-    std::vector<PrintItem> items(end - start);
-    std::vector<const PrintItem*> cells;
-    for (std::size_t i = start; i < end; ++i) {
-      PrintItem& item = items[i - start];
-      if (sheet.print_names) item.headline = job.rows[i].name;
-      item.details = std::vector<std::string>{};  // present and empty: no detail lines
-      cells.push_back(&item);
-    }
-    PageCodes codes(job, start, end - start, side, makers);
-    print::PageCompressor compressor(static_cast<std::uint32_t>(paper.width),
-                                     static_cast<std::uint32_t>(paper.height));
-    print::draw_page_bands(options, cells, cells.size(), bands, codes, [&](const RgbBitmap& rows) {
-      if (!codes.failed()) compressor.add(rows.pixels);
+    return ordered_unit<PdfPage>(in_order, k, [&] {
+      const std::size_t start = k * per_page;
+      const std::size_t end = std::min(start + per_page, job.rows.size());
+      std::vector<PrintItem> items(end - start);
+      std::vector<const PrintItem*> cells;
+      for (std::size_t i = start; i < end; ++i) {
+        PrintItem& item = items[i - start];
+        if (sheet.print_names) item.headline = job.rows[i].name;
+        item.details = std::vector<std::string>{};  // present and empty: no detail lines
+        cells.push_back(&item);
+      }
+      PageCodes codes(job, start, end - start, side, makers);
+      print::PageCompressor compressor(static_cast<std::uint32_t>(paper.width),
+                                       static_cast<std::uint32_t>(paper.height));
+      print::draw_page_bands(options, cells, cells.size(), bands, codes,
+                             [&](const RgbBitmap& rows) {
+                               if (!codes.failed()) compressor.add(rows.pixels);
+                             });
+      codes.make_the_rest();
+      if (codes.failed()) {
+        failures[k] = codes.failure();
+        return false;
+      }
+      in_order.done(k, compressor.finish());
+      job.progress->fetch_add(end - start);
+      return true;
     });
-    codes.make_the_rest();
-    if (codes.failed()) {
-      failures[k] = codes.failure();
-      return false;
-    }
-    pages[k] = compressor.finish();
-    job.progress->fetch_add(end - start);
-    return true;
   });
   if (failed < page_count) {
     const RowFailure& failure = *failures[failed];
-    return std::unexpected(row_failure(job.rows[failure.row], failure.error));
+    return row_failure(job.rows[failure.row], failure.error);
   }
-  return print::write_pdf(pages, options.paper, PDF_TITLE);
+  pdf.finish();
+  return std::nullopt;
 }
 
 BatchMessage run(const Job& job) {
   set_large_block_threshold(job.sheet.has_value());
-  std::expected<std::vector<std::uint8_t>, std::string> bytes =
-      job.sheet ? pdf_bytes(job, *job.sheet) : zip_bytes(job);
-  if (!bytes) return std::move(bytes.error());
-  // Replaced whole: a failed write never leaves a partial file where the user's older one was.
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (std::expected<void, std::string> written = storage::replace_whole(job.path, text); !written) {
+  // Written beside the target as rows finish and renamed over it at the end: a failed batch or
+  // write never leaves a partial file where the user's older one was. A file that cannot be
+  // written does not stop the rows, so a row that cannot be made is still the one reported.
+  storage::StreamingFile file(job.path);
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) { file.write(bytes); };
+  if (std::optional<std::string> failure =
+          job.sheet ? write_pdf_pages(job, *job.sheet, sink) : write_zip_rows(job, sink)) {
+    file.discard();
+    return std::move(*failure);
+  }
+  if (std::expected<void, std::string> written = file.commit(); !written) {
     return std::move(written.error());
   }
   return job.path;

@@ -42,7 +42,9 @@ void App::open_picture(double now) {
     set_toast(not_opened, false, now);
     return;
   }
-  std::expected<RgbaBitmap, RenderError> picture = core::decode_image(*bytes);
+  // A large photo is decoded straight at about the size it is read at.
+  std::expected<core::ReducedPicture, RenderError> picture =
+      core::decode_image_reduced(*bytes, app::scan::MAX_READ_SIDE);
   if (!picture) {
     set_toast(not_opened, false, now);
     return;
@@ -69,21 +71,27 @@ void App::paste_picture(double now) {
 }
 
 void App::show_scan_results(RgbaBitmap picture, double now) {
-  std::vector<std::string> texts = app::scan::decode_picture(picture);
-  show_scan_results(std::move(picture), std::move(texts), now);
+  const std::uint32_t width = picture.width, height = picture.height;
+  show_scan_results(core::ReducedPicture{std::move(picture), width, height}, now);
 }
 
-void App::show_scan_results(RgbaBitmap picture, std::vector<std::string> texts, double /*now*/) {
+void App::show_scan_results(core::ReducedPicture picture, double now) {
+  app::scan::Scanned scanned = app::scan::scan_picture(std::move(picture));
+  present_scan_results(std::move(scanned.texts), scanned.thumbnail, now);
+}
+
+void App::show_scan_results(core::ReducedPicture picture, std::vector<std::string> texts,
+                            double now) {
+  present_scan_results(std::move(texts), app::scan::thumbnail_of(std::move(picture)), now);
+}
+
+void App::present_scan_results(std::vector<std::string> texts, const RgbaBitmap& small,
+                               double /*now*/) {
   log::info("scan: " + std::to_string(texts.size()) + " code(s) found");
   if (fallback_fonts) {
     for (const std::string& text : texts) fallback_fonts->note(text);
   }
 
-  const verify::Size thumb = app::scan::thumbnail_size(picture.width, picture.height);
-  const RgbaBitmap small =
-      thumb == verify::Size{picture.width, picture.height}
-          ? std::move(picture)
-          : resample::resize(picture, thumb.width, thumb.height, resample::Filter::Triangle);
   scan_picture.reset();  // the old texture goes before the new one is made
   Texture texture(textures, "scanpic", small);
   if (texture) scan_picture = std::move(texture);

@@ -2,7 +2,9 @@
 // the inverted copy, and the de-duplication of what the two readers report.
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include "app/scan/scan_tab.hpp"
 #include "resample.hpp"
@@ -40,6 +42,17 @@ RgbaBitmap inverted(const RgbaBitmap& picture) {
   return copy;
 }
 
+// make() started on a thread of its own; an empty future when no thread can be had, and the
+// caller makes it itself.
+template <typename Make>
+auto in_the_background(const Make& make) -> std::future<decltype(make())> {
+  try {
+    return std::async(std::launch::async, make);
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 verify::Size working_size(std::uint32_t width, std::uint32_t height) {
@@ -62,33 +75,98 @@ verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height) {
   return {std::max(scaled(width, factor), 1u), std::max(scaled(height, factor), 1u)};
 }
 
-std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read) {
-  // A picture without pixels, or with fewer bytes than its size needs, holds no code.
-  const std::size_t needed = static_cast<std::size_t>(picture.width) * picture.height * 4;
-  if (picture.width == 0 || picture.height == 0 || picture.pixels.size() < needed) return {};
+namespace {
 
-  const verify::Size work = working_size(picture.width, picture.height);
-  // Read-only from here on, so a picture that keeps its size is read in place.
+// The flow over pixels that may have been decoded smaller than the whole picture's sides.
+std::vector<std::string> read_pixels(const RgbaBitmap& pixels, verify::Size whole,
+                                     const Reader& read) {
+  // A picture without pixels, or with fewer bytes than its size needs, holds no code.
+  const std::size_t needed = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+  if (pixels.width == 0 || pixels.height == 0 || pixels.pixels.size() < needed) return {};
+
+  // The working size follows the whole picture, also when its pixels were decoded smaller.
+  const verify::Size work = working_size(whole.width, whole.height);
+  // Read-only from here on, so pixels already at the working size are read in place.
   RgbaBitmap shrunk;
-  const bool keeps_size = work == verify::Size{picture.width, picture.height};
+  const bool keeps_size = work == verify::Size{pixels.width, pixels.height};
   if (!keeps_size)
-    shrunk = resample::resize(picture, work.width, work.height, resample::Filter::Triangle);
-  const RgbaBitmap& working = keeps_size ? picture : shrunk;
+    shrunk = resample::resize(pixels, work.width, work.height, resample::Filter::Triangle);
+  const RgbaBitmap& working = keeps_size ? pixels : shrunk;
+
+  // The copies for the next readings are made on other threads while a reading runs; they are
+  // read only when the readings before them found nothing, as ever.
+  auto retry_copies = [&] {
+    std::vector<RgbaBitmap> copies;
+    for (float factor : RETRY_FACTORS) {
+      const verify::Size size = retry_size(working.width, working.height, factor);
+      copies.push_back(
+          resample::resize(working, size.width, size.height, resample::Filter::Triangle));
+    }
+    return copies;
+  };
+  auto inverted_copy = [&] { return inverted(working); };
+  std::future<std::vector<RgbaBitmap>> retries = in_the_background(retry_copies);
 
   std::vector<std::string> texts;
   add(texts, read(working));
-  for (float factor : RETRY_FACTORS) {
-    if (!texts.empty()) break;
-    const verify::Size size = retry_size(working.width, working.height, factor);
-    add(texts,
-        read(resample::resize(working, size.width, size.height, resample::Filter::Triangle)));
+  if (!texts.empty()) return texts;
+  std::future<RgbaBitmap> inversion = in_the_background(inverted_copy);
+  for (const RgbaBitmap& copy : retries.valid() ? retries.get() : retry_copies()) {
+    add(texts, read(copy));
+    if (!texts.empty()) return texts;
   }
-  if (texts.empty()) add(texts, read(inverted(working)));
+  add(texts, read(inversion.valid() ? inversion.get() : inverted_copy()));
   return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read) {
+  return read_pixels(picture, {picture.width, picture.height}, read);
+}
+
+std::vector<std::string> decode_picture_with(const core::ReducedPicture& picture,
+                                             const Reader& read) {
+  return read_pixels(picture.image, {picture.width, picture.height}, read);
 }
 
 std::vector<std::string> decode_picture(const RgbaBitmap& picture) {
   return decode_picture_with(picture, verify::decode_all);
+}
+
+std::vector<std::string> decode_picture(const core::ReducedPicture& picture) {
+  return decode_picture_with(picture, verify::decode_all);
+}
+
+RgbaBitmap thumbnail_of(core::ReducedPicture picture) {
+  const verify::Size thumb = thumbnail_size(picture.width, picture.height);
+  RgbaBitmap& pixels = picture.image;
+  if (thumb == verify::Size{pixels.width, pixels.height}) return std::move(pixels);
+  return resample::resize(pixels, thumb.width, thumb.height, resample::Filter::Triangle);
+}
+
+Scanned scan_picture(core::ReducedPicture picture) {
+  Scanned scanned;
+  const verify::Size thumb = thumbnail_size(picture.width, picture.height);
+  if (thumb == verify::Size{picture.image.width, picture.image.height}) {
+    // A small picture is its own thumbnail, handed over once it has been read.
+    scanned.texts = decode_picture(picture);
+    scanned.thumbnail = std::move(picture.image);
+    return scanned;
+  }
+  // The thumbnail only reads the pixels, as the reading does, so both run at once.
+  auto make_thumbnail = [&] {
+    return resample::resize(picture.image, thumb.width, thumb.height, resample::Filter::Triangle);
+  };
+  std::future<RgbaBitmap> thumbnail;
+  try {
+    thumbnail = std::async(std::launch::async, make_thumbnail);
+  } catch (const std::system_error&) {
+    // No thread to be had: one after the other.
+  }
+  scanned.texts = decode_picture(picture);
+  scanned.thumbnail = thumbnail.valid() ? thumbnail.get() : make_thumbnail();
+  return scanned;
 }
 
 }  // namespace quillfen::app::scan

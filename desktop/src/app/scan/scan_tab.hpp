@@ -11,6 +11,7 @@
 #include "app/scan/warning_text.hpp"
 #include "i18n.hpp"
 #include "inspect.hpp"
+#include "pictures.hpp"
 #include "render.hpp"
 #include "verify.hpp"
 
@@ -36,6 +37,21 @@ using Reader = std::function<std::vector<std::string>(const RgbaBitmap&)>;
 std::vector<std::string> decode_picture(const RgbaBitmap& picture);
 // The same with another reader in place of verify::decode_all (tests watch the readings).
 std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read);
+// The same for a picture decoded at a reduced size (core::decode_image_reduced with
+// MAX_READ_SIDE): the working size follows the whole picture's sides, and pixels already at that
+// size are read as they are.
+std::vector<std::string> decode_picture(const core::ReducedPicture& picture);
+std::vector<std::string> decode_picture_with(const core::ReducedPicture& picture,
+                                             const Reader& read);
+
+// The picture shrunk to thumbnail_size of its whole sides, from the pixels it has.
+RgbaBitmap thumbnail_of(core::ReducedPicture picture);
+struct Scanned {
+  std::vector<std::string> texts;
+  RgbaBitmap thumbnail;
+};
+// decode_picture and thumbnail_of of one picture, made at the same time.
+Scanned scan_picture(core::ReducedPicture picture);
 
 // Whether "Make a never-expiring copy" is offered: a payload, and only warnings that a static
 // copy mends (not https, short link, dynamic service).
