@@ -36,7 +36,7 @@ wanted_stamp() {
   done
   echo "compiler $($host-g++-posix -dumpfullversion)"
   { declare -f unpack cmake_library archive pc_file build_libraries
-    declare -p zxing_options
+    declare -p zxing_options imgui_defines
     cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
 
@@ -147,9 +147,12 @@ build_libraries() {
   cp "$imgui"/*.h "$prefix/include/imgui/"
   cp "$imgui"/backends/imgui_impl_{glfw,opengl3}*.h "$prefix/include/imgui/backends/"
   cp "$imgui"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
-  archive imgui "-I$imgui" "$imgui"/imgui*.cpp "$imgui"/misc/cpp/imgui_stdlib.cpp \
-    "$imgui"/backends/imgui_impl_glfw.cpp "$imgui"/backends/imgui_impl_opengl3.cpp
-  pc_file imgui 1.86 "-I\${includedir}/imgui" "-limgui -lglfw3 -lopengl32 -limm32 -lgdi32"
+  # 32-bit characters, in the library and (through imgui.pc) in the program alike.
+  archive imgui "-I$imgui ${imgui_defines[*]}" "$imgui"/imgui*.cpp \
+    "$imgui"/misc/cpp/imgui_stdlib.cpp "$imgui"/backends/imgui_impl_glfw.cpp \
+    "$imgui"/backends/imgui_impl_opengl3.cpp
+  pc_file imgui 1.86 "-I\${includedir}/imgui ${imgui_defines[*]}" \
+    "-limgui -lglfw3 -lopengl32 -limm32 -lgdi32"
   # HarfBuzz as its one amalgamated source file.
   echo "  harfbuzz" >&2
   mkdir -p "$prefix/include/harfbuzz"

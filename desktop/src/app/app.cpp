@@ -11,6 +11,10 @@
 #include "storage.hpp"
 #include "theme.hpp"
 
+// Text boxes must keep characters beyond U+FFFF: the library has to be built with 32-bit
+// characters, and so must everything that includes its headers.
+static_assert(sizeof(ImWchar) == 4, "Dear ImGui must be built with IMGUI_USE_WCHAR32");
+
 namespace quillfen {
 namespace {
 
