@@ -199,6 +199,44 @@ TEST(AppFrame, CtrlNumbersAndCtrlPSwitchTabsAndF1TogglesTheShortcutList) {
   EXPECT_FALSE(h.app().show_shortcuts);
 }
 
+// A shortcut that opens a dialog while a text box has the keyboard. While the dialog has the
+// focus, the window system releases the held keys (GLFW does on focus loss), inside the frame
+// that opened it; the rest of that frame draws the text box, which goes on as before: nothing
+// typed is lost and typing continues.
+TEST(AppFrame, ADialogOpenedFromATextBoxSurvivesTheKeysReleasedWhileItIsOpen) {
+  struct Case {
+    const char* name;
+    int key;
+    bool save;
+  };
+  for (const Case c : {Case{"Ctrl+S", app::key::S, true}, Case{"Ctrl+O", app::key::O, false}}) {
+    SCOPED_TRACE(c.name);
+    AppHarness h;
+    h.skip_splash();
+    h.click(h.centre_of("Web address"));
+    h.type("shop.example");
+    h.frame();
+    ASSERT_TRUE(h.app().exportable());
+    const std::filesystem::path saved = h.scratch("code.png");
+    if (c.save) h.platform.save_answers.push_back(saved);
+    ImGuiIO& io = ImGui::GetIO();
+    h.platform.during_dialog = [&io, key = c.key] {
+      io.KeysDown[key] = false;
+      io.KeyCtrl = false;
+    };
+    io.KeysDown[c.key] = true;
+    io.KeyCtrl = true;
+    h.frame();
+    h.platform.during_dialog = nullptr;
+    ASSERT_EQ(h.platform.dialogs.size(), 1u);
+    EXPECT_EQ(h.platform.dialogs[0].save, c.save);
+    EXPECT_EQ(std::filesystem::exists(saved), c.save);
+    h.frame();
+    h.type("/menu");
+    EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example/menu");
+  }
+}
+
 TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
   AppHarness h;
   h.skip_splash();

@@ -62,5 +62,73 @@ TEST(MakeWindow, ATypedWebAddressShowsACodeThatScans) {
   EXPECT_GT(green, 200u) << "no \"Scans perfectly\" line in its green";
 }
 
+// Ctrl+S while the text box has the keyboard: the save dialog opens over the window (a GTK
+// window of the program's own), Escape cancels it, and the program goes on with what was typed.
+TEST(MakeWindow, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "zbarimg"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  std::filesystem::create_directories(folder / "home");
+  std::filesystem::create_directories(folder / "data");
+  const pid_t program =
+      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"},
+                     testing::program_environment(xvfb, folder / "home", folder / "data"));
+  ASSERT_GT(program, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      if (!testing::wait_for(pid, 10s)) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } stop{program};
+
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const unsigned long found = testing::find_program_window(xvfb.display()).id;
+  const std::string window = found != 0 ? std::to_string(found) : std::string();
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(2s);  // past the splash
+
+  ASSERT_EQ(
+      testing::run_tool({"xdotool", "mousemove", "--window", window, "196", "281", "click", "1"})
+          .exit_code,
+      0);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(
+      testing::run_tool({"xdotool", "type", "--delay", "20", "https://shop.example"}).exit_code, 0);
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(testing::run_tool({"xdotool", "key", "ctrl+s"}).exit_code, 0);
+
+  // GTK's windows are of the class "quillfen"; the main window's is the program's identity.
+  const testing::ToolResult dialog =
+      testing::run_tool({"timeout", "10", "xdotool", "search", "--sync", "--onlyvisible",
+                         "--classname", "^quillfen$"});
+  ASSERT_EQ(dialog.exit_code, 0) << "no save dialog appeared " << dialog.err;
+  const std::string dialog_window = dialog.out.substr(0, dialog.out.find('\n'));
+  std::this_thread::sleep_for(1s);
+  const auto with_dialog = folder / "dialog.png";
+  ASSERT_EQ(testing::run_tool({"import", "-window", "root", with_dialog.string()}).exit_code, 0);
+  EXPECT_FALSE(testing::wait_for(program, 10ms).has_value()) << "the program ended";
+  ASSERT_EQ(testing::run_tool({"xdotool", "windowfocus", "--sync", dialog_window}).exit_code, 0);
+  ASSERT_EQ(testing::run_tool({"xdotool", "key", "Escape"}).exit_code, 0);
+  std::this_thread::sleep_for(1s);
+
+  // The box still has the keyboard and what was typed.
+  ASSERT_EQ(
+      testing::run_tool({"xdotool", "mousemove", "--window", window, "196", "281", "click", "1"})
+          .exit_code,
+      0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(testing::run_tool({"xdotool", "key", "End"}).exit_code, 0);
+  ASSERT_EQ(testing::run_tool({"xdotool", "type", "--delay", "20", "/menu"}).exit_code, 0);
+  std::this_thread::sleep_for(1500ms);
+  const auto shot = folder / "after.png";
+  ASSERT_EQ(testing::run_tool({"import", "-window", "root", shot.string()}).exit_code, 0);
+  EXPECT_EQ(testing::zbarimg_text(shot), "https://shop.example/menu");
+  EXPECT_FALSE(testing::wait_for(program, 10ms).has_value()) << "the program ended";
+}
+
 }  // namespace
 }  // namespace quillfen

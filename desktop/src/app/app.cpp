@@ -1,6 +1,7 @@
 #include "app.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +77,20 @@ double App::now() const {
   return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
 }
 
+namespace {
+
+// A native dialog runs inside the frame that asked for it. While it has the focus, the window
+// system takes back the keys that were held (GLFW releases them when its window loses the
+// focus), so ImGui's key state changes under the frame; a text box drawn after the dialog in
+// the same frame would then find the modifier keys and their merged flags disagreeing. The
+// rest of the frame sees the keys as they are now, with flags that agree.
+void settle_keys_after_dialog() {
+  if (ImGui::GetCurrentContext() == nullptr) return;
+  ImGui::GetIO().KeyMods = ImGui::GetMergedKeyModFlags();
+}
+
+}  // namespace
+
 double App::steady_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -87,6 +102,7 @@ std::optional<std::filesystem::path> App::save_dialog(const std::string& title,
   const double opened = clock();
   std::optional<std::filesystem::path> chosen =
       platform.save_dialog(title, start_folder, default_name, filters);
+  settle_keys_after_dialog();
   dialog_seconds += std::max(0.0, clock() - opened);
   return chosen;
 }
@@ -96,6 +112,7 @@ std::optional<std::filesystem::path> App::open_dialog(const std::string& title,
                                                       const std::vector<FileFilter>& filters) {
   const double opened = clock();
   std::optional<std::filesystem::path> chosen = platform.open_dialog(title, start_folder, filters);
+  settle_keys_after_dialog();
   dialog_seconds += std::max(0.0, clock() - opened);
   return chosen;
 }

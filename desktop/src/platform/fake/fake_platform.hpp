@@ -3,6 +3,7 @@
 // message boxes, clipboard writes and opened links are recorded.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class FakePlatform final : public Platform {
   // to choose would.
   double clock = 0;
   double dialog_seconds = 0;
+  // Runs while any dialog or message box is open, as the window system's own work there would
+  // (on losing the focus, GLFW releases the keys that were held).
+  std::function<void()> during_dialog;
 
   std::vector<MessageBoxCall> message_boxes;
 
@@ -60,6 +64,7 @@ class FakePlatform final : public Platform {
       const std::string& default_name, const std::vector<FileFilter>& filters) override {
     dialogs.push_back({true, title, start_folder, default_name, filters});
     clock += dialog_seconds;
+    if (during_dialog) during_dialog();
     return next(save_answers);
   }
   std::optional<std::filesystem::path> open_dialog(
@@ -67,10 +72,12 @@ class FakePlatform final : public Platform {
       const std::vector<FileFilter>& filters) override {
     dialogs.push_back({false, title, start_folder, "", filters});
     clock += dialog_seconds;
+    if (during_dialog) during_dialog();
     return next(open_answers);
   }
   void message_box(const std::string& title, const std::string& text) override {
     message_boxes.push_back({title, text});
+    if (during_dialog) during_dialog();
   }
 
   bool set_clipboard_text(const std::string& text) override {
