@@ -11,6 +11,10 @@
 
 #include <shobjidl.h>
 
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3native.h>
+
 #include <cstring>
 #include <string>
 
@@ -101,8 +105,16 @@ class WindowsPlatform final : public Platform {
   }
 
   void message_box(const std::string& title, const std::string& text) override {
-    MessageBoxW(nullptr, widen(text).c_str(), widen(title).c_str(),
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    // Owned by the main window, the box is modal to it and stays in front of it; without one
+    // (no window yet, or another thread) it is modal to every window of the program.
+    HWND owner = owner_window();
+    MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(),
+                MB_OK | MB_ICONWARNING | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL));
+  }
+
+  void attach_window(void* glfw_window) override {
+    window_ = glfw_window != nullptr ? glfwGetWin32Window(static_cast<GLFWwindow*>(glfw_window))
+                                     : nullptr;
   }
 
   bool set_clipboard_text(const std::string& text) override {
@@ -275,10 +287,18 @@ class WindowsPlatform final : public Platform {
     return image;
   }
 
-  static std::optional<std::filesystem::path> run_dialog(bool saving, const std::string& title,
-                                                         const std::filesystem::path& start_folder,
-                                                         const std::string& default_name,
-                                                         const std::vector<FileFilter>& filters) {
+  // The main window, as the owner of a dialog shown from its own thread. A window of another
+  // thread is not given: it would have to answer the disabling message while that thread may
+  // be waiting for this one.
+  HWND owner_window() const {
+    if (window_ == nullptr || !IsWindow(window_)) return nullptr;
+    return GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId() ? window_ : nullptr;
+  }
+
+  std::optional<std::filesystem::path> run_dialog(bool saving, const std::string& title,
+                                          const std::filesystem::path& start_folder,
+                                          const std::string& default_name,
+                                          const std::vector<FileFilter>& filters) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Both dialogs offer IFileDialog, which is all that is used: asking for it keeps the pointer
     // the type it is stored as.
@@ -287,7 +307,8 @@ class WindowsPlatform final : public Platform {
                                       CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
     std::optional<std::filesystem::path> chosen;
     if (SUCCEEDED(result) && dialog != nullptr) {
-      dialog->SetTitle(widen(title).c_str());
+      // Without a title of ours the system's own stays ("Save As", "Open").
+      if (!title.empty()) dialog->SetTitle(widen(title).c_str());
       std::vector<std::wstring> names, patterns;
       for (const FileFilter& filter : filters) {
         std::wstring pattern;
@@ -317,7 +338,8 @@ class WindowsPlatform final : public Platform {
           folder->Release();
         }
       }
-      if (SUCCEEDED(dialog->Show(nullptr))) {
+      // Owned by the main window: centred over it, modal to it, and never behind it.
+      if (SUCCEEDED(dialog->Show(owner_window()))) {
         IShellItem* item = nullptr;
         if (SUCCEEDED(dialog->GetResult(&item))) {
           PWSTR path = nullptr;
@@ -333,6 +355,8 @@ class WindowsPlatform final : public Platform {
     if (SUCCEEDED(init)) CoUninitialize();
     return chosen;
   }
+
+  HWND window_ = nullptr;
 };
 
 }  // namespace
