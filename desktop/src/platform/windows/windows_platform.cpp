@@ -296,9 +296,9 @@ class WindowsPlatform final : public Platform {
   }
 
   std::optional<std::filesystem::path> run_dialog(bool saving, const std::string& title,
-                                          const std::filesystem::path& start_folder,
-                                          const std::string& default_name,
-                                          const std::vector<FileFilter>& filters) {
+                                                  const std::filesystem::path& start_folder,
+                                                  const std::string& default_name,
+                                                  const std::vector<FileFilter>& filters) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Both dialogs offer IFileDialog, which is all that is used: asking for it keeps the pointer
     // the type it is stored as.
