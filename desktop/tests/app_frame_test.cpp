@@ -237,6 +237,56 @@ TEST(AppFrame, ADialogOpenedFromATextBoxSurvivesTheKeysReleasedWhileItIsOpen) {
   }
 }
 
+// Escape closes what is in front: an open popup (the colour picker) before any window, a text
+// box's editing before any window, and otherwise the front-most of the frame's windows.
+TEST(AppFrame, EscapeClosesThePopupOrTheWindowInFront) {
+  AppHarness h;
+  h.skip_splash();
+  h.press(app::key::F1);
+  ASSERT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+
+  h.app().show_about = true;
+  h.frame();
+  h.press(app::key::F1);  // the shortcuts window opens in front of About
+  h.frame();
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+  EXPECT_TRUE(h.app().show_about);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_about);
+
+  h.press(app::key::F1);
+  h.click("code colour");
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "no colour picker";
+  h.press(app::key::Escape);
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_TRUE(h.app().show_shortcuts);
+
+  h.click(h.centre_of("Web address"));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  h.press(app::key::Escape);
+  EXPECT_EQ(ImGui::GetActiveID(), 0u);
+  EXPECT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+}
+
+// With keyboard navigation, a control that is not a text box is reached with the arrow keys and
+// used with Space: from the Web address box up to the kind chips, and one of them chosen.
+TEST(AppFrame, ArrowKeysReachAChipAndSpaceChoosesIt) {
+  constexpr int UP = 265, SPACE = 32;
+  AppHarness h;
+  h.skip_splash();
+  h.click(h.centre_of("Web address"));
+  h.press(app::key::Escape);  // leaves the box, which keeps the keyboard focus
+  h.press(UP);
+  h.press(SPACE);
+  h.frame();
+  EXPECT_NE(h.app().design.payload.kind(), PayloadKind::Link);
+}
+
 TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
   AppHarness h;
   h.skip_splash();

@@ -51,6 +51,9 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
   app::load_fonts(scale);
   theme::apply(false, scale);
 
+  // Every control can be reached with the arrow keys (and text boxes with Tab) and used with
+  // Space or Enter; Escape closes popups.
+  ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   auto app = std::make_unique<App>(platform, textures);
   if (auto picture = core::decode_image(assets::header_icon_png())) {
     Texture icon(textures, "icon", *picture);
