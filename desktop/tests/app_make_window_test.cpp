@@ -99,7 +99,11 @@ TEST(MakeWindow, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
   ASSERT_EQ(
       testing::run_tool({"xdotool", "type", "--delay", "20", "https://shop.example"}).exit_code, 0);
   std::this_thread::sleep_for(1s);
-  ASSERT_EQ(testing::run_tool({"xdotool", "key", "ctrl+s"}).exit_code, 0);
+  // Held as a person holds them: ImGui must see both keys down in one frame.
+  ASSERT_EQ(testing::run_tool({"xdotool", "keydown", "ctrl", "sleep", "0.1", "keydown", "s",
+                               "sleep", "0.3", "keyup", "s", "sleep", "0.05", "keyup", "ctrl"})
+                .exit_code,
+            0);
 
   // GTK's windows are of the class "quillfen"; the main window's is the program's identity.
   const testing::ToolResult dialog =
@@ -108,6 +112,13 @@ TEST(MakeWindow, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
   ASSERT_EQ(dialog.exit_code, 0) << "no save dialog appeared " << dialog.err;
   const std::string dialog_window = dialog.out.substr(0, dialog.out.find('\n'));
   std::this_thread::sleep_for(1s);
+  // Centred over the main window, also without a window manager to place it.
+  const auto main_place = testing::window_geometry(xvfb.display(), window);
+  const auto dialog_place = testing::window_geometry(xvfb.display(), dialog_window);
+  ASSERT_TRUE(main_place && dialog_place);
+  EXPECT_NEAR(dialog_place->x + dialog_place->width / 2, main_place->x + main_place->width / 2, 40);
+  EXPECT_NEAR(dialog_place->y + dialog_place->height / 2, main_place->y + main_place->height / 2,
+              40);
   const auto with_dialog = folder / "dialog.png";
   ASSERT_EQ(testing::run_tool({"import", "-window", "root", with_dialog.string()}).exit_code, 0);
   EXPECT_FALSE(testing::wait_for(program, 10ms).has_value()) << "the program ended";

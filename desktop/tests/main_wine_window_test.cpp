@@ -160,6 +160,13 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   ASSERT_EQ(dialog.exit_code, 0) << "no save dialog appeared " << dialog.err;
   const std::string dialog_window = dialog.out.substr(0, dialog.out.find('\n'));
   std::this_thread::sleep_for(1s);
+  // Owned by the main window, it opens over it (Windows centres it there, Wine puts it at the
+  // owner's corner), not at the corner of the screen.
+  const auto main_place = testing::window_geometry(xvfb.display(), window);
+  const auto dialog_place = testing::window_geometry(xvfb.display(), dialog_window);
+  ASSERT_TRUE(main_place && dialog_place);
+  EXPECT_TRUE(main_place->contains(dialog_place->x, dialog_place->y))
+      << "dialog at " << dialog_place->x << "," << dialog_place->y;
   ASSERT_EQ(xdotool({"windowfocus", "--sync", dialog_window}).exit_code, 0);
   ASSERT_EQ(xdotool({"key", "Escape"}).exit_code, 0);
   std::this_thread::sleep_for(1500ms);
