@@ -141,5 +141,67 @@ TEST(MakeWindow, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
   EXPECT_FALSE(testing::wait_for(program, 10ms).has_value()) << "the program ended";
 }
 
+// An emoji pasted into the Plain text box reaches the saved code as its own four UTF-8 bytes
+// (Dear ImGui with 32-bit characters), not as U+FFFD. (Typed ones are covered by the frame test:
+// xdotool types a character missing from the keyboard map by remapping a key on the fly, and the
+// program may read that key before the new map, so the typed emoji is not a steady oracle here.)
+TEST(MakeWindow, APastedEmojiReachesTheSavedCodeByteForByte) {
+  for (const char* tool : {"Xvfb", "xdotool", "xclip"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  std::filesystem::create_directories(folder / "home");
+  std::filesystem::create_directories(folder / "data");
+  const pid_t program =
+      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"},
+                     testing::program_environment(xvfb, folder / "home", folder / "data"));
+  ASSERT_GT(program, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      if (!testing::wait_for(pid, 10s)) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  } stop{program};
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const unsigned long found = testing::find_program_window(xvfb.display()).id;
+  const std::string window = found != 0 ? std::to_string(found) : std::string();
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(2s);  // past the splash
+  auto click = [&](const char* x, const char* y) {
+    ASSERT_EQ(testing::run_tool({"xdotool", "mousemove", "--window", window, x, y, "click", "1"})
+                  .exit_code,
+              0);
+    std::this_thread::sleep_for(700ms);
+  };
+  auto hold_ctrl = [](const char* key) {
+    ASSERT_EQ(testing::run_tool({"xdotool", "keydown", "ctrl", "sleep", "0.1", "keydown", key,
+                                 "sleep", "0.3", "keyup", key, "sleep", "0.05", "keyup", "ctrl"})
+                  .exit_code,
+              0);
+    std::this_thread::sleep_for(1s);
+  };
+  const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600
+  click("70", "182");                               // the "Plain text" chip
+  click("192", "333");                              // its Text box
+  ASSERT_EQ(testing::run_tool({"xdotool", "type", "--delay", "50", "hi "}).exit_code, 0);
+  std::this_thread::sleep_for(500ms);
+  // xclip stays behind to serve the clipboard (until the X server goes): started without pipes
+  // that would wait for it.
+  const pid_t clipboard =
+      testing::spawn({"sh", "-c", "printf '" + grinning + "' | xclip -selection clipboard"},
+                     testing::program_environment(xvfb, folder / "home", folder / "data"));
+  ASSERT_GT(clipboard, 0);
+  testing::wait_for(clipboard, 5s);
+  hold_ctrl("v");
+  hold_ctrl("d");  // Save to My codes
+
+  const std::string saved =
+      testing::read_text(folder / "data" / "Tallowmer" / "Quillfen" / "codes.json");
+  EXPECT_NE(saved.find("\"text\": \"hi " + grinning + "\""), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace quillfen
