@@ -176,9 +176,11 @@ TEST(MakeWindow, APastedEmojiReachesTheSavedCodeByteForByte) {
               0);
     std::this_thread::sleep_for(700ms);
   };
+  // Held long enough for a frame to see it, and shorter than ImGui's key repeat delay (0.275 s),
+  // after which a held Ctrl+V pastes again.
   auto hold_ctrl = [](const char* key) {
     ASSERT_EQ(testing::run_tool({"xdotool", "keydown", "ctrl", "sleep", "0.1", "keydown", key,
-                                 "sleep", "0.3", "keyup", key, "sleep", "0.05", "keyup", "ctrl"})
+                                 "sleep", "0.15", "keyup", key, "sleep", "0.05", "keyup", "ctrl"})
                   .exit_code,
               0);
     std::this_thread::sleep_for(1s);
