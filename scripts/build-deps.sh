@@ -47,8 +47,9 @@ ${zxing_options[*]}"
 }
 
 # Dear ImGui is its .cpp files and two backends, compiled as the Windows build compiles them
-# (its own stb copies, made static inside it), with the character width in the pkg-config flags
-# so that every user of the library compiles with the same ImWchar.
+# (its own stb copies, made static inside it, and our patches in scripts/imgui/), with the
+# character width in the pkg-config flags so that every user of the library compiles with the
+# same ImWchar.
 build_imgui() {
   local dir=$deps/imgui prefix=$deps/imgui/prefix wanted
   if ! $online; then
@@ -59,6 +60,7 @@ build_imgui() {
   wanted="imgui $(source_version imgui bookworm)
 compiler $(g++ -dumpfullversion)
 $(declare -f build_imgui | sha256sum)
+$(cat scripts/imgui/*.patch | sha256sum)
 ${imgui_defines[*]}"
   [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$wanted" ] && return 0
 
@@ -68,6 +70,7 @@ ${imgui_defines[*]}"
   source_fetch imgui bookworm "$dir/download"
   dpkg-source --no-copy --no-check -x "$dir"/download/*.dsc "$dir/src" >/dev/null
   local src=$dir/src file objects=() pids=() pid
+  for file in scripts/imgui/*.patch; do patch -s -p1 -d "$src" <"$file"; done
   mkdir -p "$dir/work" "$prefix/include/imgui/backends" "$prefix/lib/pkgconfig"
   for file in "$src"/imgui*.cpp "$src"/misc/cpp/imgui_stdlib.cpp \
     "$src"/backends/imgui_impl_glfw.cpp "$src"/backends/imgui_impl_opengl3.cpp; do

@@ -37,7 +37,7 @@ wanted_stamp() {
   echo "compiler $($host-g++-posix -dumpfullversion)"
   { declare -f unpack cmake_library archive pc_file build_libraries
     declare -p zxing_options imgui_defines
-    cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
+    cat scripts/windows/iconv/* scripts/imgui/*.patch cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
 
 # Unpacks a downloaded source package, with Debian's patches where they came along.
@@ -142,7 +142,8 @@ build_libraries() {
   mkdir -p "$prefix/include/stb"
   cp "$src"/libstb/*.h "$prefix/include/stb/"
   # Dear ImGui: its sources and the GLFW and OpenGL 3 backends.
-  local imgui=$src/imgui
+  local imgui=$src/imgui file
+  for file in scripts/imgui/*.patch; do patch -s -p1 -d "$imgui" <"$file"; done
   mkdir -p "$prefix/include/imgui/backends" "$prefix/include/imgui/misc/cpp"
   cp "$imgui"/*.h "$prefix/include/imgui/"
   cp "$imgui"/backends/imgui_impl_{glfw,opengl3}*.h "$prefix/include/imgui/backends/"

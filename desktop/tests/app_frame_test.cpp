@@ -287,6 +287,25 @@ TEST(AppFrame, ArrowKeysReachAChipAndSpaceChoosesIt) {
   EXPECT_NE(h.app().design.payload.kind(), PayloadKind::Link);
 }
 
+// Tab goes on from a text box to the next control, which need not be a text box (the code
+// colour button after the Web address), Space uses it, and Shift+Tab comes back into the box.
+TEST(AppFrame, TabReachesTheNextControlAndSpaceUsesIt) {
+  constexpr int TAB = 258, SPACE = 32;
+  AppHarness h;
+  h.skip_splash();
+  h.click(h.centre_of("Web address"));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  h.press(TAB);
+  EXPECT_EQ(ImGui::GetActiveID(), 0u) << "Tab stayed in a text box";
+  h.press(SPACE);
+  EXPECT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "no colour picker";
+  h.press(app::key::Escape);
+  ASSERT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  h.press(TAB, false, /*shift=*/true);
+  h.type("shop.example");
+  EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example");
+}
+
 TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
   AppHarness h;
   h.skip_splash();
