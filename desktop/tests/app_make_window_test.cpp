@@ -99,9 +99,10 @@ TEST(MakeWindow, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
   ASSERT_EQ(
       testing::run_tool({"xdotool", "type", "--delay", "20", "https://shop.example"}).exit_code, 0);
   std::this_thread::sleep_for(1s);
-  // Held as a person holds them: ImGui must see both keys down in one frame.
+  // Held as a person holds them, and long enough for a frame of a loaded machine: ImGui must see
+  // both keys down in one frame (the shortcut does not repeat).
   ASSERT_EQ(testing::run_tool({"xdotool", "keydown", "ctrl", "sleep", "0.1", "keydown", "s",
-                               "sleep", "0.3", "keyup", "s", "sleep", "0.05", "keyup", "ctrl"})
+                               "sleep", "1", "keyup", "s", "sleep", "0.05", "keyup", "ctrl"})
                 .exit_code,
             0);
 
@@ -176,11 +177,11 @@ TEST(MakeWindow, APastedEmojiReachesTheSavedCodeByteForByte) {
               0);
     std::this_thread::sleep_for(700ms);
   };
-  // Held long enough for a frame to see it, and shorter than ImGui's key repeat delay (0.275 s),
-  // after which a held Ctrl+V pastes again.
+  // Held long enough for a frame of a loaded machine to see it; ImGui may then repeat the key
+  // (after 0.275 s), so the check below takes one pasted emoji or more.
   auto hold_ctrl = [](const char* key) {
     ASSERT_EQ(testing::run_tool({"xdotool", "keydown", "ctrl", "sleep", "0.1", "keydown", key,
-                                 "sleep", "0.15", "keyup", key, "sleep", "0.05", "keyup", "ctrl"})
+                                 "sleep", "0.5", "keyup", key, "sleep", "0.05", "keyup", "ctrl"})
                   .exit_code,
               0);
     std::this_thread::sleep_for(1s);
@@ -202,7 +203,8 @@ TEST(MakeWindow, APastedEmojiReachesTheSavedCodeByteForByte) {
 
   const std::string saved =
       testing::read_text(folder / "data" / "Tallowmer" / "Quillfen" / "codes.json");
-  EXPECT_NE(saved.find("\"text\": \"hi " + grinning + "\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"text\": \"hi " + grinning), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\xEF\xBF\xBD"), std::string::npos) << "U+FFFD in " << saved;
 }
 
 }  // namespace

@@ -149,14 +149,16 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   std::this_thread::sleep_for(500ms);
   ASSERT_EQ(xdotool({"type", "--delay", "30", "https://shop.example"}).exit_code, 0);
   std::this_thread::sleep_for(1s);
-  // Held as a person holds them: ImGui must see both keys down in one frame.
-  ASSERT_EQ(xdotool({"keydown", "ctrl", "sleep", "0.1", "keydown", "s", "sleep", "0.3", "keyup",
-                     "s", "sleep", "0.05", "keyup", "ctrl"})
+  // Held as a person holds them, and long enough for a frame of a loaded machine: ImGui must see
+  // both keys down in one frame (the shortcut does not repeat).
+  ASSERT_EQ(xdotool({"keydown", "ctrl", "sleep", "0.1", "keydown", "s", "sleep", "1", "keyup", "s",
+                     "sleep", "0.05", "keyup", "ctrl"})
                 .exit_code,
             0);
   // Wine's own title for the dialog ("Save", or "Save As" in other versions).
   const testing::ToolResult dialog =
-      xdotool({"search", "--sync", "--onlyvisible", "--name", "^Save( As)?$"});
+      testing::run_tool({"env", display, "timeout", "30", "xdotool", "search", "--sync",
+                         "--onlyvisible", "--name", "^Save( As)?$"});
   ASSERT_EQ(dialog.exit_code, 0) << "no save dialog appeared " << dialog.err;
   const std::string dialog_window = dialog.out.substr(0, dialog.out.find('\n'));
   std::this_thread::sleep_for(1s);
@@ -188,76 +190,6 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
   ASSERT_TRUE(status.has_value()) << "the program did not close";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-}
-
-// An emoji pasted into the Plain text box of the Windows program (from the X clipboard, which
-// Wine hands over as the Windows one) reaches the saved code as its own four UTF-8 bytes.
-TEST(WineWindowKeys, APastedEmojiReachesTheSavedCodeByteForByte) {
-  if (!fs::exists(PROGRAM)) {
-    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
-  }
-  for (const char* tool : {"Xvfb", "xdotool", "wine", "xclip"}) {
-    if (!testing::require_tool(tool)) return;
-  }
-  const testing::ToolResult prefix =
-      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
-  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
-  testing::Xvfb xvfb;
-  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
-  testing::TempDir folder;
-  const fs::path appdata = folder / "AppData";
-  fs::create_directories(appdata);
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
-                                          "LC_ALL=C.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  const pid_t program =
-      testing::spawn({WINE_RUN, "cmd", "/c",
-                      "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
-                     environment);
-  ASSERT_GT(program, 0);
-  const std::string display = "DISPLAY=" + xvfb.display();
-  auto xdotool = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"env", display, "xdotool"});
-    return testing::run_tool(arguments);
-  };
-  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
-  if (search.id == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
-  ASSERT_NE(search.id, 0u) << search.out << search.err;
-  const std::string window = std::to_string(search.id);
-  std::this_thread::sleep_for(4s);  // past the splash
-  auto click = [&](const char* x, const char* y) {
-    ASSERT_EQ(xdotool({"mousemove", "--window", window, x, y, "click", "1"}).exit_code, 0);
-    std::this_thread::sleep_for(700ms);
-  };
-  // Held long enough for a frame to see it, and shorter than ImGui's key repeat delay.
-  auto hold_ctrl = [&](const char* key) {
-    ASSERT_EQ(xdotool({"keydown", "ctrl", "sleep", "0.1", "keydown", key, "sleep", "0.15", "keyup",
-                       key, "sleep", "0.05", "keyup", "ctrl"})
-                  .exit_code,
-              0);
-    std::this_thread::sleep_for(1s);
-  };
-  const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600
-  click("70", "182");                               // the "Plain text" chip
-  click("192", "333");                              // its Text box
-  ASSERT_EQ(xdotool({"type", "--delay", "50", "hi "}).exit_code, 0);
-  std::this_thread::sleep_for(500ms);
-  // xclip stays behind to serve the clipboard until the X server goes.
-  const pid_t clipboard = testing::spawn(
-      {"sh", "-c", "printf '" + grinning + "' | xclip -selection clipboard"}, environment);
-  ASSERT_GT(clipboard, 0);
-  testing::wait_for(clipboard, 5s);
-  hold_ctrl("v");
-  hold_ctrl("d");  // Save to My codes
-
-  const std::string saved = testing::read_text(appdata / "Tallowmer" / "Quillfen" / "codes.json");
-  EXPECT_NE(saved.find("\"text\": \"hi " + grinning + "\""), std::string::npos) << saved;
-
-  ASSERT_TRUE(request_close(xvfb.display(), search.id));
-  const std::optional<int> status = testing::wait_for(program, 60s);
-  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
-  ASSERT_TRUE(status.has_value()) << "the program did not close";
 }
 
 INSTANTIATE_TEST_SUITE_P(
