@@ -169,9 +169,16 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   ASSERT_TRUE(main_place && dialog_place);
   EXPECT_TRUE(main_place->contains(dialog_place->x, dialog_place->y))
       << "dialog at " << dialog_place->x << "," << dialog_place->y;
-  ASSERT_EQ(xdotool({"windowfocus", "--sync", dialog_window}).exit_code, 0);
-  ASSERT_EQ(xdotool({"key", "Escape"}).exit_code, 0);
-  std::this_thread::sleep_for(1500ms);
+  // Escape on the dialog, again while it is still there: a loaded machine (or the other Wine
+  // programs of a parallel test run) may keep the first one from reaching it.
+  bool dialog_closed = false;
+  for (int attempt = 0; attempt < 10 && !dialog_closed; ++attempt) {
+    xdotool({"windowfocus", "--sync", dialog_window});
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+    dialog_closed = xdotool({"search", "--onlyvisible", "--name", "^Save( As)?$"}).exit_code != 0;
+  }
+  ASSERT_TRUE(dialog_closed) << "Escape did not close the save dialog";
 
   ASSERT_EQ(xdotool({"mousemove", "--window", window, "196", "281", "click", "1"}).exit_code, 0);
   std::this_thread::sleep_for(300ms);
