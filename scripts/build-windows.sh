@@ -38,8 +38,8 @@ wanted_stamp() {
   done
   echo "compiler $($host-g++-posix -dumpfullversion)"
   { declare -f unpack cmake_library archive pc_file build_libraries idn2_library
-    declare -p zxing_options
-    cat scripts/windows/iconv/* cmake/mingw-w64-x86_64.cmake; } | sha256sum
+    declare -p zxing_options imgui_defines
+    cat scripts/windows/iconv/* scripts/imgui/*.patch cmake/mingw-w64-x86_64.cmake; } | sha256sum
 }
 
 # Unpacks a downloaded source package, with Debian's patches where they came along.
@@ -145,14 +145,18 @@ build_libraries() {
   mkdir -p "$prefix/include/stb"
   cp "$src"/libstb/*.h "$prefix/include/stb/"
   # Dear ImGui: its sources and the GLFW and OpenGL 3 backends.
-  local imgui=$src/imgui
+  local imgui=$src/imgui file
+  for file in scripts/imgui/*.patch; do patch -s -p1 -d "$imgui" <"$file"; done
   mkdir -p "$prefix/include/imgui/backends" "$prefix/include/imgui/misc/cpp"
   cp "$imgui"/*.h "$prefix/include/imgui/"
   cp "$imgui"/backends/imgui_impl_{glfw,opengl3}*.h "$prefix/include/imgui/backends/"
   cp "$imgui"/misc/cpp/imgui_stdlib.h "$prefix/include/imgui/"
-  archive imgui "-I$imgui" "$imgui"/imgui*.cpp "$imgui"/misc/cpp/imgui_stdlib.cpp \
-    "$imgui"/backends/imgui_impl_glfw.cpp "$imgui"/backends/imgui_impl_opengl3.cpp
-  pc_file imgui 1.86 "-I\${includedir}/imgui" "-limgui -lglfw3 -lopengl32 -limm32 -lgdi32"
+  # 32-bit characters, in the library and (through imgui.pc) in the program alike.
+  archive imgui "-I$imgui ${imgui_defines[*]}" "$imgui"/imgui*.cpp \
+    "$imgui"/misc/cpp/imgui_stdlib.cpp "$imgui"/backends/imgui_impl_glfw.cpp \
+    "$imgui"/backends/imgui_impl_opengl3.cpp
+  pc_file imgui 1.86 "-I\${includedir}/imgui ${imgui_defines[*]}" \
+    "-limgui -lglfw3 -lopengl32 -limm32 -lgdi32"
   # HarfBuzz as its one amalgamated source file.
   echo "  harfbuzz" >&2
   mkdir -p "$prefix/include/harfbuzz"

@@ -79,6 +79,9 @@ class App {
   void handle_dropped_file(const std::filesystem::path& path, double now);
   void handle_shortcuts(double now);
   void poll_batch(double now);
+  // Escape closes the front-most of the frame's windows (confirmations, About, shortcuts,
+  // licences); a popup or an active text box takes it first (ImGui's keyboard navigation).
+  void close_window_on_escape();
   // A preview exists and holds no render error.
   bool exportable() const;
   // The frame time: ImGui::GetTime(), or 0 without an ImGui context.
@@ -125,6 +128,9 @@ class App {
   double dialog_seconds = 0;
   // What a test watches from inside (app/test_probe.hpp); null in the program.
   app::TestProbe* probe = nullptr;
+  // At the end of the last frame a popup was open or an item (a text box) held the keys: an
+  // Escape pressed now is ImGui's, to close that popup or leave that item.
+  bool escape_for_imgui = false;
   // Widths of the tabs' side panels as the user dragged them; 0 until first drawn.
   std::array<float, 5> side_widths{};
 
@@ -267,6 +273,7 @@ inline constexpr int O = 79;
 inline constexpr int P = 80;
 inline constexpr int S = 83;
 inline constexpr int F1 = 290;
+inline constexpr int Escape = 256;
 }  // namespace key
 
 }  // namespace app

@@ -200,6 +200,113 @@ TEST(AppFrame, CtrlNumbersAndCtrlPSwitchTabsAndF1TogglesTheShortcutList) {
   EXPECT_FALSE(h.app().show_shortcuts);
 }
 
+// A shortcut that opens a dialog while a text box has the keyboard. While the dialog has the
+// focus, the window system releases the held keys (GLFW does on focus loss), inside the frame
+// that opened it; the rest of that frame draws the text box, which goes on as before: nothing
+// typed is lost and typing continues.
+TEST(AppFrame, ADialogOpenedFromATextBoxSurvivesTheKeysReleasedWhileItIsOpen) {
+  struct Case {
+    const char* name;
+    int key;
+    bool save;
+  };
+  for (const Case c : {Case{"Ctrl+S", app::key::S, true}, Case{"Ctrl+O", app::key::O, false}}) {
+    SCOPED_TRACE(c.name);
+    AppHarness h;
+    h.skip_splash();
+    h.click(h.centre_of("Web address"));
+    h.type("shop.example");
+    h.frame();
+    ASSERT_TRUE(h.app().exportable());
+    const std::filesystem::path saved = h.scratch("code.png");
+    if (c.save) h.platform.save_answers.push_back(saved);
+    ImGuiIO& io = ImGui::GetIO();
+    h.platform.during_dialog = [&io, key = c.key] {
+      io.KeysDown[key] = false;
+      io.KeyCtrl = false;
+    };
+    io.KeysDown[c.key] = true;
+    io.KeyCtrl = true;
+    h.frame();
+    h.platform.during_dialog = nullptr;
+    ASSERT_EQ(h.platform.dialogs.size(), 1u);
+    EXPECT_EQ(h.platform.dialogs[0].save, c.save);
+    EXPECT_EQ(std::filesystem::exists(saved), c.save);
+    h.frame();
+    h.type("/menu");
+    EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example/menu");
+  }
+}
+
+// Escape closes what is in front: an open popup (the colour picker) before any window, a text
+// box's editing before any window, and otherwise the front-most of the frame's windows.
+TEST(AppFrame, EscapeClosesThePopupOrTheWindowInFront) {
+  AppHarness h;
+  h.skip_splash();
+  h.press(app::key::F1);
+  ASSERT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+
+  h.app().show_about = true;
+  h.frame();
+  h.press(app::key::F1);  // the shortcuts window opens in front of About
+  h.frame();
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+  EXPECT_TRUE(h.app().show_about);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_about);
+
+  h.press(app::key::F1);
+  h.click("code colour");
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "no colour picker";
+  h.press(app::key::Escape);
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_TRUE(h.app().show_shortcuts);
+
+  h.click(h.centre_of("Web address"));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  h.press(app::key::Escape);
+  EXPECT_EQ(ImGui::GetActiveID(), 0u);
+  EXPECT_TRUE(h.app().show_shortcuts);
+  h.press(app::key::Escape);
+  EXPECT_FALSE(h.app().show_shortcuts);
+}
+
+// With keyboard navigation, a control that is not a text box is reached with the arrow keys and
+// used with Space: from the Web address box up to the kind chips, and one of them chosen.
+TEST(AppFrame, ArrowKeysReachAChipAndSpaceChoosesIt) {
+  constexpr int UP = 265, SPACE = 32;
+  AppHarness h;
+  h.skip_splash();
+  h.click(h.centre_of("Web address"));
+  h.press(app::key::Escape);  // leaves the box, which keeps the keyboard focus
+  h.press(UP);
+  h.press(SPACE);
+  h.frame();
+  EXPECT_NE(h.app().design.payload.kind(), PayloadKind::Link);
+}
+
+// Tab goes on from a text box to the next control, which need not be a text box (the code
+// colour button after the Web address), Space uses it, and Shift+Tab comes back into the box.
+TEST(AppFrame, TabReachesTheNextControlAndSpaceUsesIt) {
+  constexpr int TAB = 258, SPACE = 32;
+  AppHarness h;
+  h.skip_splash();
+  h.click(h.centre_of("Web address"));
+  ASSERT_NE(ImGui::GetActiveID(), 0u);
+  h.press(TAB);
+  EXPECT_EQ(ImGui::GetActiveID(), 0u) << "Tab stayed in a text box";
+  h.press(SPACE);
+  EXPECT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "no colour picker";
+  h.press(app::key::Escape);
+  ASSERT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  h.press(TAB, false, /*shift=*/true);
+  h.type("shop.example");
+  EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example");
+}
+
 TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
   AppHarness h;
   h.skip_splash();

@@ -73,6 +73,8 @@ class AppHarness {
     io.KeyMap[ImGuiKey_Delete] = 261;
     io.KeyMap[ImGuiKey_Enter] = 257;
     io.KeyMap[ImGuiKey_Escape] = 256;
+    io.KeyMap[ImGuiKey_Space] = 32;  // keyboard navigation's "activate"
+    io.KeyMap[ImGuiKey_KeyPadEnter] = 335;
     io.KeyMap[ImGuiKey_Home] = 268;
     io.KeyMap[ImGuiKey_End] = 269;
     io.KeyMap[ImGuiKey_A] = 'A';

@@ -208,6 +208,33 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
   EXPECT_FALSE(h.has_item("validation message"));
 }
 
+// A character beyond U+FFFF, typed or pasted with Ctrl+V, reaches the symbol text as its own
+// four UTF-8 bytes (not U+FFFD), and the code still reads back.
+TEST(MakeForm, CharacterBeyondTheBasicPlaneReachesTheSymbolTextByteForByte) {
+  const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600
+  for (const bool pasted : {false, true}) {
+    SCOPED_TRACE(pasted ? "pasted" : "typed");
+    AppHarness h;
+    h.skip_splash();
+    pick(h, TextKey::PlainText);
+    h.click(h.centre_of("Text"));
+    h.type("hi ");
+    if (pasted) {
+      h.platform.clipboard_text = grinning;
+      h.press_ctrl('V');
+    } else {
+      h.type(grinning);
+    }
+    h.frame();
+    const auto* payload = std::get_if<Payload::Text>(&h.app().design.payload.value);
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(payload->text, "hi " + grinning);
+    ASSERT_TRUE(h.app().preview && h.app().preview->rendered());
+    EXPECT_EQ(h.app().preview->rendered()->generated.text, "hi " + grinning);
+    EXPECT_TRUE(scans_perfectly(h.app()));
+  }
+}
+
 TEST(MakeForm, FixedWordsStayInEveryLanguage) {
   AppHarness h;
   h.skip_splash();

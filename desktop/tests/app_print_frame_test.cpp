@@ -64,7 +64,8 @@ void focus(AppHarness& h, Box box) {
                          ? text_box_id(std::string(i18n::text(lang, TextKey::Details)), "##area")
                          : text_box_id(std::string(i18n::text(lang, TextKey::Footer)), "##field");
   ASSERT_NE(id, 0u);
-  for (int i = 0; i < 8 && ImGui::GetCurrentContext()->ActiveId != id; ++i) h.press(TAB_KEY);
+  // Tab stops at every control on the way, not only at text boxes.
+  for (int i = 0; i < 64 && ImGui::GetCurrentContext()->ActiveId != id; ++i) h.press(TAB_KEY);
   ASSERT_EQ(ImGui::GetCurrentContext()->ActiveId, id);
 }
 

@@ -84,5 +84,30 @@ TEST(FramePacing, ADialogHeldFrameAndAnActiveTextFieldDrawAgain) {
   EXPECT_FALSE(pacing.frame_due(100));
 }
 
+// A window that ImGui only measured in the frame just drawn (a message appearing with nothing
+// else pending, as at start-up) gets its next frame at once, and then the loop rests again; a
+// window that never settled does not keep the loop busy.
+TEST(FramePacing, AWindowMeasuredInTheLastFrameIsShownInTheNextWithoutInput) {
+  FramePacing pacing;
+  draw_while_due(pacing, 0, std::nullopt);
+  ASSERT_FALSE(pacing.frame_due(30));
+  pacing.drawn(30, 30, std::nullopt, false);  // the message appeared here
+  pacing.measuring();
+  EXPECT_TRUE(pacing.frame_due(30));
+  EXPECT_EQ(pacing.wait(30), 0);
+  pacing.drawn(30, 30, std::nullopt, false);  // shown
+  EXPECT_FALSE(pacing.frame_due(31));
+
+  FramePacing restless;
+  draw_while_due(restless, 0, std::nullopt);
+  restless.measuring();
+  int frames = 0;
+  for (; frames < 100 && restless.frame_due(40 + frames); ++frames) {
+    restless.drawn(40 + frames, 40 + frames, std::nullopt, false);
+    restless.measuring();
+  }
+  EXPECT_EQ(frames, FramePacing::MAX_MEASURING_FRAMES);
+}
+
 }  // namespace
 }  // namespace quillfen::main

@@ -18,6 +18,7 @@
 
 #include "oracles.hpp"
 #include "pictures.hpp"
+#include "records.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -266,6 +267,47 @@ TEST(MainWindow, ADataFolderThatCannotHoldTheLogIsLoggedElsewhere) {
     EXPECT_NE(log.find("WARN  data folder not locked: "), std::string::npos) << log;
     EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
   }
+}
+
+// A damaged codes.json with a good backup: the start-up message (a failure toast, sticky) is on
+// the screen after the splash without any input, and stays there.
+TEST(MainWindow, TheStartUpMessageIsDrawnWithoutWaitingForInput) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const auto home = folder / "home";
+  const auto data = folder / "data";
+  const auto library = data / "Tallowmer" / "Quillfen";
+  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(library);
+  testing::write_text(library / "codes.json", "{ damaged");
+  testing::write_text(library / "codes.json.bak", Library{}.to_json_pretty().value());
+  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"},
+                              program_environment(xvfb, home, data));
+  ASSERT_GT(program, 0);
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  const unsigned long window = find_program_window(xvfb.display()).id;
+  if (window == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_NE(window, 0u);
+
+  // The failure toast's fill (light look) over the footer, with nothing typed or moved.
+  for (const auto wait : {2s, 3s}) {
+    std::this_thread::sleep_for(wait);
+    const auto shot = folder / "shot.png";
+    ASSERT_EQ(testing::run_tool({"import", "-window", "root", shot.string()}).exit_code, 0);
+    const auto picture = core::decode_image(testing::read_bytes(shot));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_GT(testing::ScreenColours(*picture).pixels(0xB45309), 2000u)
+        << "no start-up message on the screen";
+  }
+
+  ASSERT_TRUE(request_close(xvfb.display(), window));
+  const std::optional<int> status = wait_for(program, 20s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
 }
 
 TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNormally) {

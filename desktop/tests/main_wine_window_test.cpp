@@ -224,6 +224,100 @@ TEST(WineLogElsewhere, ADataFolderThatCannotHoldTheLogIsLoggedInTheTemporaryFold
   EXPECT_NE(log.find("INFO  Quillfen closed\n"), std::string::npos) << log;
 }
 
+// Ctrl+S while the Web address box has the keyboard opens the save dialog inside a frame; the
+// dialog takes the focus, which releases the held keys in the middle of that frame. The
+// program goes on: Escape closes the dialog, typing continues in the box, and the window closes
+// cleanly afterwards.
+TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn) {
+  if (!fs::exists(PROGRAM)) {
+    GTEST_SKIP() << PROGRAM << " is not built: run scripts/build-windows.sh";
+  }
+  for (const char* tool : {"Xvfb", "xdotool", "import", "wine", "zbarimg"}) {
+    if (!testing::require_tool(tool)) return;
+  }
+  const testing::ToolResult prefix =
+      testing::run_tool({SOURCE_DIR + "/scripts/windows/wine-prefix.sh"});
+  ASSERT_EQ(prefix.exit_code, 0) << prefix.err;
+  testing::Xvfb xvfb;
+  ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+  testing::TempDir folder;
+  const fs::path appdata = folder / "AppData";
+  fs::create_directories(appdata);
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
+                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
+                                          "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  const pid_t program =
+      testing::spawn({WINE_RUN, "cmd", "/c",
+                      "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
+                     environment);
+  ASSERT_GT(program, 0);
+  const std::string display = "DISPLAY=" + xvfb.display();
+  auto xdotool = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"env", display, "xdotool"});
+    return testing::run_tool(arguments);
+  };
+  const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
+  if (search.id == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_NE(search.id, 0u) << search.out << search.err;
+  const std::string window = std::to_string(search.id);
+  std::this_thread::sleep_for(4s);  // past the splash
+
+  // The "Web address" box of the fresh Make tab, in window coordinates.
+  ASSERT_EQ(xdotool({"mousemove", "--window", window, "196", "281", "click", "1"}).exit_code, 0);
+  std::this_thread::sleep_for(500ms);
+  ASSERT_EQ(xdotool({"type", "--delay", "30", "https://shop.example"}).exit_code, 0);
+  std::this_thread::sleep_for(1s);
+  // Held as a person holds them, and long enough for a frame of a loaded machine: ImGui must see
+  // both keys down in one frame (the shortcut does not repeat).
+  ASSERT_EQ(xdotool({"keydown", "ctrl", "sleep", "0.1", "keydown", "s", "sleep", "1", "keyup", "s",
+                     "sleep", "0.05", "keyup", "ctrl"})
+                .exit_code,
+            0);
+  // Wine's own title for the dialog ("Save", or "Save As" in other versions).
+  const testing::ToolResult dialog =
+      testing::run_tool({"env", display, "timeout", "30", "xdotool", "search", "--sync",
+                         "--onlyvisible", "--name", "^Save( As)?$"});
+  ASSERT_EQ(dialog.exit_code, 0) << "no save dialog appeared " << dialog.err;
+  const std::string dialog_window = dialog.out.substr(0, dialog.out.find('\n'));
+  std::this_thread::sleep_for(1s);
+  // Owned by the main window, it opens over it (Windows centres it there, Wine puts it at the
+  // owner's corner), not at the corner of the screen.
+  const auto main_place = testing::window_geometry(xvfb.display(), window);
+  const auto dialog_place = testing::window_geometry(xvfb.display(), dialog_window);
+  ASSERT_TRUE(main_place && dialog_place);
+  EXPECT_TRUE(main_place->contains(dialog_place->x, dialog_place->y))
+      << "dialog at " << dialog_place->x << "," << dialog_place->y;
+  // Escape on the dialog, again while it is still there: a loaded machine (or the other Wine
+  // programs of a parallel test run) may keep the first one from reaching it.
+  bool dialog_closed = false;
+  for (int attempt = 0; attempt < 10 && !dialog_closed; ++attempt) {
+    xdotool({"windowfocus", "--sync", dialog_window});
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+    dialog_closed = xdotool({"search", "--onlyvisible", "--name", "^Save( As)?$"}).exit_code != 0;
+  }
+  ASSERT_TRUE(dialog_closed) << "Escape did not close the save dialog";
+
+  ASSERT_EQ(xdotool({"mousemove", "--window", window, "196", "281", "click", "1"}).exit_code, 0);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(xdotool({"key", "End"}).exit_code, 0);
+  ASSERT_EQ(xdotool({"type", "--delay", "30", "/menu"}).exit_code, 0);
+  std::this_thread::sleep_for(2s);
+  const fs::path shot = folder / "after.png";
+  ASSERT_EQ(
+      testing::run_tool({"env", display, "import", "-window", "root", shot.string()}).exit_code, 0);
+  EXPECT_EQ(testing::zbarimg_text(shot), "https://shop.example/menu");
+  // A failed assertion would show the runtime's box instead.
+  EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", "Runtime Library"}).exit_code, 0);
+
+  ASSERT_TRUE(request_close(xvfb.display(), search.id));
+  const std::optional<int> status = testing::wait_for(program, 60s);
+  if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
+  ASSERT_TRUE(status.has_value()) << "the program did not close";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     UserFolders, WineWindow,
     ::testing::Values("Jos\xC3\xA9", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9",

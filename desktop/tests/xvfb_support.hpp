@@ -147,6 +147,35 @@ inline std::map<std::string, std::string> folder_contents(const std::filesystem:
   return contents;
 }
 
+// A window's place on the screen, in pixels.
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool contains(int px, int py) const {
+    return px >= x && py >= y && px < x + width && py < y + height;
+  }
+};
+
+// Where the window is, as xdotool reports it; none when it cannot tell.
+inline std::optional<WindowGeometry> window_geometry(const std::string& display,
+                                                     const std::string& window) {
+  const ToolResult shell =
+      run_tool({"env", "DISPLAY=" + display, "xdotool", "getwindowgeometry", "--shell", window});
+  if (shell.exit_code != 0) return std::nullopt;
+  WindowGeometry geometry;
+  std::istringstream lines(shell.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (name == "X") geometry.x = value;
+    if (name == "Y") geometry.y = value;
+    if (name == "WIDTH") geometry.width = value;
+    if (name == "HEIGHT") geometry.height = value;
+  }
+  return geometry;
+}
+
 // The colours of an RGBA picture (a screenshot), as 0xRRGGBB, with how many pixels have each.
 class ScreenColours {
  public:

@@ -4,11 +4,15 @@
 #   source_version PKG SUITE  prints the archive's version of a source package
 #   source_fetch PKG SUITE DEST  downloads the package's files into DEST
 # and zxing_options, the zxing-cpp build options that the Linux and the Windows builds share, so
-# that both programs read codes alike.
+# that both programs read codes alike, and imgui_defines, the Dear ImGui defines they share (and
+# hand on to the program through imgui.pc, so that library and program agree).
 
 zxing_options=(-DZXING_READERS=ON -DZXING_WRITERS=OFF -DZXING_EXAMPLES=OFF
   -DZXING_BLACKBOX_TESTS=OFF -DZXING_UNIT_TESTS=OFF -DZXING_PYTHON_MODULE=OFF -DZXING_C_API=OFF
   -DZXING_DEPENDENCIES=LOCAL)
+
+# 32-bit ImWchar: text boxes keep characters beyond U+FFFF (emoji) instead of U+FFFD.
+imgui_defines=(-DIMGUI_USE_WCHAR32)
 
 sources_apt_options() {
   local apt=$sources_dir/apt

@@ -1,6 +1,7 @@
 #include "app.hpp"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,10 @@
 #include "log.hpp"
 #include "storage.hpp"
 #include "theme.hpp"
+
+// Text boxes must keep characters beyond U+FFFF: the library has to be built with 32-bit
+// characters, and so must everything that includes its headers.
+static_assert(sizeof(ImWchar) == 4, "Dear ImGui must be built with IMGUI_USE_WCHAR32");
 
 namespace quillfen {
 namespace {
@@ -53,6 +58,9 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
   app->fallback_fonts->atlas_rebuilt();
   theme::apply(false, scale);
 
+  // Every control can be reached with the arrow keys (and text boxes with Tab) and used with
+  // Space or Enter; Escape closes popups.
+  ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   if (auto picture = core::decode_image(assets::header_icon_png())) {
     Texture icon(textures, "icon", *picture);
     if (icon) app->icon = std::move(icon);
@@ -77,6 +85,20 @@ double App::now() const {
   return ImGui::GetCurrentContext() != nullptr ? ImGui::GetTime() : 0.0;
 }
 
+namespace {
+
+// A native dialog runs inside the frame that asked for it. While it has the focus, the window
+// system takes back the keys that were held (GLFW releases them when its window loses the
+// focus), so ImGui's key state changes under the frame; a text box drawn after the dialog in
+// the same frame would then find the modifier keys and their merged flags disagreeing. The
+// rest of the frame sees the keys as they are now, with flags that agree.
+void settle_keys_after_dialog() {
+  if (ImGui::GetCurrentContext() == nullptr) return;
+  ImGui::GetIO().KeyMods = ImGui::GetMergedKeyModFlags();
+}
+
+}  // namespace
+
 double App::steady_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -88,6 +110,7 @@ std::optional<std::filesystem::path> App::save_dialog(const std::string& title,
   const double opened = clock();
   std::optional<std::filesystem::path> chosen =
       platform.save_dialog(title, start_folder, default_name, filters);
+  settle_keys_after_dialog();
   dialog_seconds += std::max(0.0, clock() - opened);
   return chosen;
 }
@@ -97,6 +120,7 @@ std::optional<std::filesystem::path> App::open_dialog(const std::string& title,
                                                       const std::vector<FileFilter>& filters) {
   const double opened = clock();
   std::optional<std::filesystem::path> chosen = platform.open_dialog(title, start_folder, filters);
+  settle_keys_after_dialog();
   dialog_seconds += std::max(0.0, clock() - opened);
   return chosen;
 }

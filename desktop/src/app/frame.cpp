@@ -209,6 +209,7 @@ void App::ui() {
   for (const std::filesystem::path& path : dropped) handle_dropped_file(path, now);
 
   handle_shortcuts(now);
+  close_window_on_escape();
   if (batch_job) poll_batch(now);
 
   // Colours may have changed with the theme above.
@@ -356,6 +357,32 @@ void App::ui() {
   }
 
   app::toast_bar(*this, now);
+  escape_for_imgui =
+      ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || ImGui::GetActiveID() != 0;
+}
+
+void App::close_window_on_escape() {
+  const bool held_for_imgui = escape_for_imgui;
+  if (!ImGui::IsKeyPressed(app::key::Escape, false) || held_for_imgui) return;
+  // The frame's windows by their ids (see info_window), each with what closes it.
+  const std::pair<const char*, std::function<void()>> windows[] = {
+      {"###delete-code", [this] { confirm_delete_code.reset(); }},
+      {"###delete-kit", [this] { confirm_delete_kit.reset(); }},
+      {"###about", [this] { show_about = false; }},
+      {"###shortcuts", [this] { show_shortcuts = false; }},
+      {"###licenses", [this] { show_licenses = false; }},
+  };
+  // ImGui keeps its windows in display order, the front-most last.
+  const ImVector<ImGuiWindow*>& shown = GImGui->Windows;
+  for (int i = shown.Size - 1; i >= 0; --i) {
+    if (!shown[i]->WasActive) continue;
+    for (const auto& [id, close] : windows) {
+      if (shown[i]->ID == ImHashStr(id)) {
+        close();
+        return;
+      }
+    }
+  }
 }
 
 void App::refresh_sheet(double now) {

@@ -6,6 +6,8 @@ namespace quillfen::main {
 
 void FramePacing::drawn(double started, double now, std::optional<double> repaint_after,
                         bool typing) {
+  measuring_frames_ = measure_next_ ? measuring_frames_ + 1 : 0;
+  measure_next_ = false;
   if (input_) {
     settle_frames_ = FRAMES_AFTER_INPUT;
     input_ = false;
@@ -21,7 +23,7 @@ void FramePacing::drawn(double started, double now, std::optional<double> repain
 }
 
 bool FramePacing::frame_due(double now) const {
-  return input_ || settle_frames_ > 0 || (repaint_at_ && now >= *repaint_at_);
+  return input_ || measure_next_ || settle_frames_ > 0 || (repaint_at_ && now >= *repaint_at_);
 }
 
 double FramePacing::wait(double now) const {

@@ -18,9 +18,17 @@ class FramePacing {
   static constexpr double LONG_FRAME_SECONDS = 0.25;
   // While a text field has the keyboard, the caret blinks (ImGui shows it 0.8 s of every 1.2 s).
   static constexpr double CARET_BLINK_SECONDS = 0.4;
+  // At most this many frames in a row are drawn for measuring alone (a guard against a window
+  // that never settles).
+  static constexpr int MAX_MEASURING_FRAMES = 8;
 
   // Input, a drop, a focus or size change, or a changed system look: draw at once.
   void input() { input_ = true; }
+  // The frame just drawn left a window unshown while ImGui measured it (a toast, a popup or a
+  // window in its first frame): draw the next one at once, so that it shows without input.
+  void measuring() {
+    if (measuring_frames_ < MAX_MEASURING_FRAMES) measure_next_ = true;
+  }
   // A frame was begun at `started` and drawn by `now`; `repaint_after` is what the App asked
   // for during it, `typing` whether a text field has the keyboard.
   void drawn(double started, double now, std::optional<double> repaint_after, bool typing);
@@ -31,6 +39,8 @@ class FramePacing {
  private:
   bool input_ = true;  // the first frame
   int settle_frames_ = 0;
+  bool measure_next_ = false;
+  int measuring_frames_ = 0;
   std::optional<double> repaint_at_;
 };
 

@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,18 @@ void install_input_callbacks(GLFWwindow* window) {
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { state_of(w).input = true; });
   // Uncovered or restored: the window's contents must be drawn again.
   glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { state_of(w).input = true; });
+}
+
+// ImGui does not show a window in the first frame it is drawn (a toast, a popup, an auto-sized
+// window): it measures it there and shows it in the next one.
+bool window_still_measuring() {
+  for (const ImGuiWindow* window : GImGui->Windows) {
+    if (window->Active &&
+        (window->HiddenFramesCannotSkipItems > 0 || window->HiddenFramesCanSkipItems > 0)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // For tests that count the program's frames: with QUILLFEN_FRAME_LOG naming a file, the App's
@@ -171,6 +184,7 @@ std::optional<std::string> run_window(Platform& platform, const WindowOptions& o
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
       glfwSwapBuffers(window);
       pacing.drawn(frame_started, glfwGetTime(), app->repaint_after, io.WantTextInput);
+      if (window_still_measuring()) pacing.measuring();
       if (app->probe != nullptr) app->probe->frame_shown(glfwGetTime());
     }
     // The App's textures go while the GL context still exists.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ class FakePlatform final : public Platform {
   // to choose would.
   double clock = 0;
   double dialog_seconds = 0;
+  // Runs while any dialog or message box is open, as the window system's own work there would
+  // (on losing the focus, GLFW releases the keys that were held).
+  std::function<void()> during_dialog;
 
   std::vector<MessageBoxCall> message_boxes;
 
@@ -72,6 +76,7 @@ class FakePlatform final : public Platform {
       const std::string& default_name, const std::vector<FileFilter>& filters) override {
     dialogs.push_back({true, title, start_folder, default_name, filters});
     clock += dialog_seconds;
+    if (during_dialog) during_dialog();
     return next(save_answers);
   }
   std::optional<std::filesystem::path> open_dialog(
@@ -79,10 +84,12 @@ class FakePlatform final : public Platform {
       const std::vector<FileFilter>& filters) override {
     dialogs.push_back({false, title, start_folder, "", filters});
     clock += dialog_seconds;
+    if (during_dialog) during_dialog();
     return next(open_answers);
   }
   void message_box(const std::string& title, const std::string& text) override {
     message_boxes.push_back({title, text});
+    if (during_dialog) during_dialog();
   }
 
   FileBytes read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) override {

@@ -126,6 +126,7 @@ class LinuxPlatform final : public Platform {
                                                GTK_BUTTONS_OK, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    parent_to_window(dialog);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     drain();
@@ -245,9 +246,12 @@ class LinuxPlatform final : public Platform {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   }
 
-  // Makes the GTK dialog a transient child of the GLFW window, so it stays above it.
+  // Makes the GTK dialog a transient child of the GLFW window (the window manager keeps it
+  // above its owner and treats it as modal to it: GTK marks its modal dialogs so), and opens it
+  // centred over the window, which a window manager may refine but a bare X server keeps.
   void parent_to_window(GtkWidget* dialog) {
     if (window_ == nullptr) return;
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_widget_realize(dialog);
     GdkWindow* gdk_window = gtk_widget_get_window(dialog);
     Display* display = glfwGetX11Display();
@@ -255,6 +259,12 @@ class LinuxPlatform final : public Platform {
     if (gdk_window == nullptr || display == nullptr || x_window == 0) return;
     if (!GDK_IS_X11_WINDOW(gdk_window)) return;
     XSetTransientForHint(display, gdk_x11_window_get_xid(gdk_window), x_window);
+    int x = 0, y = 0, width = 0, height = 0, dialog_width = 0, dialog_height = 0;
+    glfwGetWindowPos(window_, &x, &y);
+    glfwGetWindowSize(window_, &width, &height);
+    gtk_window_get_size(GTK_WINDOW(dialog), &dialog_width, &dialog_height);
+    gtk_window_move(GTK_WINDOW(dialog), x + std::max(0, width - dialog_width) / 2,
+                    y + std::max(0, height - dialog_height) / 2);
   }
 
   std::optional<std::filesystem::path> run_file_dialog(GtkFileChooserAction action,

@@ -1,5 +1,6 @@
 // The Windows platform layer on Win32: work area and DPI, the common item dialogs, MessageBoxW,
-// the CF_DIBV5 clipboard, the UI language and the "apps use light theme" setting.
+// the clipboard (text; pictures as "PNG" and CF_DIBV5), the UI language and the "apps use light
+// theme" setting.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,9 +12,15 @@
 
 #include <shobjidl.h>
 
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3native.h>
+
 #include <cstring>
 #include <string>
 
+#include "pictures.hpp"
+#include "platform/clipboard_picture.hpp"
 #include "platform/platform.hpp"
 #include "platform/system_files.hpp"
 #include "platform/windows/windows_fonts.hpp"
@@ -103,8 +110,16 @@ class WindowsPlatform final : public Platform {
   }
 
   void message_box(const std::string& title, const std::string& text) override {
-    MessageBoxW(nullptr, widen(text).c_str(), widen(title).c_str(),
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    // Owned by the main window, the box is modal to it and stays in front of it; without one
+    // (no window yet, or another thread) it is modal to every window of the program.
+    HWND owner = owner_window();
+    MessageBoxW(owner, widen(text).c_str(), widen(title).c_str(),
+                MB_OK | MB_ICONWARNING | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL));
+  }
+
+  void attach_window(void* glfw_window) override {
+    window_ = glfw_window != nullptr ? glfwGetWin32Window(static_cast<GLFWwindow*>(glfw_window))
+                                     : nullptr;
   }
 
   bool set_clipboard_text(const std::string& text) override {
@@ -118,47 +133,37 @@ class WindowsPlatform final : public Platform {
   }
 
   bool set_clipboard_image(const RgbaBitmap& image) override {
-    const std::size_t pixel_bytes = static_cast<std::size_t>(image.width) * image.height * 4;
-    if (image.width == 0 || image.height == 0 || image.pixels.size() != pixel_bytes) return false;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPV5HEADER) + pixel_bytes);
-    if (memory == nullptr) return false;
-    auto* header = static_cast<BITMAPV5HEADER*>(GlobalLock(memory));
-    std::memset(header, 0, sizeof(BITMAPV5HEADER));
-    header->bV5Size = sizeof(BITMAPV5HEADER);
-    header->bV5Width = static_cast<LONG>(image.width);
-    header->bV5Height = -static_cast<LONG>(image.height);  // rows top to bottom
-    header->bV5Planes = 1;
-    header->bV5BitCount = 32;
-    header->bV5Compression = BI_BITFIELDS;
-    header->bV5SizeImage = static_cast<DWORD>(pixel_bytes);
-    header->bV5RedMask = 0x00FF0000;
-    header->bV5GreenMask = 0x0000FF00;
-    header->bV5BlueMask = 0x000000FF;
-    header->bV5AlphaMask = 0xFF000000;
-    header->bV5CSType = 0x73524742;  // LCS_sRGB, "sRGB" as a four-character code
-    header->bV5Intent = LCS_GM_IMAGES;
-    auto* out = reinterpret_cast<std::uint8_t*>(header + 1);
-    for (std::size_t i = 0; i < pixel_bytes; i += 4) {
-      out[i] = image.pixels[i + 2];
-      out[i + 1] = image.pixels[i + 1];
-      out[i + 2] = image.pixels[i];
-      out[i + 3] = image.pixels[i + 3];
+    // Both forms at once: "PNG" for the programs that read it (it keeps transparency), CF_DIBV5
+    // for every other (Windows makes CF_DIB from it for the older ones).
+    const std::vector<std::uint8_t> dib = clipboard::dibv5_of_picture(image);
+    if (dib.empty()) return false;
+    const std::vector<std::uint8_t> png = core::encode_png(image);
+    HGLOBAL dib_memory = global_copy(dib);
+    HGLOBAL png_memory = png.empty() ? nullptr : global_copy(png);
+    if (dib_memory == nullptr || !OpenClipboard(nullptr)) {
+      if (dib_memory != nullptr) GlobalFree(dib_memory);
+      if (png_memory != nullptr) GlobalFree(png_memory);
+      return false;
     }
-    GlobalUnlock(memory);
-    return put_on_clipboard(CF_DIBV5, memory);
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_DIBV5, dib_memory) != nullptr;
+    if (!placed) GlobalFree(dib_memory);
+    if (png_memory != nullptr && SetClipboardData(png_format(), png_memory) == nullptr) {
+      GlobalFree(png_memory);
+    }
+    CloseClipboard();
+    return placed;
   }
 
   std::optional<RgbaBitmap> clipboard_image() override {
     if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<RgbaBitmap> result;
-    if (HANDLE handle = GetClipboardData(CF_DIB)) {
-      if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(handle))) {
-        result = read_dib(header, GlobalSize(handle));
-        GlobalUnlock(handle);
-      }
-    }
+    clipboard::Offered offered;
+    offered.png = clipboard_bytes(png_format());
+    offered.dibv5 = clipboard_bytes(CF_DIBV5);
+    // Windows offers CF_DIB made from CF_DIBV5 and the other way round: read only when needed.
+    if (!offered.dibv5) offered.dib = clipboard_bytes(CF_DIB);
     CloseClipboard();
-    return result;
+    return clipboard::picture_of(offered);
   }
 
   bool open_link(const std::string& link) override {
@@ -236,55 +241,47 @@ class WindowsPlatform final : public Platform {
     return placed;
   }
 
-  // 24- and 32-bit uncompressed (or bit-field) device-independent bitmaps.
-  static std::optional<RgbaBitmap> read_dib(const BITMAPINFOHEADER* header, SIZE_T size) {
-    if (size < sizeof(BITMAPINFOHEADER) || header->biWidth <= 0 || header->biHeight == 0) {
-      return std::nullopt;
+  // The registered clipboard format of whole PNG files.
+  static UINT png_format() { return RegisterClipboardFormatW(L"PNG"); }
+
+  // Moveable global memory holding the bytes, for SetClipboardData; nullptr when out of memory.
+  static HGLOBAL global_copy(const std::vector<std::uint8_t>& bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (memory == nullptr) return nullptr;
+    void* target = GlobalLock(memory);
+    if (target == nullptr) {
+      GlobalFree(memory);
+      return nullptr;
     }
-    const int bits = header->biBitCount;
-    if ((bits != 24 && bits != 32) ||
-        (header->biCompression != BI_RGB && header->biCompression != BI_BITFIELDS)) {
-      return std::nullopt;
-    }
-    const LONG width = header->biWidth;
-    const bool bottom_up = header->biHeight > 0;
-    const LONG height = bottom_up ? header->biHeight : -header->biHeight;
-    if (width > 16384 || height > 16384) return std::nullopt;
-    std::size_t offset = header->biSize;
-    if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) {
-      offset += 12;
-    }
-    const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    if (offset + stride * static_cast<std::size_t>(height) > size) return std::nullopt;
-    const auto* base = reinterpret_cast<const std::uint8_t*>(header) + offset;
-    RgbaBitmap image;
-    image.width = static_cast<std::uint32_t>(width);
-    image.height = static_cast<std::uint32_t>(height);
-    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    bool any_alpha = false;
-    for (LONG row = 0; row < height; ++row) {
-      const std::uint8_t* in =
-          base + stride * static_cast<std::size_t>(bottom_up ? height - 1 - row : row);
-      std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(row) * width * 4;
-      for (LONG column = 0; column < width; ++column, in += bits / 8, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = bits == 32 ? in[3] : 255;
-        any_alpha = any_alpha || (bits == 32 && in[3] != 0);
-      }
-    }
-    // Many programs leave the fourth byte zero: then the picture is opaque.
-    if (bits == 32 && !any_alpha) {
-      for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    }
-    return image;
+    std::memcpy(target, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    return memory;
   }
 
-  static std::optional<std::filesystem::path> run_dialog(bool saving, const std::string& title,
-                                                         const std::filesystem::path& start_folder,
-                                                         const std::string& default_name,
-                                                         const std::vector<FileFilter>& filters) {
+  // The bytes of one format of the open clipboard; none when it is not there.
+  static std::optional<std::vector<std::uint8_t>> clipboard_bytes(UINT format) {
+    if (format == 0 || !IsClipboardFormatAvailable(format)) return std::nullopt;
+    HANDLE handle = GetClipboardData(format);
+    if (handle == nullptr) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(GlobalLock(handle));
+    if (data == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes(data, data + GlobalSize(handle));
+    GlobalUnlock(handle);
+    return bytes;
+  }
+
+  // The main window, as the owner of a dialog shown from its own thread. A window of another
+  // thread is not given: it would have to answer the disabling message while that thread may
+  // be waiting for this one.
+  HWND owner_window() const {
+    if (window_ == nullptr || !IsWindow(window_)) return nullptr;
+    return GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId() ? window_ : nullptr;
+  }
+
+  std::optional<std::filesystem::path> run_dialog(bool saving, const std::string& title,
+                                                  const std::filesystem::path& start_folder,
+                                                  const std::string& default_name,
+                                                  const std::vector<FileFilter>& filters) {
     const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Both dialogs offer IFileDialog, which is all that is used: asking for it keeps the pointer
     // the type it is stored as.
@@ -293,7 +290,8 @@ class WindowsPlatform final : public Platform {
                                       CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog));
     std::optional<std::filesystem::path> chosen;
     if (SUCCEEDED(result) && dialog != nullptr) {
-      dialog->SetTitle(widen(title).c_str());
+      // Without a title of ours the system's own stays ("Save As", "Open").
+      if (!title.empty()) dialog->SetTitle(widen(title).c_str());
       std::vector<std::wstring> names, patterns;
       for (const FileFilter& filter : filters) {
         std::wstring pattern;
@@ -323,7 +321,8 @@ class WindowsPlatform final : public Platform {
           folder->Release();
         }
       }
-      if (SUCCEEDED(dialog->Show(nullptr))) {
+      // Owned by the main window: centred over it, modal to it, and never behind it.
+      if (SUCCEEDED(dialog->Show(owner_window()))) {
         IShellItem* item = nullptr;
         if (SUCCEEDED(dialog->GetResult(&item))) {
           PWSTR path = nullptr;
@@ -348,6 +347,7 @@ class WindowsPlatform final : public Platform {
 
  private:
   std::optional<std::vector<SystemFont>> fonts_;
+  HWND window_ = nullptr;
 };
 
 }  // namespace
