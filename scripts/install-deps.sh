@@ -3,7 +3,7 @@
 # Quiet and quick when everything is already present.
 set -euo pipefail
 
-build_packages=(cmake ninja-build pkg-config g++ libimgui-dev libstb-dev libglfw3-dev libgl-dev
+build_packages=(cmake ninja-build pkg-config g++ libstb-dev libglfw3-dev libgl-dev
   libgtk-3-dev libx11-dev libqrcodegencpp-dev libzbar-dev libharfbuzz-dev nlohmann-json3-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev libwebp-dev libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev ca-certificates)

@@ -26,7 +26,7 @@ FONTS = [
     ("Fredoka SemiBold", "SIL Open Font License 1.1",
      "the program's typeface and the print sheets' text", None, None),
     ("Dear ImGui's built-in fixed-width font", "Expat (MIT), with Dear ImGui",
-     "pasted tables and these notices", "libimgui-dev", "windows:imgui"),
+     "pasted tables and these notices", "deps:imgui", "windows:imgui"),
 ]
 
 # (component, licence, what it does here, Linux, Windows). Linux and Windows are (package,
@@ -39,7 +39,7 @@ FONTS = [
 # static parts, the compiler's runtime).
 LIBRARIES = [
     ("Dear ImGui", "Expat (MIT)", "the window's interface",
-     ("libimgui-dev", None), ("windows:imgui", "libimgui.a")),
+     ("deps:imgui", None), ("windows:imgui", "libimgui.a")),
     ("GLFW", "zlib", "the window, keyboard and mouse",
      ("libglfw3", "libglfw.so"), ("windows:glfw3", "libglfw3.a")),
     ("libglvnd (OpenGL)", "MIT-style", "drawing the window", ("libglvnd0", "libOpenGL.so"), None),
@@ -75,7 +75,8 @@ LIBRARIES = [
     ("zlib", "zlib", "compression in PNG, PDF and ZIP files",
      ("zlib1g", "libz.so"), ("libz-mingw-w64-dev", "libz.a")),
     ("stb (stb_image, stb_truetype)", "MIT or public domain", "BMP pictures and print text",
-     ("libstb0", "libstb.so"), ("windows:libstb", None)),
+     # Compiled into the program's own files from the headers, on both systems.
+     ("libstb-dev", None), ("windows:libstb", None)),
     ("HarfBuzz", "MIT (Old MIT)", "kerning of print text",
      ("libharfbuzz0b", "libharfbuzz.so"), ("windows:harfbuzz", "libharfbuzz.a")),
     ("nlohmann/json", "MIT", "the saved codes file",
@@ -114,6 +115,9 @@ FULL_TEXTS = [
 def source_dirs(package):
     kind, name = package.split(":", 1)
     if kind == "deps":
+        # Dear ImGui has a folder of its own beside zxing-cpp's.
+        if name == "imgui":
+            return ROOT / "build-deps/imgui", ROOT / "build-deps/imgui/src"
         return ROOT / "build-deps", ROOT / "build-deps/src"
     return ROOT / "build-windows/deps", ROOT / "build-windows/deps/src" / name
 
