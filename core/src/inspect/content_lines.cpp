@@ -6,6 +6,7 @@
 
 #include "inspect/content_lines.hpp"
 #include "inspect/quoted_printable.hpp"
+#include "inspect/split.hpp"
 #include "text.hpp"
 
 namespace quillfen::inspect::detail {
@@ -91,20 +92,6 @@ std::string_view unquoted(std::string_view value) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 std::optional<std::string> parameter(std::string_view parameters, std::string_view name,
                                      std::string_view bare_value) {

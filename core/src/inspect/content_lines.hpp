@@ -1,6 +1,6 @@
 #pragma once
-// What the readers of the simple kinds, of vCards and of events share: cutting a text at a
-// separator, and the content lines that vCards and iCalendar events are written in.
+// The content lines that vCards and iCalendar events are written in, and the readers of those
+// two kinds.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +9,6 @@
 #include "inspect.hpp"
 
 namespace quillfen::inspect::detail {
-
-// The pieces of `text` between its separators (one piece when there is none).
-std::vector<std::string_view> split(std::string_view text, char separator);
 
 // The value of the parameter with that (upper-case) name. vCard 2.1 also writes some values
 // alone ("TEL;CELL;QUOTED-PRINTABLE:"): a bare `bare_value` counts as the parameter's value.

@@ -6,6 +6,7 @@
 
 #include "inspect.hpp"
 #include "inspect/content_lines.hpp"
+#include "inspect/split.hpp"
 #include "payload/hosts.hpp"
 #include "text.hpp"
 
