@@ -9,6 +9,7 @@
 #include "pictures.hpp"
 #include "records.hpp"
 #include "render.hpp"
+#include "render_error.hpp"
 #include "verify.hpp"
 
 namespace quillfen {

@@ -48,8 +48,5 @@ struct Size {
 // Sides of a retry copy at the given scale: each floored and raised to at least 64 px.
 Size retry_size(std::uint32_t width, std::uint32_t height, float scale);
 
-// True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
-bool is_utf8(std::string_view bytes);
-
 }  // namespace verify
 }  // namespace quillfen

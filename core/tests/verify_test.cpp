@@ -6,6 +6,7 @@
 
 #include <qrcodegen/qrcodegen.hpp>
 
+#include "text.hpp"
 #include "verify.hpp"
 
 namespace quillfen {
@@ -172,7 +173,7 @@ TEST(VerifyUtf8, AcceptsWellFormedOnly) {
        "b",
        false},  // stray continuation byte
   };
-  for (const auto& c : cases) EXPECT_EQ(verify::is_utf8(c.bytes), c.valid) << c.bytes;
+  for (const auto& c : cases) EXPECT_EQ(text::is_valid_utf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(VerifyDecodeAll, BothReadersListACleanCode) {
@@ -223,7 +224,7 @@ TEST(VerifyDecodeAll, SkipsGridsWhoseBytesAreNotUtf8) {
   auto texts = verify::decode_all(picture_of(code));
   // Only the single-symbol reader may contribute (it converts to text itself).
   EXPECT_LE(texts.size(), 1u);
-  for (const auto& text : texts) EXPECT_TRUE(verify::is_utf8(text));
+  for (const auto& text : texts) EXPECT_TRUE(text::is_valid_utf8(text));
 }
 
 TEST(VerifyCheck, Verdicts) {

@@ -23,6 +23,7 @@
 #include "pipeline.hpp"
 #include "platform/platform.hpp"
 #include "print.hpp"
+#include "quillfen_version.hpp"
 #include "records.hpp"
 #include "textures.hpp"
 

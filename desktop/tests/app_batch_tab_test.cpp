@@ -12,15 +12,13 @@
 #include "log.hpp"
 #include "recording_log.hpp"
 #include "storage.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(TextKey key) {
-  return std::string(i18n::text(Lang::En, key));
-}
+using testing::text;
 
 // A harness past its splash, in English whatever the machine's locale.
 struct EnglishHarness : AppHarness {

@@ -10,15 +10,13 @@
 #include "pipeline.hpp"
 #include "storage.hpp"
 #include "theme.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 void write_file_of_size(const std::filesystem::path& path, std::size_t size, char fill = 'a') {
   std::ofstream out(path, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "recording_log.hpp"
 #include "storage.hpp"
 #include "storage/durable_file.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
@@ -23,9 +24,7 @@ namespace {
 using testing::AppHarness;
 namespace fs = std::filesystem;
 
-std::string text(TextKey key) {
-  return std::string(i18n::text(Lang::En, key));
-}
+using testing::text;
 
 const std::string LINK = "https://shop.example/menu";
 

@@ -3,15 +3,13 @@
 
 #include "app/make_tab.hpp"
 #include "app_harness.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 // Clicks a box and types into it.
 void fill(AppHarness& h, const std::string& label, const std::string& typed) {

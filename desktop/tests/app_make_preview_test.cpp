@@ -8,15 +8,13 @@
 #include "app/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
 #include "app_harness.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 std::size_t qr_uploads(const FakeTextures& textures) {
   std::size_t count = 0;

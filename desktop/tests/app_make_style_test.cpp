@@ -4,6 +4,7 @@
 #include "app/make_tab.hpp"
 #include "app_harness.hpp"
 #include "storage.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
@@ -13,9 +14,7 @@ struct AppHarness : testing::AppHarness {
   AppHarness() : testing::AppHarness({}, ImVec2(1180, 1500)) {}
 };
 
-std::string text(TextKey key) {
-  return std::string(i18n::text(Lang::En, key));
-}
+using testing::text;
 
 std::size_t stored_kits(AppHarness& h) {
   const auto stored = storage::read_library(storage::library_path(h.data_dir()));

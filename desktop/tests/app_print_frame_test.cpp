@@ -7,6 +7,7 @@
 #include "app/print_tab.hpp"
 #include "app/settings.hpp"
 #include "app_harness.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
@@ -15,9 +16,7 @@ using testing::AppHarness;
 
 constexpr int TAB_KEY = 258;
 
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 std::size_t sheet_uploads(const AppHarness& h) {
   return static_cast<std::size_t>(

@@ -4,15 +4,13 @@
 
 #include "app/print_tab.hpp"
 #include "app_harness.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 TEST(AppPrintTexts, DetailLinesDropBlankLinesAndKeepTheOthersAsTyped) {
   struct Case {

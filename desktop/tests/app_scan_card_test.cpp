@@ -5,15 +5,13 @@
 #include "app/scan/scan_tab.hpp"
 #include "app_harness.hpp"
 #include "pipeline.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 // One frame drawing a panel of the tab in a window of the central panel's size, returning
 // every text it drew (ImGui's log of rendered text, which stops at the end of a window).

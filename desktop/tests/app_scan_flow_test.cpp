@@ -8,15 +8,13 @@
 #include "log.hpp"
 #include "pipeline.hpp"
 #include "recording_log.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
 
 using testing::AppHarness;
-
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 RgbaBitmap code_picture(const std::string& url, std::uint32_t px = 400) {
   Design design;

@@ -10,8 +10,10 @@
 #include "app/chrome.hpp"
 #include "app/settings.hpp"
 #include "app_harness.hpp"
+#include "quillfen_version.hpp"
 #include "storage.hpp"
 #include "theme.hpp"
+#include "ui_text.hpp"
 
 namespace quillfen {
 namespace {
@@ -20,9 +22,7 @@ using testing::AppHarness;
 
 constexpr Lang LANGUAGES[] = {Lang::En, Lang::Es, Lang::Fr, Lang::Pt, Lang::De};
 
-std::string text(Lang lang, TextKey key) {
-  return std::string(i18n::text(lang, key));
-}
+using testing::text;
 
 std::string saved_codes_json(const AppHarness& h) {
   return testing::read_text(h.data_dir() / "codes.json");
@@ -36,12 +36,12 @@ TEST(SettingsFeedback, TheSameEnglishLinkReachesThePlatformInEveryLanguage) {
     app::send_feedback(h.app(), true);
     app::send_feedback(h.app(), false);
     ASSERT_EQ(h.platform.opened_links.size(), 2u);
-    EXPECT_EQ(h.platform.opened_links[0],
-              "mailto:feedback@quillfen.app?subject="
-              "Quillfen%200.2.0%20feedback%3A%20I%20like%20it");
-    EXPECT_EQ(h.platform.opened_links[1],
-              "mailto:feedback@quillfen.app?subject="
-              "Quillfen%200.2.0%20feedback%3A%20Something%27s%20wrong");
+    EXPECT_EQ(h.platform.opened_links[0], "mailto:feedback@quillfen.app?subject=Quillfen%20" +
+                                              std::string(VERSION) +
+                                              "%20feedback%3A%20I%20like%20it");
+    EXPECT_EQ(h.platform.opened_links[1], "mailto:feedback@quillfen.app?subject=Quillfen%20" +
+                                              std::string(VERSION) +
+                                              "%20feedback%3A%20Something%27s%20wrong");
   }
 }
 

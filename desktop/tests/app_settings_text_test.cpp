@@ -8,16 +8,17 @@
 #include "app/info_text.hpp"
 #include "app/settings.hpp"
 #include "i18n.hpp"
+#include "quillfen_version.hpp"
 
 namespace quillfen::app {
 namespace {
 
 TEST(FeedbackLink, EncodesTheEnglishSubjectInThreeSteps) {
-  EXPECT_EQ(feedback_link(true),
-            "mailto:feedback@quillfen.app?subject=Quillfen%200.2.0%20feedback%3A%20I%20like%20it");
-  EXPECT_EQ(feedback_link(false),
-            "mailto:feedback@quillfen.app?subject="
-            "Quillfen%200.2.0%20feedback%3A%20Something%27s%20wrong");
+  EXPECT_EQ(feedback_link(true), "mailto:feedback@quillfen.app?subject=Quillfen%20" +
+                                     std::string(VERSION) + "%20feedback%3A%20I%20like%20it");
+  EXPECT_EQ(feedback_link(false), "mailto:feedback@quillfen.app?subject=Quillfen%20" +
+                                      std::string(VERSION) +
+                                      "%20feedback%3A%20Something%27s%20wrong");
 }
 
 TEST(ShortcutRows, SplitAtTheFirstDoubleBlank) {

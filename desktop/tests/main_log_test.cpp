@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "locale.hpp"
@@ -76,9 +78,15 @@ TEST(MainLog, TimesBefore1970AndOddDatesAreWrittenInUtc) {
 }
 
 TEST(MainLog, WithoutAFileNothingIsWrittenAndNothingFails) {
-  main::FileLogger logger(nullptr);
+  // A log in a folder that is not there cannot be opened: the logger is handed no file.
+  testing::TempDir dir;
+  const auto path = dir / "missing" / "quillfen.log";
+  std::FILE* file = main::open_log(path);
+  ASSERT_EQ(file, nullptr);
+  main::FileLogger logger(file, fifth_of_january);
   logger.write(log::Level::Error, "lost");
   logger.flush();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(MainLog, LinesOfDifferentThreadsNeverInterleave) {

@@ -19,6 +19,7 @@
 #include "oracles.hpp"
 #include "pictures.hpp"
 #include "records.hpp"
+#include "quillfen_version.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -85,7 +86,7 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
 
   const std::string log =
       testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
-  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t started = log.find("INFO  " + std::string(NAME_AND_VERSION) + " starting\n");
   const std::size_t closed = log.find("INFO  Quillfen closed\n");
   ASSERT_NE(started, std::string::npos) << log;
   ASSERT_NE(closed, std::string::npos) << log;
@@ -257,7 +258,8 @@ TEST(MainWindow, ADataFolderThatCannotHoldTheLogIsLoggedElsewhere) {
         runtime_folder ? testing::read_text(runtime / "quillfen.log") : testing::read_text(errors);
     const std::string own_log =
         (data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log").string();
-    EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO  " + std::string(NAME_AND_VERSION) + " starting\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("WARN  log " + own_log + ": "), std::string::npos) << log;
     if (runtime_folder) {
       EXPECT_NE(log.find("; logging to " + (runtime / "quillfen.log").string() + "\n"),
@@ -325,7 +327,7 @@ TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNor
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   const std::string log =
       testing::read_text(data / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
-  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t started = log.find("INFO  " + std::string(NAME_AND_VERSION) + " starting\n");
   const std::size_t failed = log.find("ERROR window system error: ");
   const std::size_t closed = log.find("INFO  Quillfen closed\n");
   ASSERT_NE(failed, std::string::npos) << log;

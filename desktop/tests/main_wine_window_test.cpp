@@ -17,6 +17,7 @@
 
 #include "oracles.hpp"
 #include "pictures.hpp"
+#include "quillfen_version.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -99,7 +100,7 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
 
   const std::string log =
       testing::read_text(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log");
-  const std::size_t started = log.find("INFO  Quillfen 0.2.0 starting\n");
+  const std::size_t started = log.find("INFO  " + std::string(NAME_AND_VERSION) + " starting\n");
   const std::size_t closed = log.find("INFO  Quillfen closed\n");
   ASSERT_NE(started, std::string::npos) << log;
   ASSERT_NE(closed, std::string::npos) << log;
@@ -214,7 +215,8 @@ TEST(WineLogElsewhere, ADataFolderThatCannotHoldTheLogIsLoggedInTheTemporaryFold
   ASSERT_TRUE(status.has_value()) << "the program did not close";
 
   const std::string log = testing::read_text(temporary / "quillfen.log");
-  EXPECT_NE(log.find("INFO  Quillfen 0.2.0 starting\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("INFO  " + std::string(NAME_AND_VERSION) + " starting\n"), std::string::npos)
+      << log;
   EXPECT_NE(
       log.find("WARN  log " +
                windows_path(appdata / "Tallowmer" / "Quillfen" / "logs" / "quillfen.log") + ": "),

@@ -9,6 +9,7 @@
 
 #include "oracles.hpp"
 #include "platform/platform.hpp"
+#include "quillfen_version.hpp"
 
 namespace quillfen {
 namespace {
@@ -56,8 +57,8 @@ class FakeOpener {
 TEST(PlatformLinux, LinksReachTheHandlerAsOneUnchangedArgument) {
   FakeOpener opener;
   std::unique_ptr<Platform> platform = make_system_platform();
-  const std::string mail =
-      "mailto:hello@tallowmer.example?subject=Quillfen%200.2.0%20feedback%3A%20I%20like%20it";
+  const std::string mail = "mailto:hello@tallowmer.example?subject=Quillfen%20" +
+                           std::string(VERSION) + "%20feedback%3A%20I%20like%20it";
   const std::string odd = "https://example.com/a b;$(touch /tmp/quillfen-pwned)'\"";
   EXPECT_TRUE(platform->open_link(mail));
   opener.calls(1);

@@ -4,26 +4,13 @@
 #include <charconv>
 #include <vector>
 
+#include "inspect/split.hpp"
 #include "text.hpp"
 
 namespace quillfen::inspect::detail {
 namespace {
 
 using text::is_ascii_digit;
-
-std::vector<std::string_view> split_at(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      parts.push_back(text.substr(start));
-      return parts;
-    }
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
 
 // The value of one to three ASCII digits.
 int octet_value(std::string_view digits) {
@@ -60,7 +47,7 @@ std::optional<std::uint64_t> browser_ipv4_number(std::string_view part) {
 
 // The labels of a host without the empty one a trailing dot leaves.
 std::vector<std::string_view> labels_of(std::string_view host) {
-  std::vector<std::string_view> labels = split_at(host, '.');
+  std::vector<std::string_view> labels = split(host, '.');
   if (labels.size() > 1 && labels.back().empty()) labels.pop_back();
   return labels;
 }
@@ -68,7 +55,7 @@ std::vector<std::string_view> labels_of(std::string_view host) {
 }  // namespace
 
 bool is_standard_ipv4(std::string_view text) {
-  const auto parts = split_at(text, '.');
+  const auto parts = split(text, '.');
   if (parts.size() != 4) return false;
   for (std::string_view part : parts) {
     if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
@@ -79,7 +66,7 @@ bool is_standard_ipv4(std::string_view text) {
 }
 
 bool is_lenient_ipv4(std::string_view text) {
-  const auto parts = split_at(text, '.');
+  const auto parts = split(text, '.');
   if (parts.size() != 4) return false;
   for (std::string_view part : parts) {
     if (part.starts_with('+')) part.remove_prefix(1);
@@ -93,7 +80,7 @@ bool is_lenient_ipv4(std::string_view text) {
 bool is_standard_ipv6(std::string_view text) {
   const auto count_groups = [](std::string_view side, bool last_side) -> int {
     if (side.empty()) return 0;
-    const auto groups = split_at(side, ':');
+    const auto groups = split(side, ':');
     int count = 0;
     for (std::size_t i = 0; i < groups.size(); ++i) {
       const std::string_view group = groups[i];

@@ -128,10 +128,6 @@ Size retry_size(std::uint32_t width, std::uint32_t height, float scale) {
           std::max(scaled_side(height, scale), RETRY_FLOOR)};
 }
 
-bool is_utf8(std::string_view bytes) {
-  return text::is_valid_utf8(bytes);
-}
-
 std::vector<std::string> decode_all(const RgbaBitmap& picture) {
   std::vector<std::string> texts;
   // One grey picture serves both readers; neither changes it, so they read it at the same time.
@@ -147,7 +143,7 @@ std::vector<std::string> decode_all(const RgbaBitmap& picture) {
   if (auto text = single_text.valid() ? single_text.get() : single())
     texts.push_back(std::move(*text));
   for (auto& text : every)
-    if (is_utf8(text)) texts.push_back(std::move(text));
+    if (text::is_valid_utf8(text)) texts.push_back(std::move(text));
   return texts;
 }
 

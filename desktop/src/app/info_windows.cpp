@@ -63,7 +63,7 @@ void about_window(App& app) {
     ImGui::SameLine();
   }
   ImGui::BeginGroup();
-  text_at("Quillfen 0.2.0", brand_font(22), 22, colours.accent, false);
+  text_at(NAME_AND_VERSION, brand_font(22), 22, colours.accent, false);
   label(std::string(maker::OWNERSHIP_NOTICE));
   label(std::string(i18n::text(app.ui_lang, TextKey::MadeToWorkOffline)));
   ImGui::EndGroup();

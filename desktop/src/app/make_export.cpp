@@ -14,7 +14,6 @@
 #include "log.hpp"
 #include "storage/durable_file.hpp"
 #include "text.hpp"
-#include "verify.hpp"
 
 #ifdef _WIN32
 #include "app/wide_text.hpp"
@@ -51,7 +50,7 @@ std::optional<std::string> exact_text(const std::filesystem::path& path) {
     return std::nullopt;
   }
 #else
-  if (!verify::is_utf8(path.native())) return std::nullopt;
+  if (!text::is_valid_utf8(path.native())) return std::nullopt;
   return path.native();
 #endif
 }
@@ -229,7 +228,7 @@ void App::copy_image(double now) {
 std::optional<std::filesystem::path> App::ask_save_path(const std::string& default_name,
                                                         const std::string& extension) {
   std::filesystem::path start;
-  if (library.last_dir && verify::is_utf8(*library.last_dir))
+  if (library.last_dir && text::is_valid_utf8(*library.last_dir))
     start = path_of_text(*library.last_dir);
   const std::vector<FileFilter> filters{{text::ascii_upper(extension), {extension}}};
   const std::optional<std::filesystem::path> chosen = save_dialog("", start, default_name, filters);

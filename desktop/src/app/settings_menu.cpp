@@ -59,7 +59,7 @@ void choose_look(App& app, ThemeChoice theme) {
 std::string feedback_link(bool liked) {
   // English whatever the UI language, so that every mail reads the same to the maker.
   std::string subject =
-      std::string("Quillfen 0.2.0 feedback: ") + (liked ? "I like it" : "Something's wrong");
+      std::string(NAME_AND_VERSION) + " feedback: " + (liked ? "I like it" : "Something's wrong");
   replace_all(subject, " ", "%20");
   replace_all(subject, ":", "%3A");
   replace_all(subject, "'", "%27");

@@ -6,6 +6,7 @@
 #include <exception>
 #include <expected>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <variant>
 
@@ -18,6 +19,7 @@
 #include "main/file_logger.hpp"
 #include "main/main.hpp"
 #include "pictures.hpp"
+#include "quillfen_version.hpp"
 #include "storage.hpp"
 
 namespace quillfen::main {
@@ -166,7 +168,7 @@ int main() {
   static FileLogger* const logger =
       new FileLogger(open_some_log(storage::log_path(data_dir), log_trouble));
   log::set_sink(logger);
-  log::info("Quillfen 0.2.0 starting");
+  log::info(std::string(NAME_AND_VERSION) + " starting");
   if (!log_trouble.empty()) log::warn(log_trouble);
   if (lock) {
     storage::remove_leftovers(data_dir);

@@ -1,4 +1,4 @@
-#include "pictures.hpp"
+#include "render_error.hpp"
 
 namespace quillfen {
 
