@@ -89,6 +89,8 @@ class Window {
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     io.KeyMap[ImGuiKey_End] = 269;
     io.KeyMap[ImGuiKey_Backspace] = 259;
+    // Keyboard navigation, which the program turns on, needs its "activate" key mapped.
+    io.KeyMap[ImGuiKey_Space] = 32;
     folder_ = std::filesystem::temp_directory_path() /
               ("quillfen-frames-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
