@@ -72,11 +72,16 @@ TEST(FontsWindow, APastedCyrillicLetterIsDrawnInTheBox) {
       std::this_thread::sleep_for(500ms);
       // A click on the caption above ends the editing, so no blinking caret is in the picture.
       testing::run_tool({"xdotool", "mousemove", "--window", window, "160", "252", "click", "1"});
-      std::this_thread::sleep_for(1000ms);
-      // The code beside the box holds what the box holds.
+      // The code beside the box holds what the box holds; on a loaded machine its picture may
+      // take a few seconds to be drawn.
       const auto whole = folder / (name + "-window.png");
-      testing::run_tool({"import", "-window", window, whole.string()});
-      if (testing::zbarimg_text(whole) != text) continue;
+      bool arrived = false;
+      for (int look = 0; look < 8 && !arrived; ++look) {
+        std::this_thread::sleep_for(1000ms);
+        testing::run_tool({"import", "-window", window, whole.string()});
+        arrived = testing::zbarimg_text(whole) == text;
+      }
+      if (!arrived) continue;
       shown = box(name);
       break;
     }
