@@ -93,8 +93,9 @@ struct PageSize {
 PageSize page_size(Paper paper);
 std::size_t cells_per_page(PrintTemplate layout);
 
-// A parsed TrueType face with its pair kerning. The bytes must outlive the face. Faces are
-// cheap to make and are not shared between threads; draw each page with its own.
+// A parsed TrueType face with its pair kerning (the program asks it which characters a system
+// font holds). The bytes must outlive the face. Faces are cheap to make and are not shared
+// between threads; draw each page with its own.
 class Face {
  public:
   // Faults when the bytes are not a font (the embedded fonts always are).
@@ -170,9 +171,10 @@ class CodeSource {
   virtual void release(std::size_t cell) = 0;
 };
 
-// Draws render_page's page a band at a time and hands each band, as rows.height rows of the
-// page's width, to take before drawing the next; the bands must cover the page top to bottom.
-// Codes come from codes; the items' own code pointers are not read.
+// Draws the page of the first count items (the one paginate gives for them) a band at a time
+// and hands each band, as rows.height rows of the page's width, to take before drawing the next;
+// the bands must cover the page top to bottom. Codes come from codes; the items' own code pointers
+// are not read.
 void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* const> items,
                      std::size_t count, std::span<const Band> bands, CodeSource& codes,
                      const std::function<void(const RgbBitmap& rows)>& take);
