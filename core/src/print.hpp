@@ -1,6 +1,7 @@
 #pragma once
 // Print sheets: six layouts drawn as 300-dpi RGB page pictures on Letter or A4, the wrapped
-// text in the embedded Fredoka faces, and the PDF document that carries the pages.
+// text in the embedded Fredoka faces, and the PDF document that carries the pages. How a page
+// is drawn (its canvas, the embedded faces and text blocks, each layout's cell) is inside.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -78,45 +79,8 @@ namespace print {
 // Pages are drawn at 300 dots per inch: 11,811 pixels a metre, as a PNG's pHYs chunk says it.
 inline constexpr std::uint32_t PAGE_PIXELS_PER_METRE = 11'811;
 
-// Where page drawing lands: a whole page picture, or a band of its rows when a page is drawn a
-// band at a time. Coordinates are always the page's, and whatever falls outside the rows held
-// is left out, so a band gets exactly those rows of the whole page.
-class Canvas {
- public:
-  // The whole page. Not explicit: every drawing call takes a page picture as its canvas.
-  Canvas(RgbBitmap& page);  // NOLINT(google-explicit-constructor)
-  // Rows [top, top + rows.height) of a page page_height rows high, held in rows.
-  Canvas(RgbBitmap& rows, std::int32_t top, std::int32_t page_height);
-
-  std::int64_t width() const { return width_; }
-  std::int64_t height() const { return page_height_; }  // the whole page's
-  std::int64_t top() const { return top_; }
-  std::int64_t bottom() const { return bottom_; }
-  // True when any of the rows [first, end) is held.
-  bool holds_rows(std::int64_t first, std::int64_t end) const {
-    return first < end && first < bottom_ && end > top_;
-  }
-  bool holds(std::int64_t x, std::int64_t y) const {
-    return x >= 0 && x < width_ && y >= top_ && y < bottom_;
-  }
-  // The pixel at a page position that holds() accepts.
-  std::uint8_t* at(std::int64_t x, std::int64_t y) const {
-    return pixels_ + static_cast<std::size_t>(((y - top_) * width_ + x) * 3);
-  }
-  // Rows [first, end), all held, as a page of their own whose row 0 is first.
-  Canvas part(std::int64_t first, std::int64_t end) const;
-
- private:
-  Canvas(std::uint8_t* pixels, std::int64_t width, std::int64_t rows)
-      : pixels_(pixels), width_(width), page_height_(rows), top_(0), bottom_(rows) {}
-
-  std::uint8_t* pixels_;
-  std::int64_t width_, page_height_, top_, bottom_;
-};
-
-inline constexpr Rgb SECONDARY_TEXT{43, 33, 96};
-inline constexpr Rgb CUT_GUIDE_COLOUR{215, 215, 222};
-inline constexpr Rgb FOLD_LINE_COLOUR{190, 190, 200};
+// Where page drawing lands (print/canvas.hpp).
+class Canvas;
 
 struct Rect {
   std::int32_t x = 0, y = 0, width = 0, height = 0;
@@ -129,16 +93,9 @@ struct PageSize {
 PageSize page_size(Paper paper);
 std::size_t cells_per_page(PrintTemplate layout);
 
-// Float to pixel count: truncated toward zero, saturated, NaN gives 0.
-std::int32_t to_pixels(float value);
-
-// Red in bits 0-7, green 8-15, blue 16-23.
-constexpr std::uint32_t pack(Rgb colour) {
-  return colour.r | (std::uint32_t{colour.g} << 8) | (std::uint32_t{colour.b} << 16);
-}
-
-// A parsed TrueType face with its pair kerning. The bytes must outlive the face. Faces are
-// cheap to make and are not shared between threads; draw each page with its own.
+// A parsed TrueType face with its pair kerning (the program asks it which characters a system
+// font holds). The bytes must outlive the face. Faces are cheap to make and are not shared
+// between threads; draw each page with its own.
 class Face {
  public:
   // Faults when the bytes are not a font (the embedded fonts always are).
@@ -183,86 +140,9 @@ class Face {
   std::unique_ptr<Parsed> parsed_;
 };
 
-// The two embedded faces: bold for headlines and captions, semibold for the rest.
-struct Fonts {
-  Face bold;
-  Face semibold;
-};
-// With the fallbacks behind each embedded face; fallback bytes that are no font are passed over.
-Fonts load_fonts(std::span<const FontFile> fallbacks = {});
-
-// True when the text is empty or only white space.
-bool is_blank(std::string_view text);
-// Width of one line at a size, without kerning.
-float measure(const Face& face, std::string_view line, float size);
-// Word-wraps at blanks; line feeds end paragraphs; a word wider than the width keeps a line.
-std::vector<std::string> wrap(const Face& face, std::string_view text, float size,
-                              std::int32_t width);
-
-// Draw a text block, shrinking it until it fits max_lines (down to about 0.43 of the size),
-// else cutting it with an ellipsis. Return the y below the block, or top for blank text.
-std::int32_t text_centred(Canvas page, std::string_view text, const Face& face, float size,
-                          std::int32_t centre_x, std::int32_t top, std::int32_t width,
-                          std::uint32_t colour, std::uint32_t max_lines);
-std::int32_t text_left(Canvas page, std::string_view text, const Face& face, float size,
-                       std::int32_t left, std::int32_t top, std::int32_t width,
-                       std::uint32_t colour, std::uint32_t max_lines);
-
-// The texts and code of one cell.
-struct CellContent {
-  std::string_view headline;
-  std::span<const std::string> details;
-  std::string_view footer;
-  const RgbaBitmap* code = nullptr;
-  // When set, the code already scaled to the side it is pasted at, pasted instead of code.
-  const RgbaBitmap* sized_code = nullptr;
-};
-
-// Where a cell drawing put its parts, in page pixels.
-struct CellPlacement {
-  std::int32_t headline_top = 0;
-  Rect code;  // square: width == height == side
-  std::int32_t text_left = 0, text_width = 0;
-  std::optional<std::int32_t> footer_top;  // absent when no footer was drawn
-};
-
-// Sizes of a layout with the code on the left and a text column on the right.
-struct SideCellSizes {
-  float headline = 0, detail = 0, footer = 0;
-  float margin_factor = 0;
-  std::uint32_t headline_lines = 0;
-};
-inline constexpr SideCellSizes FLYER_SIZES{150, 84, 44, 0.3f, 4};
-inline constexpr SideCellSizes CARD_SIZES{44, 30, 26, 0.16f, 3};
-
+// Where each cell of a layout sits on the page, in page pixels.
 std::vector<Rect> cells(PrintTemplate layout, Paper paper);
 
-CellPlacement draw_full_cell(Canvas page, const Fonts& fonts, Rect cell, float scale,
-                             const CellContent& content, Rgb accent);
-CellPlacement draw_side_cell(Canvas page, const Fonts& fonts, Rect cell, const SideCellSizes& sizes,
-                             const CellContent& content, Rgb accent);
-CellPlacement draw_sticker(Canvas page, const Fonts& fonts, Rect cell, const CellContent& content,
-                           Rgb accent);
-// Draws the upright lower half and its 180-degree copy above it; placements are in the lower
-// half as drawn.
-CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent& content,
-                              Rgb accent, bool guides);
-
-// Scales the code to side x side (Lanczos3 when shrinking, Nearest when enlarging) and
-// alpha-blends it onto the page, clipped: paste_sized of sized_code.
-void paste_code(Canvas page, const RgbaBitmap& code, std::int32_t x, std::int32_t y,
-                std::int32_t side);
-RgbaBitmap sized_code(const RgbaBitmap& code, std::int32_t side);
-void paste_sized(Canvas page, const RgbaBitmap& sized, std::int32_t x, std::int32_t y);
-void cut_guide(Canvas page, Rect rectangle);
-// Three rows of 24-pixel dashes centred on row.
-void fold_line(Canvas page, std::int32_t row, std::int32_t width);
-
-// A white page of the paper's size.
-RgbBitmap blank_page(Paper paper);
-// Draws the first count items into the template's cells; cells without an item stay white.
-RgbBitmap render_page(const PrintOptions& options, std::span<const PrintItem* const> items,
-                      std::size_t count);
 // One page per run of cells_per_page items, in order; no items give no page.
 std::vector<RgbBitmap> paginate(const PrintOptions& options, std::span<const PrintItem> items);
 // One page with the code in every cell.
@@ -291,9 +171,10 @@ class CodeSource {
   virtual void release(std::size_t cell) = 0;
 };
 
-// Draws render_page's page a band at a time and hands each band, as rows.height rows of the
-// page's width, to take before drawing the next; the bands must cover the page top to bottom.
-// Codes come from codes; the items' own code pointers are not read.
+// Draws the page of the first count items (the one paginate gives for them) a band at a time
+// and hands each band, as rows.height rows of the page's width, to take before drawing the next;
+// the bands must cover the page top to bottom. Codes come from codes; the items' own code pointers
+// are not read.
 void draw_page_bands(const PrintOptions& options, std::span<const PrintItem* const> items,
                      std::size_t count, std::span<const Band> bands, CodeSource& codes,
                      const std::function<void(const RgbBitmap& rows)>& take);
@@ -347,6 +228,15 @@ class PdfWriter {
   std::vector<std::uint64_t> offsets_;
   bool finished_ = false;
 };
+
+// Side in pixels of the code rendered for a sheet of that layout and paper.
+std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);
+// The layout's word in a saved sheet's file name: "sign", "table-tent", "flyers", "mini-signs",
+// "cards", "stickers".
+std::string_view layout_slug(PrintTemplate layout);
+// The bytes of a saved sheet: a PDF of every page titled `title`, or the first page as PNG.
+std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
+                                           std::string_view title, bool pdf);
 
 }  // namespace print
 }  // namespace quillfen

@@ -22,10 +22,6 @@ struct DoesNotFit {
 // Level H when a logo covers the middle, else M.
 std::expected<QrMatrix, DoesNotFit> qr_matrix(std::string_view text, bool with_logo);
 
-// Adds the coverage of one rounded square to a px-by-px buffer.
-void add_coverage(std::span<float> buffer, std::uint32_t px, float x, float y, float size,
-                  float radius_factor);
-
 // The code as an anti-aliased px-by-px picture; a logo, when given, sits on a plate in the
 // middle. Pixels that no shape touches keep the background (or stay fully transparent).
 RgbaBitmap render_image(const QrMatrix& matrix, const Style& style, std::uint32_t px,

@@ -8,6 +8,8 @@
 #include "fault.hpp"
 #include "fingerprint.hpp"
 #include "print.hpp"
+#include "print/cells.hpp"
+#include "print/faces.hpp"
 #include "print_support.hpp"
 
 namespace quillfen::print {

@@ -12,6 +12,8 @@
 
 #include "fonts.hpp"
 #include "print.hpp"
+#include "print/canvas.hpp"
+#include "print/faces.hpp"
 #include "print_support.hpp"
 #include "text.hpp"
 

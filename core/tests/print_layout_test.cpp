@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "print.hpp"
+#include "print/canvas.hpp"
+#include "print/cells.hpp"
+#include "print/faces.hpp"
 #include "print_support.hpp"
 
 namespace quillfen::print {
@@ -63,6 +66,23 @@ TEST(PrintCells, TablesForBothPapers) {
   for (auto layout : {PrintTemplate::Sign, PrintTemplate::TableTent, PrintTemplate::Flyer,
                       PrintTemplate::MiniSign, PrintTemplate::Cards, PrintTemplate::Stickers}) {
     EXPECT_EQ(cells(layout, Paper::Letter).size(), cells_per_page(layout));
+  }
+}
+
+TEST(PrintSheet, CodeSideByLayoutAndPaper) {
+  struct Case {
+    PrintTemplate layout;
+    std::uint32_t letter, a4;
+  };
+  const Case cases[] = {
+      {PrintTemplate::Sign, 1785, 1736},  {PrintTemplate::TableTent, 1147, 1116},
+      {PrintTemplate::Flyer, 1470, 1470}, {PrintTemplate::MiniSign, 918, 892},
+      {PrintTemplate::Cards, 510, 510},   {PrintTemplate::Stickers, 450, 450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(layout_slug(c.layout));
+    EXPECT_EQ(sheet_code_side(c.layout, Paper::Letter), c.letter);
+    EXPECT_EQ(sheet_code_side(c.layout, Paper::A4), c.a4);
   }
 }
 

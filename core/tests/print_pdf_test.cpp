@@ -9,6 +9,7 @@
 #include "locale.hpp"
 #include "oracles.hpp"
 #include "print.hpp"
+#include "print/canvas.hpp"
 #include "print_support.hpp"
 #include "verify.hpp"
 

@@ -6,6 +6,7 @@
 #include "fingerprint.hpp"
 #include "oracles.hpp"
 #include "render.hpp"
+#include "render/coverage.hpp"
 #include "render_support.hpp"
 
 namespace quillfen::render {

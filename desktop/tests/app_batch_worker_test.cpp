@@ -16,12 +16,12 @@
 #endif
 
 #include "app/batch/worker.hpp"
-#include "app/print_tab.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"
 #include "oracles.hpp"
 #include "pipeline.hpp"
+#include "print.hpp"
 #include "recording_log.hpp"
 
 namespace quillfen {
@@ -390,7 +390,7 @@ std::vector<std::uint8_t> zip_in_order(const Job& job) {
 // The document made by calling the core steps one page after another.
 std::vector<std::uint8_t> pdf_in_order(const Job& job) {
   const PrintOptions& options = job.sheet->options;
-  const std::uint32_t side = app::sheet_code_side(options.layout, options.paper);
+  const std::uint32_t side = print::sheet_code_side(options.layout, options.paper);
   std::vector<RgbaBitmap> pictures;
   for (const RowJob& row : job.rows)
     pictures.push_back(core::generate(design_of(job, row), side)->image);

@@ -56,7 +56,7 @@ TEST(AppPrintExport, EveryCodeOfThePdfSheetScansToTheDesignText) {
        {PrintTemplate::Sign, PrintTemplate::TableTent, PrintTemplate::Flyer,
         PrintTemplate::MiniSign, PrintTemplate::Cards, PrintTemplate::Stickers}) {
     for (Paper paper : {Paper::Letter, Paper::A4}) {
-      SCOPED_TRACE(std::string(app::layout_slug(layout)) +
+      SCOPED_TRACE(std::string(print::layout_slug(layout)) +
                    (paper == Paper::A4 ? " A4" : " Letter"));
       app.print_options.layout = layout;
       app.print_options.paper = paper;
@@ -108,7 +108,7 @@ TEST(AppPrintExport, PngSheetIsTheFullPage) {
     app.print_options.paper = c.paper;
     const auto pages = app.render_sheet();
     ASSERT_TRUE(pages.has_value());
-    const std::vector<std::uint8_t> png = app::sheet_file_bytes(*pages, c.paper, "", false);
+    const std::vector<std::uint8_t> png = print::sheet_file_bytes(*pages, c.paper, "", false);
     const std::expected<RgbaBitmap, RenderError> picture = core::decode_image(png);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width, c.width);

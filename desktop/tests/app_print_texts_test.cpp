@@ -97,23 +97,6 @@ TEST(AppPrintTexts, DefaultTextsAreInTheUiLanguage) {
   }
 }
 
-TEST(AppPrintTexts, CodeSideByLayoutAndPaper) {
-  struct Case {
-    PrintTemplate layout;
-    std::uint32_t letter, a4;
-  };
-  const Case cases[] = {
-      {PrintTemplate::Sign, 1785, 1736},  {PrintTemplate::TableTent, 1147, 1116},
-      {PrintTemplate::Flyer, 1470, 1470}, {PrintTemplate::MiniSign, 918, 892},
-      {PrintTemplate::Cards, 510, 510},   {PrintTemplate::Stickers, 450, 450},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(app::layout_slug(c.layout));
-    EXPECT_EQ(app::sheet_code_side(c.layout, Paper::Letter), c.letter);
-    EXPECT_EQ(app::sheet_code_side(c.layout, Paper::A4), c.a4);
-  }
-}
-
 TEST(AppPrintTexts, RenderSheetGivesOnePageOfThePaperOrNoneForABrokenDesign) {
   AppHarness h;
   App& app = h.app();

@@ -96,8 +96,10 @@ TEST(ScanDecode, SizesOfTheWorkingCopyRetriesAndThumbnail) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const verify::Size working = app::scan::working_size(c.width, c.height);
     EXPECT_EQ(working, c.working);
-    EXPECT_EQ(app::scan::retry_size(working.width, working.height, 0.5f), c.half);
-    EXPECT_EQ(app::scan::retry_size(working.width, working.height, 0.33f), c.third);
+    EXPECT_EQ(verify::retry_size(working.width, working.height, 0.5f, verify::Retries::Scan),
+              c.half);
+    EXPECT_EQ(verify::retry_size(working.width, working.height, 0.33f, verify::Retries::Scan),
+              c.third);
     EXPECT_EQ(app::scan::thumbnail_size(c.width, c.height), c.thumbnail);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "fault.hpp"
 #include "print.hpp"
+#include "print/canvas.hpp"
 #include "resample.hpp"
 
 namespace quillfen::print {

@@ -10,6 +10,7 @@
 #include "fault.hpp"
 #include "fonts.hpp"
 #include "print.hpp"
+#include "print/faces.hpp"
 #include "text.hpp"
 
 // Internal linkage keeps these apart from any other copy of stb_truetype in the program.

@@ -35,6 +35,49 @@ std::int32_t full_cell_side(std::int32_t widest, std::int32_t room, std::int32_t
   return std::max(std::min(widest, room), floor);
 }
 
+// A full cell: a sign's at scale 1 and up, then a mini sign's small one; lengths in page pixels
+// at scale 1. Columns: text size factor of the scale; reserve for the details in inches a scale
+// unit, else a fixed reserve in pixels; widest code as a share of the width inside the margins;
+// margin, headline drop below it, gap around the code, least code side, footer rise above the
+// bottom margin; text sizes of the headline, detail lines and footer; lines of the headline and
+// of each detail line; the reserve's share kept a detail line (of at most 3 lines) and in all;
+// the least factor of the footer's size.
+struct FullCellSizes {
+  float text_factor, reserve_inches, fixed_reserve, widest_share;
+  float margin, headline_drop, gap, least_side, footer_rise;
+  float headline, detail, footer;
+  std::uint32_t headline_lines, detail_lines;
+  float kept_per_line, kept_base;
+  std::uint32_t most_kept_lines;
+  float least_footer_factor;
+};
+const FullCellSizes FULL_CELL_SIZES[] = {
+    {1.0f, 0.0f, 1200.0f, 0.78f, 225, 120, 90, 300, 60, 170, 84, 44, 3, 2, 0.2f, 0.6f, 3, 0.7f},
+    {1.45f, 2.2f, 0.0f, 0.86f, 225, 120, 90, 300, 60, 170, 84, 44, 3, 2, 0.2f, 0.6f, 3, 0.7f},
+};
+
+// A sticker, in its cell's width or page pixels: code top as a share of the width, code side as a
+// share of the width with and without a caption, caption drop below the code, caption inset on
+// each side, caption size.
+struct StickerSizes {
+  float top_share, captioned_share, plain_share;
+  std::int32_t caption_drop, caption_inset;
+  float caption;
+};
+const StickerSizes STICKER_SIZES{0.06f, 0.74f, 0.86f, 26, 15, 30};
+
+// A table tent's lower half, in page pixels: margin (also the headline's top), gap above the
+// code, gap below it, room kept per detail line and in all, least code side, footer rise above
+// the half's bottom; text sizes of the headline, detail lines and footer; headline lines.
+struct TableTentSizes {
+  std::int32_t margin, gap_above, gap_below;
+  float kept_per_line, kept_base, least_side;
+  std::int32_t footer_rise;
+  float headline, detail, footer;
+  std::uint32_t headline_lines;
+};
+const TableTentSizes TABLE_TENT_SIZES{180, 60, 120, 135, 270, 450, 140, 124, 64, 38, 2};
+
 }  // namespace
 
 std::vector<Rect> cells(PrintTemplate layout, Paper paper) {
@@ -75,39 +118,42 @@ CellPlacement draw_full_cell(Canvas page, const Fonts& fonts, Rect cell, float s
                              const CellContent& content, Rgb accent) {
   const auto [x, y, w, h] = cell;
   const bool small = scale < 1.0f;
-  const float text_scale = small ? 1.45f * scale : scale;
-  const float reserve = small ? 2.2f * scale * 300.0f : 1200.0f;
-  const std::int32_t margin = to_pixels(225.0f * scale);
+  const FullCellSizes& sizes = FULL_CELL_SIZES[small ? 1 : 0];
+  const float text_scale = sizes.text_factor * scale;
+  const float reserve = small ? sizes.reserve_inches * scale * 300.0f : sizes.fixed_reserve;
+  const std::int32_t margin = to_pixels(sizes.margin * scale);
   const std::int32_t text_width = w - 2 * margin;
   const std::int32_t centre = x + w / 2;
 
   CellPlacement placed;
   placed.text_left = x + margin;
   placed.text_width = text_width;
-  placed.headline_top = y + margin + to_pixels(120.0f * scale);
+  placed.headline_top = y + margin + to_pixels(sizes.headline_drop * scale);
   const std::int32_t below_headline =
-      text_centred(page, content.headline, fonts.bold, 170.0f * text_scale, centre,
-                   placed.headline_top, text_width, pack(accent), 3);
+      text_centred(page, content.headline, fonts.bold, sizes.headline * text_scale, centre,
+                   placed.headline_top, text_width, pack(accent), sizes.headline_lines);
 
-  const std::int32_t widest =
-      to_pixels(static_cast<float>(w - 2 * margin) * (small ? 0.86f : 0.78f));
+  const std::int32_t widest = to_pixels(static_cast<float>(w - 2 * margin) * sizes.widest_share);
   const std::size_t lines = std::max<std::size_t>(content.details.size(), 1);
   const std::int32_t kept_below =
-      to_pixels(reserve * (static_cast<float>(std::min<std::size_t>(lines, 3)) * 0.2f + 0.6f));
-  const std::int32_t side =
-      full_cell_side(widest, (y + h) - (below_headline + kept_below), to_pixels(300.0f * scale));
-  const std::int32_t gap = to_pixels(90.0f * scale);
+      to_pixels(reserve * (static_cast<float>(std::min<std::size_t>(lines, sizes.most_kept_lines)) *
+                               sizes.kept_per_line +
+                           sizes.kept_base));
+  const std::int32_t side = full_cell_side(widest, (y + h) - (below_headline + kept_below),
+                                           to_pixels(sizes.least_side * scale));
+  const std::int32_t gap = to_pixels(sizes.gap * scale);
   placed.code = {x + (w - side) / 2, below_headline + gap, side, side};
   paste_content(page, content, placed.code.x, placed.code.y, side);
 
   std::int32_t cursor = below_headline + 2 * gap + side;
   for (const std::string& line : content.details) {
-    cursor = text_centred(page, line, fonts.semibold, 84.0f * text_scale, centre, cursor,
-                          text_width, pack(SECONDARY_TEXT), 2);
+    cursor = text_centred(page, line, fonts.semibold, sizes.detail * text_scale, centre, cursor,
+                          text_width, pack(SECONDARY_TEXT), sizes.detail_lines);
   }
   if (!content.footer.empty()) {
-    placed.footer_top = std::max(cursor, (y + h) - margin - to_pixels(60.0f * scale));
-    text_centred(page, content.footer, fonts.semibold, std::max(text_scale, 0.7f) * 44.0f, centre,
+    placed.footer_top = std::max(cursor, (y + h) - margin - to_pixels(sizes.footer_rise * scale));
+    text_centred(page, content.footer, fonts.semibold,
+                 std::max(text_scale, sizes.least_footer_factor) * sizes.footer, centre,
                  *placed.footer_top, text_width, pack(SECONDARY_TEXT), 1);
   }
   return placed;
@@ -143,19 +189,21 @@ CellPlacement draw_side_cell(Canvas page, const Fonts& fonts, Rect cell, const S
 
 CellPlacement draw_sticker(Canvas page, const Fonts& fonts, Rect cell, const CellContent& content,
                            Rgb accent) {
+  const StickerSizes& sizes = STICKER_SIZES;
   const auto [x, y, w, height] = cell;
-  const std::int32_t top = y + to_pixels(0.06f * static_cast<float>(w));
+  const std::int32_t top = y + to_pixels(sizes.top_share * static_cast<float>(w));
   const bool captioned = !is_blank(content.headline);
-  const std::int32_t side = to_pixels((captioned ? 0.74f : 0.86f) * static_cast<float>(w));
+  const std::int32_t side =
+      to_pixels((captioned ? sizes.captioned_share : sizes.plain_share) * static_cast<float>(w));
   CellPlacement placed;
   placed.code = {x + (w - side) / 2, top, side, side};
   paste_content(page, content, placed.code.x, top, side);
   if (captioned) {
-    placed.headline_top = y + side + 26;
-    placed.text_left = x + 15;
-    placed.text_width = w - 30;
-    text_centred(page, content.headline, fonts.bold, 30.0f, x + w / 2, placed.headline_top, w - 30,
-                 pack(accent), 1);
+    placed.headline_top = y + side + sizes.caption_drop;
+    placed.text_left = x + sizes.caption_inset;
+    placed.text_width = w - 2 * sizes.caption_inset;
+    text_centred(page, content.headline, fonts.bold, sizes.caption, x + w / 2, placed.headline_top,
+                 placed.text_width, pack(accent), 1);
   }
   return placed;
 }
@@ -181,27 +229,30 @@ CellPlacement draw_table_tent(Canvas page, const Fonts& fonts, const CellContent
       std::fill_n(half.at(0, row), row_bytes, 255);
   }
 
+  const TableTentSizes& sizes = TABLE_TENT_SIZES;
   CellPlacement placed;
-  placed.headline_top = 180;
-  placed.text_left = 180;
-  placed.text_width = w - 360;
-  const std::int32_t below_headline = text_centred(half, content.headline, fonts.bold, 124.0f,
-                                                   w / 2, 180, w - 360, pack(accent), 2);
-  const float room = static_cast<float>(half_height) - static_cast<float>(below_headline) -
-                     (static_cast<float>(content.details.size()) * 135.0f + 270.0f);
-  const std::int32_t side = to_pixels(std::max(room, 450.0f));
-  placed.code = {(w - side) / 2, below_headline + 60, side, side};
+  placed.headline_top = sizes.margin;
+  placed.text_left = sizes.margin;
+  placed.text_width = w - 2 * sizes.margin;
+  const std::int32_t below_headline =
+      text_centred(half, content.headline, fonts.bold, sizes.headline, w / 2, placed.headline_top,
+                   placed.text_width, pack(accent), sizes.headline_lines);
+  const float room =
+      static_cast<float>(half_height) - static_cast<float>(below_headline) -
+      (static_cast<float>(content.details.size()) * sizes.kept_per_line + sizes.kept_base);
+  const std::int32_t side = to_pixels(std::max(room, sizes.least_side));
+  placed.code = {(w - side) / 2, below_headline + sizes.gap_above, side, side};
   paste_content(half, content, placed.code.x, placed.code.y, side);
 
-  std::int32_t cursor = below_headline + side + 120;
+  std::int32_t cursor = below_headline + side + sizes.gap_below;
   for (const std::string& line : content.details) {
-    cursor = text_centred(half, line, fonts.semibold, 64.0f, w / 2, cursor, w - 360,
-                          pack(SECONDARY_TEXT), 1);
+    cursor = text_centred(half, line, fonts.semibold, sizes.detail, w / 2, cursor,
+                          placed.text_width, pack(SECONDARY_TEXT), 1);
   }
   if (!content.footer.empty()) {
-    placed.footer_top = half_height - 140;
-    text_centred(half, content.footer, fonts.semibold, 38.0f, w / 2, *placed.footer_top, w - 360,
-                 pack(SECONDARY_TEXT), 1);
+    placed.footer_top = half_height - sizes.footer_rise;
+    text_centred(half, content.footer, fonts.semibold, sizes.footer, w / 2, *placed.footer_top,
+                 placed.text_width, pack(SECONDARY_TEXT), 1);
   }
 
   // The upper half is the same picture turned 180 degrees, so both faces read upright once

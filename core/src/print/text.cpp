@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "print.hpp"
+#include "print/faces.hpp"
 #include "text.hpp"
 
 namespace quillfen::print {

@@ -6,6 +6,7 @@
 
 #include "fault.hpp"
 #include "render.hpp"
+#include "render/coverage.hpp"
 #include "render/geometry.hpp"
 #include "resample.hpp"
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -20,8 +21,24 @@ namespace quillfen::verify {
 
 namespace {
 
-constexpr std::uint32_t RETRY_FLOOR = 64;
-constexpr float RETRY_SCALES[] = {0.5f, 0.35f};
+struct RetryRow {
+  Retries of;
+  Retry retry;
+};
+// Which way of reading, then the retry: the share of the first picture's sides, the least side in
+// px (the same on every row of one way), whether the colours are inverted. A way's rows stand
+// together, in reading order.
+const RetryRow RETRY_ROWS[] = {
+    {Retries::Check, {0.5f, 64, false}}, {Retries::Check, {0.35f, 64, false}},
+    {Retries::Scan, {0.5f, 32, false}},  {Retries::Scan, {0.33f, 32, false}},
+    {Retries::Scan, {1.0f, 32, true}},
+};
+// The retries in RETRY_ROWS order, for handing out as spans.
+const std::array<Retry, std::size(RETRY_ROWS)> RETRIES = [] {
+  std::array<Retry, std::size(RETRY_ROWS)> every{};
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = RETRY_ROWS[i].retry;
+  return every;
+}();
 
 std::uint32_t scaled_side(std::uint32_t side, float scale) {
   float product = std::floor(scale * static_cast<float>(side));
@@ -29,6 +46,10 @@ std::uint32_t scaled_side(std::uint32_t side, float scale) {
   if (product >= static_cast<float>(std::numeric_limits<std::uint32_t>::max()))
     return std::numeric_limits<std::uint32_t>::max();
   return static_cast<std::uint32_t>(product);
+}
+
+Size scaled_size(std::uint32_t width, std::uint32_t height, float scale, std::uint32_t least) {
+  return {std::max(scaled_side(width, scale), least), std::max(scaled_side(height, scale), least)};
 }
 
 bool contains(const std::vector<std::string>& texts, std::string_view expected) {
@@ -123,9 +144,34 @@ std::vector<std::uint8_t> to_grey(const RgbaBitmap& picture) {
   return grey;
 }
 
-Size retry_size(std::uint32_t width, std::uint32_t height, float scale) {
-  return {std::max(scaled_side(width, scale), RETRY_FLOOR),
-          std::max(scaled_side(height, scale), RETRY_FLOOR)};
+std::span<const Retry> retries(Retries of) {
+  std::size_t first = 0;
+  while (first < std::size(RETRY_ROWS) && RETRY_ROWS[first].of != of) ++first;
+  std::size_t end = first;
+  while (end < std::size(RETRY_ROWS) && RETRY_ROWS[end].of == of) ++end;
+  return std::span(RETRIES).subspan(first, end - first);
+}
+
+Size retry_size(std::uint32_t width, std::uint32_t height, float scale, Retries of) {
+  return scaled_size(width, height, scale, retries(of).front().least_side);
+}
+
+RgbaBitmap retry_copy(const RgbaBitmap& picture, const Retry& retry) {
+  RgbaBitmap copy;
+  if (retry.scale == 1.0f) {
+    copy = picture;
+  } else {
+    const Size size = scaled_size(picture.width, picture.height, retry.scale, retry.least_side);
+    copy = resample::resize(picture, size.width, size.height, resample::Filter::Triangle);
+  }
+  if (retry.inverted) {
+    for (std::size_t i = 0; i + 3 < copy.pixels.size(); i += 4) {
+      copy.pixels[i] = static_cast<std::uint8_t>(255 - copy.pixels[i]);
+      copy.pixels[i + 1] = static_cast<std::uint8_t>(255 - copy.pixels[i + 1]);
+      copy.pixels[i + 2] = static_cast<std::uint8_t>(255 - copy.pixels[i + 2]);
+    }
+  }
+  return copy;
 }
 
 std::vector<std::string> decode_all(const RgbaBitmap& picture) {
@@ -149,11 +195,9 @@ std::vector<std::string> decode_all(const RgbaBitmap& picture) {
 
 ScanCheck check(const RgbaBitmap& picture, std::string_view expected) {
   auto texts = decode_all(picture);
-  for (float scale : RETRY_SCALES) {
+  for (const Retry& retry : retries(Retries::Check)) {
     if (contains(texts, expected)) break;
-    Size size = retry_size(picture.width, picture.height, scale);
-    auto copy = resample::resize(picture, size.width, size.height, resample::Filter::Triangle);
-    auto more = decode_all(copy);
+    auto more = decode_all(retry_copy(picture, retry));
     std::ranges::move(more, std::back_inserter(texts));
   }
   auto other =

@@ -2,7 +2,6 @@
 // code size, and the PDF and PNG exports of the sheet.
 #include "app/print_tab.hpp"
 
-#include <limits>
 #include <type_traits>
 
 #include "app.hpp"
@@ -56,42 +55,9 @@ std::string default_details(const Payload& payload, Lang lang) {
   return payload::label(payload);
 }
 
-// A single-precision product truncated toward zero into 0 .. UINT32_MAX.
-std::uint32_t truncated_side(float value) {
-  if (!(value > 0)) return 0;
-  if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
-  return static_cast<std::uint32_t>(value);
-}
-
 }  // namespace
 
 namespace app {
-
-std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper) {
-  const float width = paper == Paper::Letter ? 2550.0f : 2480.0f;
-  switch (layout) {
-    case PrintTemplate::Sign:
-      return truncated_side(width * 0.70f);
-    case PrintTemplate::TableTent:
-      return truncated_side(width * 0.45f);
-    case PrintTemplate::Flyer:
-      return 1470;
-    case PrintTemplate::MiniSign:
-      return truncated_side(width * 0.36f);
-    case PrintTemplate::Cards:
-      return 510;
-    case PrintTemplate::Stickers:
-      return 450;
-  }
-  return 450;
-}
-
-std::string_view layout_slug(PrintTemplate layout) {
-  static constexpr std::string_view SLUGS[] = {"sign",       "table-tent", "flyers",
-                                               "mini-signs", "cards",      "stickers"};
-  const auto index = static_cast<std::size_t>(layout);
-  return index < std::size(SLUGS) ? SLUGS[index] : SLUGS[0];
-}
 
 std::vector<std::string> detail_lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -106,15 +72,6 @@ std::vector<std::string> detail_lines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
-                                           std::string_view title, bool pdf) {
-  if (pages.empty()) return {};
-  if (!pdf) return core::encode_png(print::to_rgba(pages.front()), print::PAGE_PIXELS_PER_METRE);
-  std::vector<PdfPage> compressed;
-  for (const RgbBitmap& page : pages) print::add_pdf_page(compressed, page);
-  return print::write_pdf(compressed, paper, title);
-}
-
 }  // namespace app
 
 void App::fill_print_texts() {
@@ -125,7 +82,7 @@ void App::fill_print_texts() {
 }
 
 std::optional<std::vector<RgbBitmap>> App::render_sheet() {
-  const std::uint32_t side = app::sheet_code_side(print_options.layout, print_options.paper);
+  const std::uint32_t side = print::sheet_code_side(print_options.layout, print_options.paper);
   std::expected<RgbaBitmap, RenderError> code = render_image(side);
   if (!code) return std::nullopt;
   return print::preview_page(print_options, *code);
@@ -136,12 +93,12 @@ void App::export_sheet(bool pdf, double now) {
   if (!pages || pages->empty()) return;
   const std::string extension = pdf ? "pdf" : "png";
   const std::string name =
-      slug() + "-" + std::string(app::layout_slug(print_options.layout)) + "." + extension;
+      slug() + "-" + std::string(print::layout_slug(print_options.layout)) + "." + extension;
   std::optional<std::filesystem::path> path = ask_save_path(name, extension);
   if (!path) return;
   const std::string title = "Quillfen " + payload::label(design.payload);
   const std::vector<std::uint8_t> bytes =
-      app::sheet_file_bytes(*pages, print_options.paper, title, pdf);
+      print::sheet_file_bytes(*pages, print_options.paper, title, pdf);
   write_file(*path, bytes, now);
 }
 

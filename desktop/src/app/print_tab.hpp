@@ -1,9 +1,8 @@
 #pragma once
 // The Print tab: sheet settings (side panel) and the sheet preview with its exports, and the
-// plain rules behind them (code side per layout, file-name slug, detail lines, file bytes).
-#include <cstdint>
+// detail lines of its details box. The sheet's code side, file-name word and file bytes are
+// print's.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +25,9 @@ std::string sheet_key(const PrintOptions& options, const std::optional<Preview>&
 bool is_sheet_key(std::string_view key, const PrintOptions& options,
                   const std::optional<Preview>& preview);
 
-// Side in pixels of the code on a sheet of that layout and paper.
-std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);
-// "sign", "table-tent", "flyers", "mini-signs", "cards", "stickers".
-std::string_view layout_slug(PrintTemplate layout);
 // The detail lines of the details box: lines split at LF (a CR before the LF dropped), blank
 // ones left out, the others kept exactly as typed.
 std::vector<std::string> detail_lines(std::string_view text);
-// The bytes of a saved sheet: a PDF of every page titled `title`, or the first page as PNG.
-std::vector<std::uint8_t> sheet_file_bytes(std::span<const RgbBitmap> pages, Paper paper,
-                                           std::string_view title, bool pdf);
 
 }  // namespace app
 }  // namespace quillfen

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app.hpp"
-#include "app/print_tab.hpp"
 #include "log.hpp"
 #include "resample.hpp"
 
@@ -31,7 +30,7 @@ PreviewResult draw_preview(PreviewJob job) {
 
 SheetResult draw_sheet(SheetJob job) {
   SheetResult result{std::move(job.key), std::nullopt};
-  const std::uint32_t side = sheet_code_side(job.options.layout, job.options.paper);
+  const std::uint32_t side = print::sheet_code_side(job.options.layout, job.options.paper);
   const std::expected<Generated, RenderError> code = core::generate(job.design, side);
   if (!code) return result;
   const std::vector<RgbBitmap> pages = print::preview_page(job.options, code->image);

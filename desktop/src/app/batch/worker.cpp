@@ -19,7 +19,6 @@
 #include <malloc.h>
 #endif
 
-#include "app/print_tab.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"
@@ -269,7 +268,7 @@ class PageCodes final : public print::CodeSource {
 std::optional<std::string> write_pdf_pages(const Job& job, const SheetSnapshot& sheet,
                                            const ByteSink& sink) {
   const PrintOptions& options = sheet.options;
-  const std::uint32_t side = sheet_code_side(options.layout, options.paper);
+  const std::uint32_t side = print::sheet_code_side(options.layout, options.paper);
   const std::size_t per_page = print::cells_per_page(options.layout);
   const std::size_t page_count = (job.rows.size() + per_page - 1) / per_page;
   const print::PageSize paper = print::page_size(options.paper);

@@ -1,9 +1,12 @@
-// The scanner flow's reading of one picture: the working size, the retries on smaller copies and
-// the inverted copy, and the de-duplication of what the two readers report.
+// The scanner flow's reading of one picture: the working size, verify's scan retries (smaller
+// copies and the inverted copy) made ahead on other threads, and the de-duplication of what the
+// two readers report.
 #include <algorithm>
 #include <cmath>
 #include <future>
 #include <limits>
+#include <optional>
+#include <span>
 #include <system_error>
 
 #include "app/scan/scan_tab.hpp"
@@ -11,9 +14,6 @@
 
 namespace quillfen::app::scan {
 namespace {
-
-constexpr std::uint32_t RETRY_FLOOR = 32;
-constexpr float RETRY_FACTORS[] = {0.5f, 0.33f};
 
 // factor · side in single precision, truncated toward zero and saturated.
 std::uint32_t scaled(std::uint32_t side, float factor) {
@@ -30,16 +30,6 @@ void add(std::vector<std::string>& texts, std::vector<std::string> more) {
     if (std::find(texts.begin(), texts.end(), text) == texts.end())
       texts.push_back(std::move(text));
   }
-}
-
-RgbaBitmap inverted(const RgbaBitmap& picture) {
-  RgbaBitmap copy = picture;
-  for (std::size_t i = 0; i + 3 < copy.pixels.size(); i += 4) {
-    copy.pixels[i] = static_cast<std::uint8_t>(255 - copy.pixels[i]);
-    copy.pixels[i + 1] = static_cast<std::uint8_t>(255 - copy.pixels[i + 1]);
-    copy.pixels[i + 2] = static_cast<std::uint8_t>(255 - copy.pixels[i + 2]);
-  }
-  return copy;
 }
 
 // make() started on a thread of its own; an empty future when no thread can be had, and the
@@ -60,11 +50,6 @@ verify::Size working_size(std::uint32_t width, std::uint32_t height) {
   if (longer <= MAX_READ_SIDE) return {width, height};
   const float factor = static_cast<float>(MAX_READ_SIDE) / static_cast<float>(longer);
   return {std::max(scaled(width, factor), 1u), std::max(scaled(height, factor), 1u)};
-}
-
-verify::Size retry_size(std::uint32_t width, std::uint32_t height, float factor) {
-  return {std::max(scaled(width, factor), RETRY_FLOOR),
-          std::max(scaled(height, factor), RETRY_FLOOR)};
 }
 
 verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height) {
@@ -93,29 +78,40 @@ std::vector<std::string> read_pixels(const RgbaBitmap& pixels, verify::Size whol
     shrunk = resample::resize(pixels, work.width, work.height, resample::Filter::Triangle);
   const RgbaBitmap& working = keeps_size ? pixels : shrunk;
 
-  // The copies for the next readings are made on other threads while a reading runs; they are
-  // read only when the readings before them found nothing, as ever.
-  auto retry_copies = [&] {
+  // The copies for the next readings are made on other threads while a reading runs: those
+  // smaller than the working copy at once, the others (as large as it) once the working copy
+  // gave nothing. Each is read only when the readings before it found nothing, as ever.
+  const std::span<const verify::Retry> retries = verify::retries(verify::Retries::Scan);
+  auto is_smaller = [](const verify::Retry& retry) { return retry.scale < 1.0f; };
+  auto copies_of = [&](bool smaller) {
     std::vector<RgbaBitmap> copies;
-    for (float factor : RETRY_FACTORS) {
-      const verify::Size size = retry_size(working.width, working.height, factor);
-      copies.push_back(
-          resample::resize(working, size.width, size.height, resample::Filter::Triangle));
+    for (const verify::Retry& retry : retries) {
+      if (is_smaller(retry) == smaller) copies.push_back(verify::retry_copy(working, retry));
     }
     return copies;
   };
-  auto inverted_copy = [&] { return inverted(working); };
-  std::future<std::vector<RgbaBitmap>> retries = in_the_background(retry_copies);
+  auto smaller_copies = [&] { return copies_of(true); };
+  auto larger_copies = [&] { return copies_of(false); };
+  std::future<std::vector<RgbaBitmap>> smaller_future = in_the_background(smaller_copies);
 
   std::vector<std::string> texts;
   add(texts, read(working));
   if (!texts.empty()) return texts;
-  std::future<RgbaBitmap> inversion = in_the_background(inverted_copy);
-  for (const RgbaBitmap& copy : retries.valid() ? retries.get() : retry_copies()) {
-    add(texts, read(copy));
+  std::future<std::vector<RgbaBitmap>> larger_future = in_the_background(larger_copies);
+  std::optional<std::vector<RgbaBitmap>> smaller, larger;
+  std::size_t next_smaller = 0, next_larger = 0;
+  for (const verify::Retry& retry : retries) {
+    const RgbaBitmap* copy = nullptr;
+    if (is_smaller(retry)) {
+      if (!smaller) smaller = smaller_future.valid() ? smaller_future.get() : smaller_copies();
+      copy = &(*smaller)[next_smaller++];
+    } else {
+      if (!larger) larger = larger_future.valid() ? larger_future.get() : larger_copies();
+      copy = &(*larger)[next_larger++];
+    }
+    add(texts, read(*copy));
     if (!texts.empty()) return texts;
   }
-  add(texts, read(inversion.valid() ? inversion.get() : inverted_copy()));
   return texts;
 }
 

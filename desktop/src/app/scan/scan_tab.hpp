@@ -26,14 +26,13 @@ inline constexpr std::uint32_t THUMBNAIL_SIDE = 480;
 
 // The size the picture is read at: shrunk so its longer side is 2000 px, else unchanged.
 verify::Size working_size(std::uint32_t width, std::uint32_t height);
-// A retry copy at `factor` of the working size, each side at least 32 px.
-verify::Size retry_size(std::uint32_t width, std::uint32_t height, float factor);
 // The thumbnail: fits 480 px, never enlarged, each side at least 1 px.
 verify::Size thumbnail_size(std::uint32_t width, std::uint32_t height);
 
 using Reader = std::function<std::vector<std::string>(const RgbaBitmap&)>;
 // Every distinct text read from the picture, in reading order; never fails. Reads the working
-// copy, then while nothing is found copies at 0.5 and 0.33, then the colour-inverted copy.
+// copy, then while nothing is found verify's scan retries of it in order (copies at 0.5 and
+// 0.33, then the colour-inverted copy).
 std::vector<std::string> decode_picture(const RgbaBitmap& picture);
 // The same with another reader in place of verify::decode_all (tests watch the readings).
 std::vector<std::string> decode_picture_with(const RgbaBitmap& picture, const Reader& read);
