@@ -18,8 +18,8 @@
 
 #include "oracles.hpp"
 #include "pictures.hpp"
-#include "records.hpp"
 #include "quillfen_version.hpp"
+#include "records.hpp"
 #include "xvfb_support.hpp"
 
 // Last: it brings Xlib's macros.
@@ -118,9 +118,16 @@ TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
   const unsigned long window = find_program_window(xvfb.display()).id;
   ASSERT_NE(window, 0u);
 
-  // Past the splash and the first sheet: nothing is pending any more.
+  // Past the splash and the first preview and sheet: nothing is pending any more. On a loaded
+  // machine the first pictures take longer, so wait until a second passes without a frame.
   std::this_thread::sleep_for(3s);
-  const std::size_t settled = line_count(frames);
+  std::size_t settled = line_count(frames);
+  for (int wait = 0; wait < 20; ++wait) {
+    std::this_thread::sleep_for(1s);
+    const std::size_t now = line_count(frames);
+    if (now == settled) break;
+    settled = now;
+  }
   EXPECT_GT(settled, 10u) << "the splash draws frame after frame";
   std::this_thread::sleep_for(3s);
   EXPECT_EQ(line_count(frames), settled) << "frames drawn with nothing pending";
