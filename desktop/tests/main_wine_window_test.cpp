@@ -305,11 +305,17 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(xdotool({"key", "End"}).exit_code, 0);
   ASSERT_EQ(xdotool({"type", "--delay", "30", "/menu"}).exit_code, 0);
-  std::this_thread::sleep_for(2s);
+  // The code is drawn on a worker: on a loaded machine it may take a few seconds to show.
   const fs::path shot = folder / "after.png";
-  ASSERT_EQ(
-      testing::run_tool({"env", display, "import", "-window", "root", shot.string()}).exit_code, 0);
-  EXPECT_EQ(testing::zbarimg_text(shot), "https://shop.example/menu");
+  std::string shown;
+  for (int look = 0; look < 10 && shown != "https://shop.example/menu"; ++look) {
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(
+        testing::run_tool({"env", display, "import", "-window", "root", shot.string()}).exit_code,
+        0);
+    shown = testing::zbarimg_text(shot).value_or("");
+  }
+  EXPECT_EQ(shown, "https://shop.example/menu");
   // A failed assertion would show the runtime's box instead.
   EXPECT_NE(xdotool({"search", "--onlyvisible", "--name", "Runtime Library"}).exit_code, 0);
 
