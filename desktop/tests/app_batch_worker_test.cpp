@@ -16,7 +16,7 @@
 #endif
 
 #include "app/batch/worker.hpp"
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"

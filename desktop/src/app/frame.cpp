@@ -7,16 +7,16 @@
 #include <functional>
 
 #include "app.hpp"
-#include "app/batch_tab.hpp"
+#include "app/batch/batch_tab.hpp"
 #include "app/chrome.hpp"
 #include "app/dropped_files.hpp"
-#include "app/fallback_fonts.hpp"
-#include "app/make_tab.hpp"
-#include "app/my_codes_tab.hpp"
-#include "app/print_tab.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/my_codes/my_codes_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "log.hpp"
 #include "records/json_writer.hpp"
@@ -172,7 +172,7 @@ void App::request_repaint(double seconds) {
 }
 
 bool App::exportable() const {
-  return preview && !preview->error();
+  return make.preview && !make.preview->error();
 }
 
 void App::ui() {
@@ -210,7 +210,7 @@ void App::ui() {
 
   handle_shortcuts(now);
   close_window_on_escape();
-  if (batch_job) poll_batch(now);
+  if (batch.batch_job) poll_batch(now);
 
   // Colours may have changed with the theme above.
   const theme::Palette& look = theme::palette();
@@ -262,7 +262,7 @@ void App::ui() {
           400, default_padding, [&] { app::print_tab_form(*this, changed); },
           [&] {
             if (changed) {
-              sheet_changed_at = now;
+              print.sheet_changed_at = now;
               request_repaint(SHEET_REPAINT_SECONDS);
             }
             app::print_tab_preview(*this, exportable(), now);
@@ -270,19 +270,19 @@ void App::ui() {
       break;
     }
     case Tab::Batch: {
-      if (batch_text != batch_parsed_text) {
-        batch::Table table = batch::parse_table(batch_text);
-        batch_rows = std::move(table.rows);
-        batch_cut_line = table.first_line_left_out;
-        batch_parsed_text = batch_text;
-        if (fallback_fonts) fallback_fonts->note(batch_text);
+      if (batch.batch_text != batch.batch_parsed_text) {
+        batch::Table table = batch::parse_table(batch.batch_text);
+        batch.batch_rows = std::move(table.rows);
+        batch.batch_cut_line = table.first_line_left_out;
+        batch.batch_parsed_text = batch.batch_text;
+        if (fallback_fonts) fallback_fonts->note(batch.batch_text);
       }
       const auto ready = static_cast<std::size_t>(
-          std::count_if(batch_rows.begin(), batch_rows.end(),
+          std::count_if(batch.batch_rows.begin(), batch.batch_rows.end(),
                         [](const BatchRow& row) { return row.result.has_value(); }));
       side_and_central(
           430, default_padding, [&] { app::batch_tab_input(*this, now); },
-          [&] { app::batch_tab_output(*this, ready, batch_rows.size() - ready, now); });
+          [&] { app::batch_tab_output(*this, ready, batch.batch_rows.size() - ready, now); });
       break;
     }
     case Tab::Scan:
@@ -291,29 +291,29 @@ void App::ui() {
           [&] { app::scan::scan_tab_results(*this, now); });
       break;
     case Tab::MyCodes:
-      thumbnails.resize(library.codes.size());
-      thumbnail_logo_texts.resize(library.codes.size());
+      my_codes.thumbnails.resize(library.codes.size());
+      my_codes.thumbnail_logo_texts.resize(library.codes.size());
       panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height), look.window_background,
             ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
       break;
   }
 
   const std::string delete_title = i18n::text_string(ui_lang, TextKey::Delete);
-  if (confirm_delete_code) {
+  if (my_codes.confirm_delete_code) {
     bool open = true, done = false;
     info_window("delete-code", delete_title, ImVec2(360, 0), open,
                 [&] { app::confirm_delete_code_window(*this, done); });
     if (done || !open) {
-      confirm_delete_code.reset();
+      my_codes.confirm_delete_code.reset();
       if (done) save_library();
     }
   }
-  if (confirm_delete_kit) {
+  if (make.confirm_delete_kit) {
     bool open = true, done = false;
     info_window("delete-kit", delete_title, ImVec2(360, 0), open,
                 [&] { app::confirm_delete_kit_window(*this, done); });
     if (done || !open) {
-      confirm_delete_kit.reset();
+      make.confirm_delete_kit.reset();
       if (done) save_library();
     }
   }
@@ -366,8 +366,8 @@ void App::close_window_on_escape() {
   if (!ImGui::IsKeyPressed(app::key::Escape, false) || held_for_imgui) return;
   // The frame's windows by their ids (see info_window), each with what closes it.
   const std::pair<const char*, std::function<void()>> windows[] = {
-      {"###delete-code", [this] { confirm_delete_code.reset(); }},
-      {"###delete-kit", [this] { confirm_delete_kit.reset(); }},
+      {"###delete-code", [this] { my_codes.confirm_delete_code.reset(); }},
+      {"###delete-kit", [this] { make.confirm_delete_kit.reset(); }},
       {"###about", [this] { show_about = false; }},
       {"###shortcuts", [this] { show_shortcuts = false; }},
       {"###licenses", [this] { show_licenses = false; }},
@@ -388,27 +388,28 @@ void App::close_window_on_escape() {
 void App::refresh_sheet(double now) {
   // The page is drawn on its own thread; until it is ready the older sheet stays.
   app::BackgroundWork& work = app::background(*this);
-  if (sheet_changed_at) {
-    if (now - *sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
+  if (print.sheet_changed_at) {
+    if (now - *print.sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
       request_repaint(SHEET_REPAINT_SECONDS);
     } else {
-      sheet_changed_at.reset();
-      std::string key = app::sheet_key(print_options, preview);
-      if (sheet && sheet->key == key) {
+      print.sheet_changed_at.reset();
+      std::string key = app::sheet_key(print.print_options, make.preview);
+      if (print.sheet && print.sheet->key == key) {
         work.sheet.drop_waiting();
         work.sheet_requested = std::move(key);
       } else if (work.sheet_requested != key) {
         work.sheet_requested = key;
-        work.sheet.submit(app::SheetJob{design.clone(), print_options, std::move(key)});
+        work.sheet.submit(app::SheetJob{make.design.clone(), print.print_options, std::move(key)});
       }
     }
   }
   if (std::optional<app::SheetResult> result = work.sheet.take()) {
     // A sheet of settings since changed again is not shown: its successor is on its way.
-    if (result->key == work.sheet_requested && !(sheet && sheet->key == result->key)) {
-      sheet.reset();  // the old texture goes before the new one is made; no page leaves none
+    if (result->key == work.sheet_requested && !(print.sheet && print.sheet->key == result->key)) {
+      print.sheet.reset();  // the old texture goes before the new one is made; no page leaves none
       if (result->picture) {
-        sheet = CachedTexture{Texture(textures, "sheet", *result->picture), std::move(result->key)};
+        print.sheet =
+            CachedTexture{Texture(textures, "sheet", *result->picture), std::move(result->key)};
       }
     }
   }
@@ -450,7 +451,7 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
       set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
       return;
     }
-    design.logo_png = std::move(*logo);
+    make.design.logo_png = std::move(*logo);
     tab = Tab::Make;
     set_toast(i18n::text_string(ui_lang, TextKey::LogoAdded), true, now);
   };
@@ -510,13 +511,13 @@ void App::handle_shortcuts(double now) {
 }
 
 void App::poll_batch(double now) {
-  if (!batch_job) return;
-  BatchChannel::Received received = batch_job->channel->try_receive();
+  if (!batch.batch_job) return;
+  BatchChannel::Received received = batch.batch_job->channel->try_receive();
   if (std::holds_alternative<BatchChannel::Empty>(received)) {
     request_repaint(0.1);
     return;
   }
-  batch_job.reset();
+  batch.batch_job.reset();
   auto* message = std::get_if<BatchMessage>(&received);
   if (message == nullptr) return;  // closed without a message
   if (const auto* error = std::get_if<std::string>(message)) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app.hpp"
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "log.hpp"
 #include "resample.hpp"
 

@@ -19,7 +19,7 @@
 #include <malloc.h>
 #endif
 
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"

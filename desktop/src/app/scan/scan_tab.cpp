@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app::scan {
@@ -89,8 +89,8 @@ void scan_tab_input(App& app) {
   if (ImGui::Button(labelled(lang, TextKey::PastePicture, "paste-picture").c_str())) {
     app.paste_picture(app.now());
   }
-  if (app.scan_picture && *app.scan_picture) {
-    const Texture& picture = *app.scan_picture;
+  if (app.scan.scan_picture && *app.scan.scan_picture) {
+    const Texture& picture = *app.scan.scan_picture;
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
     // At most 360 points, and never larger than its own pixels.
@@ -151,18 +151,18 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
 void scan_tab_results(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   const Lang lang = app.ui_lang;
-  if (app.scan_found_nothing) {
+  if (app.scan.scan_found_nothing) {
     ImGui::Dummy(ImVec2(0, scaled(30)));
     status_badge(colours.warning_text, std::string(i18n::text(lang, TextKey::NoCodeFound)), true);
     return;
   }
-  if (!app.scan_results.empty()) {
+  if (!app.scan.scan_results.empty()) {
     Requests requests;
     ImGui::BeginChild("##scan-results", ImVec2(0, 0), false);
-    for (std::size_t i = 0; i < app.scan_results.size(); ++i) {
+    for (std::size_t i = 0; i < app.scan.scan_results.size(); ++i) {
       const std::string id = "result-" + std::to_string(i);
       const OpenCard card = begin_card(id.c_str());
-      result_card(app.scan_results[i], i, lang, requests);
+      result_card(app.scan.scan_results[i], i, lang, requests);
       end_card(card);
       ImGui::Dummy(ImVec2(0, scaled(8)));
     }

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/print_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/print/print_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app {
@@ -64,8 +64,8 @@ void wording_chips(App& app, bool& changed) {
     }
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::Button(chip.c_str(), size)) {
-      app.print_options.headline = i18n::text_string(app.ui_lang, CHIPS[i].headline);
-      app.print_texts_edited = true;
+      app.print.print_options.headline = i18n::text_string(app.ui_lang, CHIPS[i].headline);
+      app.print.print_texts_edited = true;
       changed = true;
     }
     ImGui::PopID();
@@ -74,7 +74,7 @@ void wording_chips(App& app, bool& changed) {
 }
 
 void accent_colour(App& app, bool& changed) {
-  Rgb& accent = app.print_options.accent;
+  Rgb& accent = app.print.print_options.accent;
   ImGui::AlignTextToFramePadding();
   label(app.ui_lang, TextKey::HeadlineColor);
   ImGui::SameLine();
@@ -122,7 +122,7 @@ void sheet_picture(const Texture& texture) {
 }  // namespace
 
 void print_tab_form(App& app, bool& changed) {
-  PrintOptions& options = app.print_options;
+  PrintOptions& options = app.print.print_options;
   const Lang lang = app.ui_lang;
   ImGui::BeginChild("##print_form", ImVec2(0, 0), false);
   const OpenCard card = begin_card("print_card");
@@ -156,12 +156,12 @@ void print_tab_form(App& app, bool& changed) {
 
   if (text_field(i18n::text_string(lang, TextKey::Headline).c_str(), options.headline)) {
     changed = true;
-    app.print_texts_edited = true;
+    app.print.print_texts_edited = true;
   }
-  if (text_area(i18n::text_string(lang, TextKey::Details).c_str(), app.details_text)) {
+  if (text_area(i18n::text_string(lang, TextKey::Details).c_str(), app.print.details_text)) {
     changed = true;
-    app.print_texts_edited = true;
-    options.details = detail_lines(app.details_text);
+    app.print.print_texts_edited = true;
+    options.details = detail_lines(app.print.details_text);
   }
   // The footer is not one of the texts made from the code, so editing it keeps the refill.
   if (text_field(i18n::text_string(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
@@ -175,8 +175,8 @@ void print_tab_form(App& app, bool& changed) {
   // The Batch tab edits the shared paper without marking the sheet: a sheet drawn for other
   // settings is redrawn once this tab shows it. A missing sheet is not retried here, so a
   // design that cannot render is not drawn again every quarter second.
-  if (!changed && !app.sheet_changed_at && app.sheet &&
-      !is_sheet_key(app.sheet->key, options, app.preview)) {
+  if (!changed && !app.print.sheet_changed_at && app.print.sheet &&
+      !is_sheet_key(app.print.sheet->key, options, app.make.preview)) {
     changed = true;
   }
   space(10);
@@ -190,11 +190,11 @@ void print_tab_preview(App& app, bool exportable, double now) {
   const Lang lang = app.ui_lang;
   ImGui::BeginChild("##print_preview", ImVec2(0, 0), false);
   if (exportable) {
-    if (!app.sheet || !app.sheet->texture) {
+    if (!app.print.sheet || !app.print.sheet->texture) {
       space(60);
       spinner(scaled(28), ACCENT);
     } else {
-      sheet_picture(app.sheet->texture);
+      sheet_picture(app.print.sheet->texture);
       space(10);
       const float avail = ImGui::GetContentRegionAvail().x;
       const std::string pdf = i18n::text_string(lang, TextKey::SavePdf);

@@ -9,8 +9,9 @@
 #include <system_error>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "log.hpp"
 #include "storage/durable_file.hpp"
 #include "text.hpp"
@@ -166,7 +167,7 @@ void export_row(App& app, bool enabled) {
 }  // namespace app
 
 std::expected<RgbaBitmap, RenderError> App::render_image(std::uint32_t px) const {
-  std::expected<Generated, RenderError> generated = core::generate(design, px);
+  std::expected<Generated, RenderError> generated = core::generate(make.design, px);
   if (!generated) return std::unexpected(generated.error());
   return std::move(generated->image);
 }
@@ -182,10 +183,11 @@ void App::save_png(double now) {
 // The symbol of the design as it is now: the preview's, unless the design has changed since
 // its picture was drawn (the next one is still on its way), and then drawn afresh.
 std::optional<QrMatrix> App::export_matrix() {
-  const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
+  const Preview::Rendered* rendered = make.preview ? make.preview->rendered() : nullptr;
   if (rendered == nullptr) return std::nullopt;
-  if (preview->key == design.to_json(preview_logo_text)) return rendered->generated.matrix;
-  std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);
+  if (make.preview->key == make.design.to_json(make.preview_logo_text))
+    return rendered->generated.matrix;
+  std::expected<Generated, RenderError> generated = core::generate(make.design, PREVIEW_PX);
   if (!generated) return std::nullopt;
   return std::move(generated->matrix);
 }
@@ -194,8 +196,8 @@ void App::save_svg(double now) {
   const std::optional<QrMatrix> matrix = export_matrix();
   if (!matrix) return;
   std::optional<std::span<const std::uint8_t>> logo;
-  if (design.logo_png) logo = std::span<const std::uint8_t>(*design.logo_png);
-  const std::string svg = render::write_svg(*matrix, design.style, logo);
+  if (make.design.logo_png) logo = std::span<const std::uint8_t>(*make.design.logo_png);
+  const std::string svg = render::write_svg(*matrix, make.design.style, logo);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".svg", "svg");
   if (!path) return;
   write_file(*path, as_bytes(svg), now);
@@ -206,10 +208,10 @@ void App::save_eps(double now) {
   if (!matrix) return;
   // A stored logo that no longer decodes is left out of the EPS without a message.
   std::optional<RgbaBitmap> logo;
-  if (design.logo_png) {
-    if (auto decoded = core::decode_image(*design.logo_png)) logo = std::move(*decoded);
+  if (make.design.logo_png) {
+    if (auto decoded = core::decode_image(*make.design.logo_png)) logo = std::move(*decoded);
   }
-  const std::string eps = render::write_eps(*matrix, design.style, logo ? &*logo : nullptr);
+  const std::string eps = render::write_eps(*matrix, make.design.style, logo ? &*logo : nullptr);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".eps", "eps");
   if (!path) return;
   write_file(*path, as_bytes(eps), now);
@@ -263,7 +265,7 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
 }
 
 std::string App::slug() const {
-  return app::slug_of(design.payload);
+  return app::slug_of(make.design.payload);
 }
 
 void App::import_logo(double now) {
@@ -277,18 +279,18 @@ void App::import_logo(double now) {
     set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
     return;
   }
-  design.logo_png = std::move(*logo);
+  make.design.logo_png = std::move(*logo);
 }
 
 void App::save_to_my_codes(double now) {
-  if (trim(design.name).empty()) design.name = payload::label(design.payload);
-  if (editing_index && *editing_index < library.codes.size()) {
-    library.codes[*editing_index] = design.clone();
+  if (trim(make.design.name).empty()) make.design.name = payload::label(make.design.payload);
+  if (make.editing_index && *make.editing_index < library.codes.size()) {
+    library.codes[*make.editing_index] = make.design.clone();
   } else {
-    library.codes.insert(library.codes.begin(), design.clone());
-    thumbnails.insert(thumbnails.begin(), std::nullopt);
-    thumbnail_logo_texts.emplace(thumbnail_logo_texts.begin());
-    editing_index = 0;
+    library.codes.insert(library.codes.begin(), make.design.clone());
+    my_codes.thumbnails.insert(my_codes.thumbnails.begin(), std::nullopt);
+    my_codes.thumbnail_logo_texts.emplace(my_codes.thumbnail_logo_texts.begin());
+    make.editing_index = 0;
   }
   if (save_library()) set_toast(i18n::text_string(ui_lang, TextKey::Saved), true, now);
 }

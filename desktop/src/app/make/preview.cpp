@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "app.hpp"
-#include "app/fallback_fonts.hpp"
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "log.hpp"
 #include "theme.hpp"
@@ -136,7 +137,7 @@ float reserved_for(const Preview::Rendered* rendered, std::size_t links) {
 void install_preview(App& app, app::PreviewResult result, double now) {
   std::expected<Generated, RenderError>& generated = result.generated;
   // The old texture goes before the new one is made; picture, check and warnings change as one.
-  app.preview.reset();
+  app.make.preview.reset();
   Preview next;
   next.key = std::move(result.key);
   next.kind = result.kind;
@@ -150,10 +151,10 @@ void install_preview(App& app, app::PreviewResult result, double now) {
   } else {
     next.outcome = generated.error().code();
   }
-  app.preview = std::move(next);
+  app.make.preview = std::move(next);
 
-  if (!app.print_texts_edited) app.fill_print_texts();
-  app.sheet_changed_at = now;
+  if (!app.print.print_texts_edited) app.fill_print_texts();
+  app.print.sheet_changed_at = now;
   app.request_repaint(SHEET_REPAINT_SECONDS);
 }
 
@@ -161,15 +162,15 @@ void install_preview(App& app, app::PreviewResult result, double now) {
 
 void App::refresh_preview(double now) {
   app::BackgroundWork& work = app::background(*this);
-  std::string key = design.to_json(preview_logo_text);
-  const bool shown = preview && preview->key == key;
+  std::string key = make.design.to_json(make.preview_logo_text);
+  const bool shown = make.preview && make.preview->key == key;
   if (work.preview_requested != key) {
     if (fallback_fonts) fallback_fonts->note(key);
     // Only the newest design is drawn; one back to the picture shown needs no drawing.
     if (shown)
       work.preview.drop_waiting();
     else
-      work.preview.submit(app::PreviewJob{design.clone(), key});
+      work.preview.submit(app::PreviewJob{make.design.clone(), key});
     work.preview_requested = key;
   }
   std::optional<app::PreviewResult> result = work.preview.take();
@@ -202,7 +203,7 @@ void make_tab_preview(App& app) {
   // The square's rule is in points.
   const float scale = ui_scale();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const Preview* preview = app.preview ? &*app.preview : nullptr;
+  const Preview* preview = app.make.preview ? &*app.make.preview : nullptr;
   const Preview::Rendered* rendered = preview != nullptr ? preview->rendered() : nullptr;
   // Everything beside the picture is of the design the picture was made from, which may be a
   // change or two behind the form while the next picture is being drawn.

@@ -1,6 +1,6 @@
 // The Batch tab's two panels: the table input on the left, the counts, sheet choices, export
 // buttons or progress, and the list of rows on the right.
-#include "app/batch_tab.hpp"
+#include "app/batch/batch_tab.hpp"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "text.hpp"
 #include "theme.hpp"
 
@@ -62,8 +63,8 @@ void layout_row(App& app) {
   for (const LayoutChoice& choice : LAYOUTS) {
     const std::string label =
         flow_label(i18n::text_string(app.ui_lang, choice.label), false, tick_box_extra());
-    if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
-      app.batch_template = choice.layout;
+    if (ImGui::RadioButton(label.c_str(), app.batch.batch_template == choice.layout)) {
+      app.batch.batch_template = choice.layout;
     }
   }
 }
@@ -74,20 +75,20 @@ void paper_row(App& app, double now) {
   const std::string paper = i18n::text_string(app.ui_lang, TextKey::Paper);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
-  const Paper before = app.print_options.paper;
+  const Paper before = app.print.print_options.paper;
   flow_item(tick_box_width("US Letter"), false);
   if (ImGui::RadioButton("US Letter", before == Paper::Letter))
-    app.print_options.paper = Paper::Letter;
+    app.print.print_options.paper = Paper::Letter;
   flow_item(tick_box_width("A4"), false);
-  if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
-  if (app.print_options.paper != before) app.sheet_changed_at = now;
+  if (ImGui::RadioButton("A4", before == Paper::A4)) app.print.print_options.paper = Paper::A4;
+  if (app.print.print_options.paper != before) app.print.sheet_changed_at = now;
   const std::string names =
       flow_label(i18n::text_string(app.ui_lang, TextKey::PrintRowNames), false, tick_box_extra());
-  ImGui::Checkbox(names.c_str(), &app.batch_print_names);
+  ImGui::Checkbox(names.c_str(), &app.batch.batch_print_names);
 }
 
 void progress_bar(const App& app) {
-  const BatchJob& job = *app.batch_job;
+  const BatchJob& job = *app.batch.batch_job;
   const std::uint64_t done = job.progress->load();
   const double fraction = std::min(
       static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
@@ -109,7 +110,7 @@ void export_buttons(App& app, std::size_t ready, double now) {
 
 void rows_grid(const App& app) {
   const theme::Palette& colours = theme::palette();
-  const std::size_t shown = std::min(app.batch_rows.size(), GRID_ROWS);
+  const std::size_t shown = std::min(app.batch.batch_rows.size(), GRID_ROWS);
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;
   if (ImGui::BeginTable("##batch-rows", 3, flags)) {
     ImGui::TableSetupColumn("line", ImGuiTableColumnFlags_WidthFixed);
@@ -117,7 +118,7 @@ void rows_grid(const App& app) {
     ImGui::TableSetupColumn("result", ImGuiTableColumnFlags_WidthStretch, 2.0f);
     const std::string line_word = i18n::text_string(app.ui_lang, TextKey::Line);
     for (std::size_t i = 0; i < shown; ++i) {
-      const BatchRow& row = app.batch_rows[i];
+      const BatchRow& row = app.batch.batch_rows[i];
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       const std::string line = line_word + " " + std::to_string(row.line);
@@ -131,8 +132,9 @@ void rows_grid(const App& app) {
     }
     ImGui::EndTable();
   }
-  if (app.batch_rows.size() > GRID_ROWS) {
-    const std::string more = "\xE2\x80\xA6 +" + std::to_string(app.batch_rows.size() - GRID_ROWS);
+  if (app.batch.batch_rows.size() > GRID_ROWS) {
+    const std::string more =
+        "\xE2\x80\xA6 +" + std::to_string(app.batch.batch_rows.size() - GRID_ROWS);
     ImGui::TextUnformatted(more.c_str());
   }
 }
@@ -183,9 +185,9 @@ void batch_tab_input(App& app, double now) {
   const float height = ImGui::GetTextLineHeight() * PASTE_BOX_LINES + style.FramePadding.y * 2;
   // Cells copied from a spreadsheet are tab-separated; without this flag ImGui drops every tab
   // of a paste, and the Tab key leaves the box instead of typing one.
-  ImGui::InputTextMultiline("##batch-text", &app.batch_text, ImVec2(-1, height),
+  ImGui::InputTextMultiline("##batch-text", &app.batch.batch_text, ImVec2(-1, height),
                             ImGuiInputTextFlags_AllowTabInput);
-  if (app.batch_text.empty()) {
+  if (app.batch.batch_text.empty()) {
     // ImGui 1.86 has no hint for multi-line boxes: the hint is drawn over the empty box.
     const ImVec2 corner = ImGui::GetItemRectMin();
     ImGui::GetWindowDrawList()->AddText(
@@ -201,7 +203,7 @@ void batch_tab_input(App& app, double now) {
 
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) {
   const theme::Palette& colours = theme::palette();
-  if (app.batch_rows.empty()) {
+  if (app.batch.batch_rows.empty()) {
     vertical_space(80);
     wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
     return;
@@ -210,13 +212,13 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
   if (fix > 0)
     wrapped_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
-  if (app.batch_cut_line)
-    wrapped_text(rows_cut_text(app.ui_lang, *app.batch_cut_line), 15, colours.warning_text);
+  if (app.batch.batch_cut_line)
+    wrapped_text(rows_cut_text(app.ui_lang, *app.batch.batch_cut_line), 15, colours.warning_text);
   vertical_space(4);
   layout_row(app);
   paper_row(app, now);
   vertical_space(4);
-  if (app.batch_job)
+  if (app.batch.batch_job)
     progress_bar(app);
   else
     export_buttons(app, ready, now);

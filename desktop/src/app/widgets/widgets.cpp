@@ -1,4 +1,4 @@
-#include "app/widgets.hpp"
+#include "app/widgets/widgets.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fallback_fonts.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 #include "fonts.hpp"
 #include "theme.hpp"
 

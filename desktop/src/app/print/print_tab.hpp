@@ -8,11 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "app/cached_texture.hpp"
 #include "print.hpp"
 
 namespace quillfen {
 class App;
 struct Preview;
+// The Print tab's state: the sheet settings and the sheet preview.
+struct PrintState {
+  PrintOptions print_options;
+  std::string details_text;
+  bool print_texts_edited = false;
+  std::optional<double> sheet_changed_at;
+  std::optional<CachedTexture> sheet;  // "sheet", a third of the page
+};
+
 namespace app {
 
 // Sets changed when any setting was edited in this frame.
