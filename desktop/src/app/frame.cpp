@@ -19,7 +19,6 @@
 #include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "log.hpp"
-#include "records/json_writer.hpp"
 #include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
@@ -32,10 +31,6 @@ namespace quillfen {
 namespace {
 
 constexpr double SPLASH_SECONDS = 0.7;
-constexpr double SHEET_DEBOUNCE_SECONDS = 0.25;
-constexpr double SHEET_REPAINT_SECONDS = 0.26;
-// How often a frame looks for a finished sheet while one is being drawn.
-constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -91,6 +86,20 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::PopStyleColor();
 }
 
+// The "Delete" window for the item in `pending`, drawn by `body` (which sets done after Delete or
+// Cancel); closing it forgets the item, and a deletion is saved.
+void delete_confirmation(App& app, const char* id, std::optional<std::size_t>& pending,
+                         void (*body)(App&, bool&)) {
+  if (!pending) return;
+  bool open = true, done = false;
+  info_window(id, i18n::text_string(app.ui_lang, TextKey::Delete), ImVec2(360, 0), open,
+              [&] { body(app, done); });
+  if (done || !open) {
+    pending.reset();
+    if (done) app.save_library();
+  }
+}
+
 std::string path_text(const std::filesystem::path& path) {
 #ifdef _WIN32
   return app::lossy_utf8_of_wide(path.native());
@@ -120,52 +129,7 @@ bool take_shortcut(int key, Held held) {
   return true;
 }
 
-std::string print_key_text(const PrintOptions& options) {
-  static const char* const TEMPLATES[] = {"Sign",     "TableTent", "Flyer",
-                                          "MiniSign", "Cards",     "Stickers"};
-  using records::JsonWriter;
-  // Texts go in as typed, invalid UTF-8 too, so that different settings never share a key.
-  JsonWriter key(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep, 256);
-  key.begin_object();
-  key.key("template");
-  key.string(TEMPLATES[std::min<std::size_t>(static_cast<std::size_t>(options.layout), 5)]);
-  key.key("paper");
-  key.string(options.paper == Paper::Letter ? "Letter" : "A4");
-  key.key("headline");
-  key.string(options.headline);
-  key.key("details");
-  key.begin_array();
-  for (const std::string& detail : options.details) key.string(detail);
-  key.end_array();
-  key.key("footer");
-  key.string(options.footer);
-  key.key("accent");
-  key.begin_array();
-  for (const std::uint8_t channel : {options.accent.r, options.accent.g, options.accent.b})
-    key.number(channel);
-  key.end_array();
-  key.key("guides");
-  key.boolean(options.guides);
-  key.end_object();
-  return key.take();
-}
-
 }  // namespace
-
-namespace app {
-// The sheet key: compact JSON of the print settings followed by the preview's key.
-std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview) {
-  return print_key_text(options) + (preview ? preview->key : std::string());
-}
-
-bool is_sheet_key(std::string_view key, const PrintOptions& options,
-                  const std::optional<Preview>& preview) {
-  const std::string settings = print_key_text(options);
-  const std::string_view design = preview ? std::string_view(preview->key) : std::string_view();
-  return key.size() == settings.size() + design.size() && key.starts_with(settings) &&
-         key.substr(settings.size()) == design;
-}
-}  // namespace app
 
 void App::request_repaint(double seconds) {
   repaint_after = repaint_after ? std::min(*repaint_after, seconds) : seconds;
@@ -262,21 +226,15 @@ void App::ui() {
           400, default_padding, [&] { app::print_tab_form(*this, changed); },
           [&] {
             if (changed) {
-              print.sheet_changed_at = now;
-              request_repaint(SHEET_REPAINT_SECONDS);
+              app::mark_sheet_changed(print, now);
+              request_repaint(app::SHEET_REPAINT_SECONDS);
             }
             app::print_tab_preview(*this, exportable(), now);
           });
       break;
     }
     case Tab::Batch: {
-      if (batch.batch_text != batch.batch_parsed_text) {
-        batch::Table table = batch::parse_table(batch.batch_text);
-        batch.batch_rows = std::move(table.rows);
-        batch.batch_cut_line = table.first_line_left_out;
-        batch.batch_parsed_text = batch.batch_text;
-        if (fallback_fonts) fallback_fonts->note(batch.batch_text);
-      }
+      app::reparse_batch_table(batch, fallback_fonts.get());
       const auto ready = static_cast<std::size_t>(
           std::count_if(batch.batch_rows.begin(), batch.batch_rows.end(),
                         [](const BatchRow& row) { return row.result.has_value(); }));
@@ -298,25 +256,9 @@ void App::ui() {
       break;
   }
 
-  const std::string delete_title = i18n::text_string(ui_lang, TextKey::Delete);
-  if (my_codes.confirm_delete_code) {
-    bool open = true, done = false;
-    info_window("delete-code", delete_title, ImVec2(360, 0), open,
-                [&] { app::confirm_delete_code_window(*this, done); });
-    if (done || !open) {
-      my_codes.confirm_delete_code.reset();
-      if (done) save_library();
-    }
-  }
-  if (make.confirm_delete_kit) {
-    bool open = true, done = false;
-    info_window("delete-kit", delete_title, ImVec2(360, 0), open,
-                [&] { app::confirm_delete_kit_window(*this, done); });
-    if (done || !open) {
-      make.confirm_delete_kit.reset();
-      if (done) save_library();
-    }
-  }
+  delete_confirmation(*this, "delete-code", my_codes.confirm_delete_code,
+                      app::confirm_delete_code_window);
+  delete_confirmation(*this, "delete-kit", make.confirm_delete_kit, app::confirm_delete_kit_window);
   if (show_about) {
     info_window("about", i18n::text_string(ui_lang, TextKey::About), ImVec2(460, 0), show_about,
                 [&] { app::about_window(*this); });
@@ -338,23 +280,7 @@ void App::ui() {
     request_repaint(0);
   }
 
-  if (files_hovered) {
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
-    const ImVec2 origin = viewport->Pos;
-    const ImVec2 end(origin.x + window.x, origin.y + window.y);
-    draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
-    const float inset = app::scaled(16);
-    draw->AddRect(ImVec2(origin.x + inset, origin.y + inset), ImVec2(end.x - inset, end.y - inset),
-                  theme::packed(0xD9821A), app::scaled(24), 0, app::scaled(3));
-    const std::string hint = i18n::text_string(ui_lang, TextKey::DropItHere);
-    ImFont* font = app::brand_font(22);
-    const float wrap = std::max(app::scaled(100), window.x - app::scaled(96));
-    const ImVec2 size =
-        font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
-    draw->AddText(font, font->FontSize,
-                  ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
-                  IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
-  }
+  if (files_hovered) app::drop_overlay(ui_lang);
 
   app::toast_bar(*this, now);
   escape_for_imgui =
@@ -383,37 +309,6 @@ void App::close_window_on_escape() {
       }
     }
   }
-}
-
-void App::refresh_sheet(double now) {
-  // The page is drawn on its own thread; until it is ready the older sheet stays.
-  app::BackgroundWork& work = app::background(*this);
-  if (print.sheet_changed_at) {
-    if (now - *print.sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
-      request_repaint(SHEET_REPAINT_SECONDS);
-    } else {
-      print.sheet_changed_at.reset();
-      std::string key = app::sheet_key(print.print_options, make.preview);
-      if (print.sheet && print.sheet->key == key) {
-        work.sheet.drop_waiting();
-        work.sheet_requested = std::move(key);
-      } else if (work.sheet_requested != key) {
-        work.sheet_requested = key;
-        work.sheet.submit(app::SheetJob{make.design.clone(), print.print_options, std::move(key)});
-      }
-    }
-  }
-  if (std::optional<app::SheetResult> result = work.sheet.take()) {
-    // A sheet of settings since changed again is not shown: its successor is on its way.
-    if (result->key == work.sheet_requested && !(print.sheet && print.sheet->key == result->key)) {
-      print.sheet.reset();  // the old texture goes before the new one is made; no page leaves none
-      if (result->picture) {
-        print.sheet =
-            CachedTexture{Texture(textures, "sheet", *result->picture), std::move(result->key)};
-      }
-    }
-  }
-  if (work.sheet.busy()) request_repaint(WORK_POLL_SECONDS);
 }
 
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {

@@ -45,7 +45,7 @@ void choose_language(App& app, Lang lang, double now) {
   app.ui_lang = lang;
   if (!app.print.print_texts_edited) {
     app.fill_print_texts();
-    app.print.sheet_changed_at = now;
+    mark_sheet_changed(app.print, now);
   }
   app.save_library();
 }

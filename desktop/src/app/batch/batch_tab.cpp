@@ -10,6 +10,7 @@
 
 #include "app.hpp"
 #include "app/make/make_tab.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 #include "app/widgets/layout.hpp"
 #include "app/widgets/widgets.hpp"
 #include "text.hpp"
@@ -69,8 +70,7 @@ void layout_row(App& app) {
   }
 }
 
-// The paper is the Print tab's too: a change marks its sheet preview for redrawing, so that the
-// Print tab never shows the old paper.
+// The paper is the Print tab's too (set_sheet_paper).
 void paper_row(App& app, double now) {
   const std::string paper = i18n::text_string(app.ui_lang, TextKey::Paper);
   ImGui::AlignTextToFramePadding();
@@ -78,10 +78,9 @@ void paper_row(App& app, double now) {
   const Paper before = app.print.print_options.paper;
   flow_item(tick_box_width("US Letter"), false);
   if (ImGui::RadioButton("US Letter", before == Paper::Letter))
-    app.print.print_options.paper = Paper::Letter;
+    set_sheet_paper(app.print, Paper::Letter, now);
   flow_item(tick_box_width("A4"), false);
-  if (ImGui::RadioButton("A4", before == Paper::A4)) app.print.print_options.paper = Paper::A4;
-  if (app.print.print_options.paper != before) app.print.sheet_changed_at = now;
+  if (ImGui::RadioButton("A4", before == Paper::A4)) set_sheet_paper(app.print, Paper::A4, now);
   const std::string names =
       flow_label(i18n::text_string(app.ui_lang, TextKey::PrintRowNames), false, tick_box_extra());
   ImGui::Checkbox(names.c_str(), &app.batch.batch_print_names);
@@ -199,6 +198,15 @@ void batch_tab_input(App& app, double now) {
   wrapped_text(i18n::text_string(app.ui_lang, TextKey::UsesMakeStyle), 15, colours.text);
   end_card(card);
   ImGui::EndChild();
+}
+
+void reparse_batch_table(BatchState& batch, FallbackFonts* fonts) {
+  if (batch.batch_text == batch.batch_parsed_text) return;
+  batch::Table table = batch::parse_table(batch.batch_text);
+  batch.batch_rows = std::move(table.rows);
+  batch.batch_cut_line = table.first_line_left_out;
+  batch.batch_parsed_text = batch.batch_text;
+  if (fonts != nullptr) fonts->note(batch.batch_text);
 }
 
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) {

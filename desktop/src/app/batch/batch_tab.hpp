@@ -26,7 +26,11 @@ struct BatchState {
 };
 
 namespace app {
+class FallbackFonts;
 
+// Parses the pasted table again when it changed since the rows were made; its characters are
+// noted for the fonts (when there are fallbacks).
+void reparse_batch_table(BatchState& batch, FallbackFonts* fonts);
 void batch_tab_input(App& app, double now);
 // ready: rows with a payload; fix: rows with an error.
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now);

@@ -19,7 +19,6 @@ namespace quillfen {
 namespace {
 
 constexpr std::uint32_t PREVIEW_PX = 640;
-constexpr double SHEET_REPAINT_SECONDS = 0.26;
 // How often a frame looks for a finished picture while one is being drawn.
 constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
@@ -154,8 +153,8 @@ void install_preview(App& app, app::PreviewResult result, double now) {
   app.make.preview = std::move(next);
 
   if (!app.print.print_texts_edited) app.fill_print_texts();
-  app.print.sheet_changed_at = now;
-  app.request_repaint(SHEET_REPAINT_SECONDS);
+  app::mark_sheet_changed(app.print, now);
+  app.request_repaint(app::SHEET_REPAINT_SECONDS);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app.hpp"
+#include "app/chrome.hpp"
 #include "app/make/make_tab.hpp"
 #include "app/widgets/layout.hpp"
 #include "app/widgets/widgets.hpp"
@@ -243,17 +244,10 @@ void confirm_delete_kit_window(App& app, bool& done) {
   const std::string name = in_range ? app.library.kits[*index].name : std::string();
   const std::string line = i18n::text_string(lang, TextKey::BrandKit) + ": " + name;
   ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
-  const std::string remove = i18n::text_string(lang, TextKey::Delete);
-  if (accent_button(remove.c_str())) {
-    if (in_range)
-      app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
-    done = true;
-  }
-  remember_item(app.probe, "confirm ", remove);
-  ImGui::SameLine();
-  const std::string cancel = i18n::text_string(lang, TextKey::Cancel);
-  if (ImGui::Button(cancel.c_str())) done = true;
-  remember_item(app.probe, "confirm ", cancel);
+  const Confirmation choice = delete_or_cancel(app);
+  if (choice == Confirmation::Delete && in_range)
+    app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
+  if (choice != Confirmation::Waiting) done = true;
 }
 
 }  // namespace quillfen::app

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app.hpp"
+#include "app/chrome.hpp"
 #include "app/make/make_tab.hpp"
 #include "app/widgets/layout.hpp"
 #include "app/widgets/widgets.hpp"
@@ -295,19 +296,13 @@ void my_codes_tab(App& app, double /*now*/) {
 void confirm_delete_code_window(App& app, bool& done) {
   const std::string question = i18n::text_string(app.ui_lang, TextKey::DeleteThisCode);
   ImGui::TextUnformatted(question.c_str(), question.c_str() + question.size());
-  const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
-  const std::string cancel = i18n::text_string(app.ui_lang, TextKey::Cancel);
-  const bool delete_clicked = accent_button(remove.c_str());
-  remember_item(app.probe, "confirm ", remove);
-  ImGui::SameLine();
-  const bool cancel_clicked = ImGui::Button(cancel.c_str());
-  remember_item(app.probe, "confirm ", cancel);
+  const Confirmation choice = delete_or_cancel(app);
   // An index that no longer names a code leaves the window open; Cancel still closes it.
-  if (delete_clicked && app.my_codes.confirm_delete_code &&
+  if (choice == Confirmation::Delete && app.my_codes.confirm_delete_code &&
       app.delete_saved_code(*app.my_codes.confirm_delete_code)) {
     done = true;
   }
-  if (cancel_clicked) done = true;
+  if (choice == Confirmation::Cancel) done = true;
 }
 
 }  // namespace app

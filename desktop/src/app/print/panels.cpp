@@ -15,7 +15,6 @@
 namespace quillfen::app {
 namespace {
 
-constexpr std::uint32_t ACCENT = 0xD9821A;
 constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
 
 struct Choice {
@@ -90,20 +89,6 @@ void accent_colour(App& app, bool& changed) {
       changed = true;
     }
   }
-}
-
-// A turning arc, drawn while the first sheet is being made.
-void spinner(float diameter, std::uint32_t rgb) {
-  const ImVec2 corner = ImGui::GetCursorScreenPos();
-  const float avail = ImGui::GetContentRegionAvail().x;
-  const float left = corner.x + std::max((avail - diameter) / 2, 0.0f);
-  ImGui::Dummy(ImVec2(diameter, diameter));
-  const float radius = diameter / 2 - scaled(2);
-  const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
-  const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->PathArcTo(centre, radius, start, start + 4.4f, 24);
-  draw->PathStroke(theme::packed(rgb), ImDrawFlags_None, scaled(3));
 }
 
 void sheet_picture(const Texture& texture) {
@@ -192,7 +177,7 @@ void print_tab_preview(App& app, bool exportable, double now) {
   if (exportable) {
     if (!app.print.sheet || !app.print.sheet->texture) {
       space(60);
-      spinner(scaled(28), ACCENT);
+      spinner(scaled(28), now, /*centred=*/true);
     } else {
       sheet_picture(app.print.sheet->texture);
       space(10);

@@ -36,6 +36,14 @@ std::string sheet_key(const PrintOptions& options, const std::optional<Preview>&
 bool is_sheet_key(std::string_view key, const PrintOptions& options,
                   const std::optional<Preview>& preview);
 
+// How long after a change the sheet is looked at again (just past its debounce).
+inline constexpr double SHEET_REPAINT_SECONDS = 0.26;
+
+// The settings changed at `now`: the sheet preview is drawn again once they rest.
+void mark_sheet_changed(PrintState& print, double now);
+// The paper, which the Batch tab shares: a change marks the sheet for redrawing, so that the
+// Print tab never shows the old paper.
+void set_sheet_paper(PrintState& print, Paper paper, double now);
 // Side in pixels of the code on a sheet of that layout and paper.
 std::uint32_t sheet_code_side(PrintTemplate layout, Paper paper);
 // "sign", "table-tent", "flyers", "mini-signs", "cards", "stickers".

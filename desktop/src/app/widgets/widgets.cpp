@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -262,6 +263,20 @@ void end_card(const OpenCard& card) {
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
   ImGui::PopID();
+}
+
+void spinner(float diameter, double now, bool centred) {
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  const float left =
+      centred ? corner.x + std::max((ImGui::GetContentRegionAvail().x - diameter) / 2, 0.0f)
+              : corner.x;
+  ImGui::Dummy(ImVec2(diameter, diameter));
+  const float radius = diameter / 2 - scaled(2);
+  const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
+  const float start = static_cast<float>(std::fmod(now * 4.0, 2 * IM_PI));
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
+  draw->PathStroke(theme::packed(theme::palette().accent), ImDrawFlags_None, scaled(3));
 }
 
 }  // namespace quillfen::app

@@ -42,6 +42,9 @@ bool text_field(const char* label, std::string& text, const char* hint = "");
 bool text_area(const char* label, std::string& text);
 // A button with a white label on the accent colour; true when clicked.
 bool accent_button(const char* label);
+// A turning arc in the accent colour, `diameter` pixels wide; centred in the available width
+// if asked.
+void spinner(float diameter, double now, bool centred = false);
 // A 20-point circle in the colour with a white tick, then the text at size 16 in the colour.
 void tick_badge(std::uint32_t rgb, const std::string& text);
 // The same circle with a tick, or an exclamation mark for a warning.
