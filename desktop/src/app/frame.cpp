@@ -9,7 +9,7 @@
 #include "app.hpp"
 #include "app/batch/batch_tab.hpp"
 #include "app/chrome.hpp"
-#include "app/dropped_files.hpp"
+#include "app/files.hpp"
 #include "app/make/make_tab.hpp"
 #include "app/my_codes/my_codes_tab.hpp"
 #include "app/print/print_tab.hpp"
@@ -22,10 +22,6 @@
 #include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
-
-#ifdef _WIN32
-#include "app/wide_text.hpp"
-#endif
 
 namespace quillfen {
 namespace {
@@ -98,19 +94,6 @@ void delete_confirmation(App& app, const char* id, std::optional<std::size_t>& p
     pending.reset();
     if (done) app.save_library();
   }
-}
-
-std::string path_text(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return app::lossy_utf8_of_wide(path.native());
-#else
-  // File names need not be valid UTF-8 on Linux: each invalid sequence becomes U+FFFD.
-  return text::lossy_utf8(path.native(), text::Repair::EachByte);
-#endif
-}
-
-std::string file_name_text(const std::filesystem::path& path) {
-  return path_text(path.filename());
 }
 
 enum class Held : std::uint8_t { Nothing, Command };
@@ -312,7 +295,7 @@ void App::close_window_on_escape() {
 }
 
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {
-  const std::string name = file_name_text(path);
+  const std::string name = app::file_name_text(path);
   const app::DroppedKind kind = app::dropped_kind(name);
   log::info("dropped " + name);
   const std::string cant_use = i18n::text_string(ui_lang, TextKey::CantUseFile);
@@ -322,7 +305,7 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   }
   const bool table = kind == app::DroppedKind::Table;
   const FileBytes content =
-      platform.read_file(path, table ? app::MAX_TABLE_BYTES : app::MAX_DROPPED_BYTES);
+      platform.read_file(path, table ? app::MAX_TABLE_BYTES : app::MAX_PICTURE_BYTES);
   if (!content) {
     refuse_file(path, content.error(), table, now);
     return;
@@ -421,9 +404,9 @@ void App::poll_batch(double now) {
     return;
   }
   const auto& path = std::get<std::filesystem::path>(*message);
-  log::info("batch saved " + path_text(path));
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true,
-            now);
+  log::info("batch saved " + app::path_text(path));
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + app::file_name_text(path),
+            true, now);
 }
 
 }  // namespace quillfen

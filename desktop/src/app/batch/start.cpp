@@ -5,7 +5,7 @@
 
 #include "app.hpp"
 #include "app/batch/worker.hpp"
-#include "app/dropped_files.hpp"
+#include "app/files.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"
@@ -20,7 +20,7 @@ void App::set_batch_text(std::span<const std::uint8_t> bytes) {
 
 void App::refuse_file(const std::filesystem::path& path, const ReadError& error, bool table,
                       double now) {
-  log::warn("open " + path.string() + ": " + error.reason);
+  log::warn("open " + app::path_text(path) + ": " + error.reason);
   TextKey message = TextKey::FileUnreadable;
   if (error.failure == ReadFailure::InUse) message = TextKey::FileInUse;
   // Only a table's limit is worth naming; a picture over its limit is no picture to use.

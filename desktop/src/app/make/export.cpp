@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app.hpp"
+#include "app/files.hpp"
 #include "app/make/make_tab.hpp"
 #include "app/widgets/layout.hpp"
 #include "app/widgets/widgets.hpp"
@@ -17,30 +18,13 @@
 #include "text.hpp"
 #include "verify.hpp"
 
-#ifdef _WIN32
-#include "app/wide_text.hpp"
-#endif
-
 namespace quillfen {
 namespace {
 
 constexpr std::uint32_t PNG_PX = 1200;
 constexpr std::uint32_t CLIPBOARD_PX = 800;
 constexpr std::uint32_t PREVIEW_PX = 640;  // the size the preview draws at
-constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
-
-std::optional<std::vector<std::uint8_t>> read_logo_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > MAX_LOGO_FILE_BYTES) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-  return bytes;
-}
 
 // The path as UTF-8 text; none when it is not valid text (a Linux name may hold any bytes).
 std::optional<std::string> exact_text(const std::filesystem::path& path) {
@@ -54,15 +38,6 @@ std::optional<std::string> exact_text(const std::filesystem::path& path) {
 #else
   if (!verify::is_utf8(path.native())) return std::nullopt;
   return path.native();
-#endif
-}
-
-// The path as text for the log and the toast, invalid bytes shown as U+FFFD.
-std::string shown_text(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return app::lossy_utf8_of_wide(path.native());
-#else
-  return text::lossy_utf8(path.native(), text::Repair::EachLeadAndTail);
 #endif
 }
 
@@ -80,7 +55,7 @@ namespace app {
 
 std::filesystem::path with_default_extension(const std::filesystem::path& path,
                                              const std::string& extension) {
-  const std::string name = shown_text(path.filename());
+  const std::string name = app::path_text(path.filename());
   // A leading dot starts a hidden name, not an extension; ".." has none either.
   const bool has_extension = name != ".." && name.find('.', 1) != std::string::npos;
   if (has_extension || name.empty()) return path;
@@ -254,13 +229,14 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   // older one was.
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (std::expected<void, std::string> written = storage::replace_whole(path, text); !written) {
-    log::error("write " + shown_text(path) + ": " + written.error());
+    log::error("write " + app::path_text(path) + ": " + written.error());
     set_toast(i18n::text_string(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
-  log::info("saved " + shown_text(path));
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
-            true, now);
+  log::info("saved " + app::path_text(path));
+  set_toast(
+      i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + app::path_text(path.filename()),
+      true, now);
   save_library_remembering_folder();
 }
 
@@ -272,7 +248,7 @@ void App::import_logo(double now) {
   const std::vector<FileFilter> filters{{"Image", {"png", "jpg", "jpeg"}}};
   const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
-  std::optional<std::vector<std::uint8_t>> bytes = read_logo_file(*path);
+  const FileBytes bytes = platform.read_file(*path, app::MAX_PICTURE_BYTES);
   std::expected<std::vector<std::uint8_t>, RenderError> logo =
       bytes ? core::normalize_logo(*bytes) : std::unexpected(RenderError::bad_logo());
   if (!logo) {

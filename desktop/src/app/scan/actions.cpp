@@ -7,37 +7,20 @@
 #include <system_error>
 
 #include "app.hpp"
+#include "app/files.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/widgets/fallback_fonts.hpp"
 #include "log.hpp"
 #include "resample.hpp"
 
 namespace quillfen {
-namespace {
-
-// core::decode_image refuses anything larger, so a larger file is not read at all.
-constexpr std::uintmax_t MAX_PICTURE_BYTES = 20'971'520;
-
-std::optional<std::vector<std::uint8_t>> read_picture_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > MAX_PICTURE_BYTES) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
 
 void App::open_picture(double now) {
   const std::vector<FileFilter> filters = {{"Image", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}};
   const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
   const std::string not_opened(i18n::text(ui_lang, TextKey::PictureNotOpened));
-  const std::optional<std::vector<std::uint8_t>> bytes = read_picture_file(*path);
+  const FileBytes bytes = platform.read_file(*path, app::MAX_PICTURE_BYTES);
   if (!bytes) {
     set_toast(not_opened, false, now);
     return;
