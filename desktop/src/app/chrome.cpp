@@ -35,25 +35,15 @@ void fitted_image(const Texture& texture, float box) {
   ImGui::Image(texture.id(), ImVec2(width * scale, height * scale));
 }
 
-// Places the next item of the given width centred in the window's content width.
-void centre_next(float width) {
-  const float available = ImGui::GetContentRegionAvail().x;
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (available - width) / 2));
-}
-
-float text_width(const std::string& text, ImFont* font) {
-  return font->CalcTextSizeA(font->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
-}
-
 void centred_text(const std::string& text, float size, std::uint32_t rgb, bool brand) {
-  centre_next(text_width(text, brand ? app::brand_font(size) : app::font(size)));
+  app::centre_next(app::text_width(text, size, brand));
   app::sized_text(text, size, rgb, brand);
 }
 
 float brand_width(const App& app) {
-  const float name = text_width("Quillfen", app::brand_font(26));
-  const float tagline = text_width(
-      std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), app::font(12.5f));
+  const float name = app::text_width("Quillfen", 26, /*brand=*/true);
+  const float tagline =
+      app::text_width(std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), 12.5f);
   const float icon = app.icon ? app::scaled(38) + ImGui::GetStyle().ItemSpacing.x : 0;
   return icon + std::max(name, tagline) + app::scaled(24);
 }

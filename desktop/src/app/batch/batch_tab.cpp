@@ -27,15 +27,10 @@ constexpr int PASTE_BOX_LINES = 14;
 constexpr const char* PASTE_HINT =
     "Table 1, https://example.com/t/1\nTable 2, https://example.com/t/2";
 
-struct LayoutChoice {
-  PrintTemplate layout;
-  TextKey label;
-};
-constexpr LayoutChoice LAYOUTS[] = {
-    {PrintTemplate::Stickers, TextKey::Stickers},  {PrintTemplate::Cards, TextKey::BusinessCards},
-    {PrintTemplate::MiniSign, TextKey::MiniSigns}, {PrintTemplate::Flyer, TextKey::Flyers},
-    {PrintTemplate::Sign, TextKey::Sign},          {PrintTemplate::TableTent, TextKey::TableTent},
-};
+// The batch's order: the layouts that fit many codes on a page first.
+constexpr PrintTemplate LAYOUTS[] = {PrintTemplate::Stickers, PrintTemplate::Cards,
+                                     PrintTemplate::MiniSign, PrintTemplate::Flyer,
+                                     PrintTemplate::Sign,     PrintTemplate::TableTent};
 
 std::string with_count(Lang lang, TextKey key, std::size_t n) {
   std::string text = i18n::text_string(lang, key);
@@ -47,25 +42,15 @@ std::string with_count(Lang lang, TextKey key, std::size_t n) {
   return text;
 }
 
-void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
-  ImGui::PushFont(font(size));
-  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
-}
-
 void layout_row(App& app) {
   const std::string layout = i18n::text_string(app.ui_lang, TextKey::Layout);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
-  for (const LayoutChoice& choice : LAYOUTS) {
-    const std::string label =
-        flow_label(i18n::text_string(app.ui_lang, choice.label), false, tick_box_extra());
-    if (ImGui::RadioButton(label.c_str(), app.batch.batch_template == choice.layout)) {
-      app.batch.batch_template = choice.layout;
+  for (const PrintTemplate choice : LAYOUTS) {
+    const std::string label = flow_label(i18n::text_string(app.ui_lang, layout_name_key(choice)),
+                                         false, tick_box_extra());
+    if (ImGui::RadioButton(label.c_str(), app.batch.batch_template == choice)) {
+      app.batch.batch_template = choice;
     }
   }
 }

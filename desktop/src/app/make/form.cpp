@@ -260,9 +260,7 @@ void payload_form(App& app) {
   const std::optional<std::uint8_t> error =
       app.make.preview ? app.make.preview->error() : std::nullopt;
   if (const std::optional<std::string> message = validation_message(app.ui_lang, error)) {
-    ImGui::PushTextWrapPos(0);
-    sized_text(*message, 15, theme::palette().warning_text);
-    ImGui::PopTextWrapPos();
+    wrapped_text(*message, 15, theme::palette().warning_text);
     remember_item(app.probe, "validation message");
   }
 }

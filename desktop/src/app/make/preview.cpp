@@ -33,28 +33,15 @@ std::uint32_t square_fill() {
   return theme::dark() ? 0x332E47 : 0xEEE9DF;
 }
 
-// Moves the cursor so that an item of this width is centred in the panel's column.
-void centre_next(float width) {
-  const float avail = ImGui::GetContentRegionAvail().x;
-  if (avail > width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (avail - width) / 2);
-}
-
-float text_width(const std::string& text, float size) {
-  ImFont* font = app::font(size);
-  return font->CalcTextSizeA(font->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
-}
-
 // Centred when it fits the column, else wrapped.
 void centred_label(const std::string& text, std::uint32_t rgb) {
-  centre_next(text_width(text, 15));
-  ImGui::PushTextWrapPos(0);
-  app::sized_text(text, 15, rgb);
-  ImGui::PopTextWrapPos();
+  app::centre_next(app::text_width(text, 15));
+  app::wrapped_text(text, 15, rgb);
 }
 
 // The rounded square behind the preview, centred; returns its top-left corner.
 ImVec2 preview_square(app::TestProbe* probe, float side) {
-  centre_next(side);
+  app::centre_next(side);
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(side, side));
   app::remember_item(probe, "preview square");
@@ -94,7 +81,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered,
   const std::string check =
       i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
   const std::uint32_t check_colour = matched ? colours.success_text : colours.warning_text;
-  centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
+  app::centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + app::text_width(check, 16));
   ImGui::BeginGroup();
   app::status_badge(check_colour, check, !matched);
   ImGui::EndGroup();

@@ -17,15 +17,9 @@ namespace {
 
 constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
 
-struct Choice {
-  PrintTemplate layout;
-  TextKey label;
-};
-constexpr Choice LAYOUTS[] = {
-    {PrintTemplate::Sign, TextKey::Sign},           {PrintTemplate::TableTent, TextKey::TableTent},
-    {PrintTemplate::Flyer, TextKey::Flyers},        {PrintTemplate::MiniSign, TextKey::MiniSigns},
-    {PrintTemplate::Cards, TextKey::BusinessCards}, {PrintTemplate::Stickers, TextKey::Stickers},
-};
+constexpr PrintTemplate LAYOUTS[] = {PrintTemplate::Sign,  PrintTemplate::TableTent,
+                                     PrintTemplate::Flyer, PrintTemplate::MiniSign,
+                                     PrintTemplate::Cards, PrintTemplate::Stickers};
 
 // Chip label and the headline the chip sets.
 struct Chip {
@@ -106,6 +100,24 @@ void sheet_picture(const Texture& texture) {
 
 }  // namespace
 
+TextKey layout_name_key(PrintTemplate layout) {
+  switch (layout) {
+    case PrintTemplate::Sign:
+      return TextKey::Sign;
+    case PrintTemplate::TableTent:
+      return TextKey::TableTent;
+    case PrintTemplate::Flyer:
+      return TextKey::Flyers;
+    case PrintTemplate::MiniSign:
+      return TextKey::MiniSigns;
+    case PrintTemplate::Cards:
+      return TextKey::BusinessCards;
+    case PrintTemplate::Stickers:
+      return TextKey::Stickers;
+  }
+  return TextKey::Sign;
+}
+
 void print_tab_form(App& app, bool& changed) {
   PrintOptions& options = app.print.print_options;
   const Lang lang = app.ui_lang;
@@ -113,11 +125,11 @@ void print_tab_form(App& app, bool& changed) {
   const OpenCard card = begin_card("print_card");
 
   label(lang, TextKey::Layout);
-  for (const Choice& choice : LAYOUTS) {
-    if (ImGui::RadioButton(i18n::text_string(lang, choice.label).c_str(),
-                           options.layout == choice.layout) &&
-        options.layout != choice.layout) {
-      options.layout = choice.layout;
+  for (const PrintTemplate choice : LAYOUTS) {
+    if (ImGui::RadioButton(i18n::text_string(lang, layout_name_key(choice)).c_str(),
+                           options.layout == choice) &&
+        options.layout != choice) {
+      options.layout = choice;
       changed = true;
     }
   }

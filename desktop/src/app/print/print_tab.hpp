@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/cached_texture.hpp"
+#include "i18n.hpp"
 #include "print.hpp"
 
 namespace quillfen {
@@ -25,6 +26,8 @@ struct PrintState {
 
 namespace app {
 
+// The name of a layout on its radio button ("Sign", "Table tent", ...), in both tabs that offer it.
+TextKey layout_name_key(PrintTemplate layout);
 // Sets changed when any setting was edited in this frame.
 void print_tab_form(App& app, bool& changed);
 void print_tab_preview(App& app, bool exportable, double now);

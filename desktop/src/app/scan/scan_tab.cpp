@@ -30,14 +30,6 @@ std::string labelled(Lang lang, TextKey key, const char* id) {
   return std::string(i18n::text(lang, key)) + "###" + id;
 }
 
-void wrapped_text(const std::string& text, std::uint32_t rgb) {
-  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
-  ImGui::PushTextWrapPos(0);
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-}
-
 // The symbol text in a read-only box the user can select and copy from. The box is as tall as
 // its lines (at least four rows) and sits in a scroll area of at most 160 points, so a long
 // text scrolls inside its own card.
@@ -80,7 +72,7 @@ void scan_tab_input(App& app) {
   const Lang lang = app.ui_lang;
   const OpenCard card = begin_card("scan-input");
   sized_text(std::string(i18n::text(lang, TextKey::Scan)), 19, colours.text, true);
-  wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), colours.text);
+  wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), 15, colours.text);
   ImGui::Dummy(ImVec2(0, scaled(6)));
   if (accent_button(labelled(lang, TextKey::OpenPicture, "open-picture").c_str())) {
     app.open_picture(app.now());
@@ -129,7 +121,7 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
   if (!result.warnings.empty()) {
     sized_text(std::string(i18n::text(lang, TextKey::HeadsUp)), 16, colours.warning_text);
     for (const LinkWarning& warning : result.warnings) {
-      wrapped_text("\xE2\x80\xA2 " + warning_text(lang, warning), colours.warning_text);
+      wrapped_text("\xE2\x80\xA2 " + warning_text(lang, warning), 15, colours.warning_text);
     }
   } else if (result.payload && (result.payload->kind() == PayloadKind::Link ||
                                 result.payload->kind() == PayloadKind::Review)) {

@@ -184,6 +184,22 @@ void sized_text(const std::string& text, float size, std::uint32_t rgb, bool bra
   ImGui::PopFont();
 }
 
+void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
+  ImGui::PushTextWrapPos(0);
+  sized_text(text, size, rgb);
+  ImGui::PopTextWrapPos();
+}
+
+float text_width(const std::string& text, float size, bool brand) {
+  ImFont* face = brand ? brand_font(size) : font(size);
+  return face->CalcTextSizeA(face->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
+}
+
+void centre_next(float width) {
+  const float available = ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (available - width) / 2));
+}
+
 bool text_field(const char* label, std::string& text, const char* hint) {
   ImGui::PushID(label);
   sized_text(label, 15, theme::palette().text);

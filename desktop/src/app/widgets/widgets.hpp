@@ -35,6 +35,12 @@ ImFont* monospace_font();
 // Text in a font of the given size and a 0xRRGGBB colour.
 void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand = false);
 
+// The same, wrapped at the right edge of the window's content.
+void wrapped_text(const std::string& text, float size, std::uint32_t rgb);
+// The width of one line of text in the font of that size.
+float text_width(const std::string& text, float size, bool brand = false);
+// Moves the cursor so that an item of this width is centred in the available width.
+void centre_next(float width);
 // A label in the text colour above a full-width single-line box (hint shown while empty).
 // Returns true in the frame the text changed.
 bool text_field(const char* label, std::string& text, const char* hint = "");
