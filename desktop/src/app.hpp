@@ -1,7 +1,8 @@
 #pragma once
-// The one application object of the main window: every piece of state the window shows or
-// edits lives in App, and App::ui draws one frame from it. Tabs add their members to their own
-// section below; each tab's code lives in its own file under app/.
+// The one application object of the main window, and App::ui draws one frame from it. Each tab
+// lives in its own folder under app/ (make, print, batch, scan, my_codes), whose header declares
+// the tab's state; App holds one member of each beside the frame, chrome and toast state, and
+// the methods below are what a button or shortcut does.
 #include <array>
 #include <cstddef>
 #include <cstdint>

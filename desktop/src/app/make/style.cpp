@@ -24,20 +24,6 @@ std::uint32_t rgb_value(Rgb colour) {
          colour.b;
 }
 
-std::uint8_t channel(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-// An opaque sRGB colour button that opens the picker.
-bool colour_button(const char* id, Rgb& colour) {
-  float values[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
-  if (!ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    return false;
-  }
-  colour = Rgb{channel(values[0]), channel(values[1]), channel(values[2])};
-  return true;
-}
-
 void grid_caption(Lang lang, TextKey key) {
   ImGui::AlignTextToFramePadding();
   sized_text(i18n::text_string(lang, key), 15, theme::palette().text);

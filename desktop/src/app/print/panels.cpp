@@ -71,13 +71,8 @@ void accent_colour(App& app, bool& changed) {
   ImGui::AlignTextToFramePadding();
   label(app.ui_lang, TextKey::HeadlineColor);
   ImGui::SameLine();
-  float colour[3] = {accent.r / 255.0f, accent.g / 255.0f, accent.b / 255.0f};
-  if (ImGui::ColorEdit3("##accent", colour,
-                        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    auto channel = [](float value) {
-      return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-    };
-    const Rgb picked{channel(colour[0]), channel(colour[1]), channel(colour[2])};
+  Rgb picked = accent;
+  if (colour_button("##accent", picked)) {
     if (!(picked == accent)) {
       accent = picked;
       changed = true;

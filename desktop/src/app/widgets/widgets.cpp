@@ -200,6 +200,18 @@ void centre_next(float width) {
   ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (available - width) / 2));
 }
 
+bool colour_button(const char* id, Rgb& colour) {
+  float values[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
+  if (!ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
+    return false;
+  }
+  auto channel = [](float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  colour = Rgb{channel(values[0]), channel(values[1]), channel(values[2])};
+  return true;
+}
+
 bool text_field(const char* label, std::string& text, const char* hint) {
   ImGui::PushID(label);
   sized_text(label, 15, theme::palette().text);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render.hpp"
+
 struct ImFont;
 
 namespace quillfen::app {
@@ -46,6 +48,8 @@ void centre_next(float width);
 bool text_field(const char* label, std::string& text, const char* hint = "");
 // The same with a multi-line box.
 bool text_area(const char* label, std::string& text);
+// An opaque sRGB colour button that opens the picker; true in the frame the colour was edited.
+bool colour_button(const char* id, Rgb& colour);
 // A button with a white label on the accent colour; true when clicked.
 bool accent_button(const char* label);
 // A turning arc in the accent colour, `diameter` pixels wide; centred in the available width
