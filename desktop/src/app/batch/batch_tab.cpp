@@ -42,15 +42,15 @@ std::string with_count(Lang lang, TextKey key, std::size_t n) {
   return text;
 }
 
-void layout_row(App& app) {
-  const std::string layout = i18n::text_string(app.ui_lang, TextKey::Layout);
+void layout_row(BatchState& batch, Lang lang) {
+  const std::string layout = i18n::text_string(lang, TextKey::Layout);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
   for (const PrintTemplate choice : LAYOUTS) {
-    const std::string label = flow_label(i18n::text_string(app.ui_lang, layout_name_key(choice)),
-                                         false, tick_box_extra());
-    if (ImGui::RadioButton(label.c_str(), app.batch.batch_template == choice)) {
-      app.batch.batch_template = choice;
+    const std::string label =
+        flow_label(i18n::text_string(lang, layout_name_key(choice)), false, tick_box_extra());
+    if (ImGui::RadioButton(label.c_str(), batch.batch_template == choice)) {
+      batch.batch_template = choice;
     }
   }
 }
@@ -71,12 +71,12 @@ void paper_row(App& app, double now) {
   ImGui::Checkbox(names.c_str(), &app.batch.batch_print_names);
 }
 
-void progress_bar(const App& app) {
-  const BatchJob& job = *app.batch.batch_job;
+void progress_bar(const BatchState& batch, Lang lang) {
+  const BatchJob& job = *batch.batch_job;
   const std::uint64_t done = job.progress->load();
   const double fraction = std::min(
       static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
-  const std::string overlay = i18n::text_string(app.ui_lang, TextKey::Working) + " " +
+  const std::string overlay = i18n::text_string(lang, TextKey::Working) + " " +
                               std::to_string(done) + " / " + std::to_string(job.total);
   ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
   ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1, 0), overlay.c_str());
@@ -92,17 +92,17 @@ void export_buttons(App& app, std::size_t ready, double now) {
   ImGui::EndDisabled();
 }
 
-void rows_grid(const App& app) {
+void rows_grid(const BatchState& batch, Lang lang) {
   const theme::Palette& colours = theme::palette();
-  const std::size_t shown = std::min(app.batch.batch_rows.size(), GRID_ROWS);
+  const std::size_t shown = std::min(batch.batch_rows.size(), GRID_ROWS);
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;
   if (ImGui::BeginTable("##batch-rows", 3, flags)) {
     ImGui::TableSetupColumn("line", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 1.0f);
     ImGui::TableSetupColumn("result", ImGuiTableColumnFlags_WidthStretch, 2.0f);
-    const std::string line_word = i18n::text_string(app.ui_lang, TextKey::Line);
+    const std::string line_word = i18n::text_string(lang, TextKey::Line);
     for (std::size_t i = 0; i < shown; ++i) {
-      const BatchRow& row = app.batch.batch_rows[i];
+      const BatchRow& row = batch.batch_rows[i];
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       const std::string line = line_word + " " + std::to_string(row.line);
@@ -111,14 +111,13 @@ void rows_grid(const App& app) {
       const std::string name = first_characters(row.name, CELL_CHARACTERS);
       ImGui::TextUnformatted(name.c_str());
       ImGui::TableNextColumn();
-      sized_text(row_result_text(app.ui_lang, row), 15,
+      sized_text(row_result_text(lang, row), 15,
                  row.result ? colours.success_text : colours.warning_text);
     }
     ImGui::EndTable();
   }
-  if (app.batch.batch_rows.size() > GRID_ROWS) {
-    const std::string more =
-        "\xE2\x80\xA6 +" + std::to_string(app.batch.batch_rows.size() - GRID_ROWS);
+  if (batch.batch_rows.size() > GRID_ROWS) {
+    const std::string more = "\xE2\x80\xA6 +" + std::to_string(batch.batch_rows.size() - GRID_ROWS);
     ImGui::TextUnformatted(more.c_str());
   }
 }
@@ -208,18 +207,18 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   if (app.batch.batch_cut_line)
     wrapped_text(rows_cut_text(app.ui_lang, *app.batch.batch_cut_line), 15, colours.warning_text);
   vertical_space(4);
-  layout_row(app);
+  layout_row(app.batch, app.ui_lang);
   paper_row(app, now);
   vertical_space(4);
   if (app.batch.batch_job)
-    progress_bar(app);
+    progress_bar(app.batch, app.ui_lang);
   else
     export_buttons(app, ready, now);
   end_card(card);
 
   vertical_space(8);
   ImGui::BeginChild("##batch-grid", ImVec2(0, 0), false);
-  rows_grid(app);
+  rows_grid(app.batch, app.ui_lang);
   ImGui::EndChild();
 }
 

@@ -66,10 +66,10 @@ void wording_chips(App& app, bool& changed) {
   ImGui::PopStyleVar();
 }
 
-void accent_colour(App& app, bool& changed) {
-  Rgb& accent = app.print.print_options.accent;
+void accent_colour(PrintState& print, Lang lang, bool& changed) {
+  Rgb& accent = print.print_options.accent;
   ImGui::AlignTextToFramePadding();
-  label(app.ui_lang, TextKey::HeadlineColor);
+  label(lang, TextKey::HeadlineColor);
   ImGui::SameLine();
   Rgb picked = accent;
   if (colour_button("##accent", picked)) {
@@ -158,7 +158,7 @@ void print_tab_form(App& app, bool& changed) {
   // The footer is not one of the texts made from the code, so editing it keeps the refill.
   if (text_field(i18n::text_string(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
 
-  accent_colour(app, changed);
+  accent_colour(app.print, app.ui_lang, changed);
   if (ImGui::Checkbox(i18n::text_string(lang, TextKey::CutFoldLines).c_str(), &options.guides)) {
     changed = true;
   }
