@@ -29,7 +29,6 @@ constexpr float CARD_OUTER_WIDTH = CARD_INNER_WIDTH + 2 * CARD_MARGIN;
 constexpr float THUMBNAIL_POINTS = 150;
 constexpr float NAME_BOX_WIDTH = 180;
 constexpr std::uint32_t THUMBNAIL_PIXELS = 180;
-constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
 // Pictures are kept for the rows in view and this many rows above and below it, and made in
 // advance for them; everything further away is released.
 constexpr int ROWS_KEPT_AROUND_VIEW = 3;
@@ -76,7 +75,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   Design& code = app.library.codes[index];
   const std::string kind = i18n::text_string(app.ui_lang, app::kind_name_key(code.payload.kind()));
   centre_in_card(column_left, ImGui::CalcTextSize(kind.c_str()).x);
-  app::sized_text(kind, ImGui::GetFontSize(), KIND_NAME_COLOUR);
+  app::sized_text(kind, ImGui::GetFontSize(), colours.accent);
 
   const std::string hint = i18n::text_string(app.ui_lang, TextKey::NameOnlyYou);
   centre_in_card(column_left, app::scaled(NAME_BOX_WIDTH));
