@@ -57,7 +57,6 @@ class App {
   // ---- Frame (app/frame.cpp) ----
   // One frame, between ImGui::NewFrame and ImGui::Render. "Now" is ImGui::GetTime().
   void ui();
-  void refresh_sheet(double now);
   void handle_dropped_file(const std::filesystem::path& path, double now);
   void handle_shortcuts(double now);
   void poll_batch(double now);
@@ -76,7 +75,7 @@ class App {
   // in blocking dialogs: a toast after a dialog lasts its full time from when the dialog returned.
   void set_toast(std::string text, bool ok, double now);
 
-  // ---- Blocking dialogs (app.cpp) ----
+  // ---- Blocking dialogs (app/app.cpp) ----
   // The platform's file dialogs, timed by `clock` into dialog_seconds.
   std::optional<std::filesystem::path> save_dialog(const std::string& title,
                                                    const std::filesystem::path& start_folder,
@@ -86,7 +85,7 @@ class App {
                                                    const std::filesystem::path& start_folder,
                                                    const std::vector<FileFilter>& filters);
 
-  // ---- Saved library (app.cpp) ----
+  // ---- Saved library (app/app.cpp) ----
   // Writes the library; a failure is logged and shown as a toast. False when it failed, so that
   // the caller does not then cover that toast with its own "Saved".
   bool save_library();
@@ -158,6 +157,8 @@ class App {
   void save_as_kit(double now);
 
   // ---- Print tab (app/print/) ----
+  // Redraws the sheet preview on its thread once the settings have rested (app/print/sheet.cpp).
+  void refresh_sheet(double now);
   void fill_print_texts();
   // Exactly one page, or none when the design cannot be rendered.
   std::optional<std::vector<RgbBitmap>> render_sheet();
