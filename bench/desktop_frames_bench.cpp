@@ -261,7 +261,7 @@ std::unique_ptr<Window> typing_window(std::size_t length) {
   std::string text;
   while (text.size() < length) text += "Lorem ipsum dolor sit amet, consectetur adipiscing. ";
   text.resize(length - 1);
-  window->app().design.payload = Payload{Payload::Text{text}};
+  window->app().make.design.payload = Payload{Payload::Text{text}};
   window->frame();
   window->settle();
   if (std::optional<app::ItemRect> box = window->item("Text")) window->click(*box);
@@ -292,7 +292,7 @@ void BM_TypingKeystrokeFrame(benchmark::State& state) {
     // Shown once the preview belongs to the text in the box.
     for (int i = 0; i < 8; ++i) {
       const App& app = window->app();
-      if (app.preview && app.preview->key == app.design.to_json()) break;
+      if (app.make.preview && app.make.preview->key == app.make.design.to_json()) break;
 #ifdef QUILLFEN_BENCH_HAS_WORKERS
       app::background(window->app()).wait_idle();
 #endif
@@ -307,7 +307,7 @@ void BM_TypingKeystrokeFrame(benchmark::State& state) {
       benchmark::Counter(key_frames * 1000, benchmark::Counter::kAvgIterations);
   state.counters["later_frames_ms"] =
       benchmark::Counter(picture_frames * 1000, benchmark::Counter::kAvgIterations);
-  const std::optional<Preview>& preview = window->app().preview;
+  const std::optional<Preview>& preview = window->app().make.preview;
   if (!preview || preview->rendered() == nullptr) {
     state.SkipWithError(("the long text was not drawn: error " +
                          std::to_string(preview ? preview->error().value_or(255) : 254))

@@ -1,7 +1,8 @@
 #pragma once
-// The one application object of the main window: every piece of state the window shows or
-// edits lives in App, and App::ui draws one frame from it. Tabs add their members to their own
-// section below; each tab's code lives in its own file under app/.
+// The one application object of the main window, and App::ui draws one frame from it. Each tab
+// lives in its own folder under app/ (make, print, batch, scan, my_codes), whose header declares
+// the tab's state; App holds one member of each beside the frame, chrome and toast state, and
+// the methods below are what a button or shortcut does.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/batch_job.hpp"
+#include "app/batch/batch_tab.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/my_codes/my_codes_tab.hpp"
+#include "app/print/print_tab.hpp"
+#include "app/scan/scan_tab.hpp"
 #include "batch.hpp"
 #include "i18n.hpp"
 #include "inspect.hpp"
@@ -36,29 +41,6 @@ class FallbackFonts;
 
 enum class Tab : std::uint8_t { Make = 0, Print = 1, Batch = 2, Scan = 3, MyCodes = 4 };
 
-// A texture together with the key it was made from; replaced whole when the key changes.
-struct CachedTexture {
-  Texture texture;
-  std::string key;
-};
-
-// The preview of the current design at 640 px, or why it could not be made.
-struct Preview {
-  struct Rendered {
-    Generated generated;
-    Texture texture;  // "qr"
-  };
-  std::string key;  // Design::to_json of the design it was made from
-  std::variant<Rendered, std::uint8_t> outcome = std::uint8_t{0};  // RenderError::code()
-  PayloadKind kind = PayloadKind::Link;                            // the kind of that design
-
-  const Rendered* rendered() const { return std::get_if<Rendered>(&outcome); }
-  std::optional<std::uint8_t> error() const {
-    if (const auto* code = std::get_if<std::uint8_t>(&outcome)) return *code;
-    return std::nullopt;
-  }
-};
-
 inline constexpr double TOAST_STICKY = std::numeric_limits<double>::max();
 
 class App {
@@ -76,7 +58,6 @@ class App {
   // ---- Frame (app/frame.cpp) ----
   // One frame, between ImGui::NewFrame and ImGui::Render. "Now" is ImGui::GetTime().
   void ui();
-  void refresh_sheet(double now);
   void handle_dropped_file(const std::filesystem::path& path, double now);
   void handle_shortcuts(double now);
   void poll_batch(double now);
@@ -95,7 +76,7 @@ class App {
   // in blocking dialogs: a toast after a dialog lasts its full time from when the dialog returned.
   void set_toast(std::string text, bool ok, double now);
 
-  // ---- Blocking dialogs (app.cpp) ----
+  // ---- Blocking dialogs (app/app.cpp) ----
   // The platform's file dialogs, timed by `clock` into dialog_seconds.
   std::optional<std::filesystem::path> save_dialog(const std::string& title,
                                                    const std::filesystem::path& start_folder,
@@ -105,7 +86,7 @@ class App {
                                                    const std::filesystem::path& start_folder,
                                                    const std::vector<FileFilter>& filters);
 
-  // ---- Saved library (app.cpp) ----
+  // ---- Saved library (app/app.cpp) ----
   // Writes the library; a failure is logged and shown as a toast. False when it failed, so that
   // the caller does not then cover that toast with its own "Saved".
   bool save_library();
@@ -152,14 +133,14 @@ class App {
   bool show_licenses = false;
   bool show_shortcuts = false;
 
-  // ---- Make tab (app/make_tab.cpp) ----
-  Design design;
-  std::optional<std::size_t> editing_index;
-  std::optional<Preview> preview;
-  LogoTextCache preview_logo_text;  // keeps the per-frame fingerprint from encoding the logo
-  std::string kit_name;
-  std::optional<std::size_t> confirm_delete_kit;
+  // ---- Tabs: each one's state is declared in its folder's header ----
+  MakeState make;
+  PrintState print;
+  BatchState batch;
+  ScanState scan;
+  MyCodesState my_codes;
 
+  // ---- Make tab (app/make/) ----
   void refresh_preview(double now);
   std::expected<RgbaBitmap, RenderError> render_image(std::uint32_t px) const;
   void save_png(double now);
@@ -176,28 +157,15 @@ class App {
   void import_logo(double now);
   void save_as_kit(double now);
 
-  // ---- Print tab (app/print_tab.cpp) ----
-  PrintOptions print_options;
-  std::string details_text;
-  bool print_texts_edited = false;
-  std::optional<double> sheet_changed_at;
-  std::optional<CachedTexture> sheet;  // "sheet", a third of the page
-
+  // ---- Print tab (app/print/) ----
+  // Redraws the sheet preview on its thread once the settings have rested (app/print/sheet.cpp).
+  void refresh_sheet(double now);
   void fill_print_texts();
   // Exactly one page, or none when the design cannot be rendered.
   std::optional<std::vector<RgbBitmap>> render_sheet();
   void export_sheet(bool pdf, double now);
 
-  // ---- Batch tab (app/batch_tab.cpp, worker in app/batch/) ----
-  std::string batch_text;
-  std::string batch_parsed_text;
-  std::vector<BatchRow> batch_rows;
-  // The line from which the table's rows past batch::MAX_ROWS are left out, if there are any.
-  std::optional<unsigned> batch_cut_line;
-  bool batch_print_names = true;
-  PrintTemplate batch_template = PrintTemplate::Stickers;
-  std::optional<BatchJob> batch_job;
-
+  // ---- Batch tab (app/batch/) ----
   void set_batch_text(std::span<const std::uint8_t> bytes);
   void open_csv(double now);
   // A file the user opened or dropped that could not be read: logged with the system's reason,
@@ -206,11 +174,7 @@ class App {
                    double now);
   void start_batch(bool pdf, double now);
 
-  // ---- Scan tab (app/scan/scan_tab.cpp) ----
-  std::optional<Texture> scan_picture;  // "scanpic"
-  std::vector<Inspection> scan_results;
-  bool scan_found_nothing = false;
-
+  // ---- Scan tab (app/scan/) ----
   void open_picture(double now);
   void paste_picture(double now);
   void show_scan_results(RgbaBitmap picture, double now);
@@ -224,13 +188,7 @@ class App {
   void copy_scan_text(std::size_t index, double now);
   void make_copy_of_scan(std::size_t index);
 
-  // ---- My codes tab (app/my_codes_tab.cpp) ----
-  std::vector<std::optional<CachedTexture>> thumbnails;
-  // One per card, in the cards' order like thumbnails, so each logo is encoded again only when
-  // it changes.
-  std::vector<LogoTextCache> thumbnail_logo_texts;
-  std::optional<std::size_t> confirm_delete_code;
-
+  // ---- My codes tab (app/my_codes/) ----
   void save_to_my_codes(double now);
   // "Open" on a card: a copy of saved code i goes to the Make tab, linked to that code.
   void open_saved_code(std::size_t index);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/batch/batch_tab.hpp"
 #include "app/batch/worker.hpp"
-#include "app/batch_tab.hpp"
 #include "app_harness.hpp"
 #include "log.hpp"
 #include "recording_log.hpp"
@@ -40,13 +40,13 @@ std::string table(std::size_t count, const std::string& more = "") {
 // Shows the Batch tab with the text for one frame, so that App::ui parses it.
 void show(AppHarness& h, const std::string& batch_text) {
   h.app().tab = Tab::Batch;
-  h.app().batch_text = batch_text;
+  h.app().batch.batch_text = batch_text;
   h.frame();
 }
 
 std::size_t ready_rows(const App& app) {
   return static_cast<std::size_t>(
-      std::count_if(app.batch_rows.begin(), app.batch_rows.end(),
+      std::count_if(app.batch.batch_rows.begin(), app.batch.batch_rows.end(),
                     [](const BatchRow& row) { return row.result.has_value(); }));
 }
 
@@ -58,12 +58,12 @@ constexpr const char* PROBE = "##batch-probe";
 std::string draw_output(AppHarness& h, bool captured = false) {
   App& app = h.app();
   ImGui::GetIO().DisplaySize = ImVec2(1180, 16000);
-  return h.panel_frame(PROBE, ImVec2(0, 0), ImVec2(900, 16000),
-                       ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings, captured,
-                       [&] {
-                         const std::size_t ready = ready_rows(app);
-                         app::batch_tab_output(app, ready, app.batch_rows.size() - ready, h.now());
-                       });
+  return h.panel_frame(
+      PROBE, ImVec2(0, 0), ImVec2(900, 16000),
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings, captured, [&] {
+        const std::size_t ready = ready_rows(app);
+        app::batch_tab_output(app, ready, app.batch.batch_rows.size() - ready, h.now());
+      });
 }
 
 std::string output_text(AppHarness& h) {
@@ -108,23 +108,25 @@ Button click_control(AppHarness& h, const std::string& label) {
 // Frames until the running batch has reported, at most a minute.
 void wait_for_batch(AppHarness& h) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (h.app().batch_job && std::chrono::steady_clock::now() < give_up) {
+  while (h.app().batch.batch_job && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     h.frame(0.1);
   }
-  ASSERT_FALSE(h.app().batch_job.has_value()) << "the batch did not finish";
+  ASSERT_FALSE(h.app().batch.batch_job.has_value()) << "the batch did not finish";
 }
 
 TEST(BatchTab, CountsReadyRowsAndRowsThatNeedAFix) {
   EnglishHarness h;
   show(h, table(2, "Broken,not a link at all\n"));
-  ASSERT_EQ(h.app().batch_rows.size(), 3u);
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 3u);
   const std::string shown = output_text(h);
   EXPECT_NE(shown.find("Codes ready: 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Rows that need a fix (skipped): 1"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Line 2"), std::string::npos) << shown;
-  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch_rows[0])), std::string::npos);
-  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch_rows[2])), std::string::npos);
+  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch.batch_rows[0])),
+            std::string::npos);
+  EXPECT_NE(shown.find(app::row_result_text(Lang::En, h.app().batch.batch_rows[2])),
+            std::string::npos);
 
   show(h, table(2));
   const std::string all_ready = output_text(h);
@@ -153,10 +155,10 @@ TEST(BatchTab, TextTypedIntoThePasteBoxBecomesRows) {
   ASSERT_TRUE(focus_paste_box(h));
   h.type("url\nhttps://example.com/typed");
   h.frame();
-  EXPECT_EQ(h.app().batch_text, "url\nhttps://example.com/typed");
-  ASSERT_EQ(h.app().batch_rows.size(), 1u);
-  EXPECT_TRUE(h.app().batch_rows[0].result.has_value());
-  EXPECT_EQ(h.app().batch_parsed_text, h.app().batch_text);
+  EXPECT_EQ(h.app().batch.batch_text, "url\nhttps://example.com/typed");
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 1u);
+  EXPECT_TRUE(h.app().batch.batch_rows[0].result.has_value());
+  EXPECT_EQ(h.app().batch.batch_parsed_text, h.app().batch.batch_text);
 }
 
 // Cells copied from a spreadsheet are tab-separated: pasted or typed, the tabs stay and split the
@@ -169,21 +171,21 @@ TEST(BatchTab, ThePasteBoxKeepsPastedAndTypedTabs) {
   h.platform.clipboard_text = "Table 1\thttps://example.com/t/1";
   h.press_ctrl('V');
   h.frame();
-  EXPECT_EQ(h.app().batch_text, "Table 1\thttps://example.com/t/1");
-  ASSERT_EQ(h.app().batch_rows.size(), 1u);
-  ASSERT_TRUE(h.app().batch_rows[0].result.has_value());
-  EXPECT_EQ(h.app().batch_rows[0].name, "Table 1");
-  EXPECT_EQ(h.app().batch_rows[0].result->kind(), PayloadKind::Link);
+  EXPECT_EQ(h.app().batch.batch_text, "Table 1\thttps://example.com/t/1");
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 1u);
+  ASSERT_TRUE(h.app().batch.batch_rows[0].result.has_value());
+  EXPECT_EQ(h.app().batch.batch_rows[0].name, "Table 1");
+  EXPECT_EQ(h.app().batch.batch_rows[0].result->kind(), PayloadKind::Link);
 
   h.type("\nTable 2");
   h.press(258);  // Tab
   h.type("https://example.com/t/2");
   h.frame();
-  EXPECT_EQ(h.app().batch_text,
+  EXPECT_EQ(h.app().batch.batch_text,
             "Table 1\thttps://example.com/t/1\nTable 2\thttps://example.com/t/2");
-  ASSERT_EQ(h.app().batch_rows.size(), 2u);
-  EXPECT_EQ(h.app().batch_rows[1].name, "Table 2");
-  EXPECT_TRUE(h.app().batch_rows[1].result.has_value());
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 2u);
+  EXPECT_EQ(h.app().batch.batch_rows[1].name, "Table 2");
+  EXPECT_TRUE(h.app().batch.batch_rows[1].result.has_value());
 }
 
 TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
@@ -216,7 +218,7 @@ TEST(BatchTab, GridRowsShowTheLineTheNameAndTheKindOrTheProblem) {
 TEST(BatchTab, TheGridShowsTheFirst300RowsAndCountsTheRest) {
   EnglishHarness h;
   show(h, table(301));
-  ASSERT_EQ(h.app().batch_rows.size(), 301u);
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 301u);
   const std::string shown = output_text(h);
   EXPECT_EQ(occurrences(shown, "Line "), 300u);
   EXPECT_NE(shown.find("Line 301"), std::string::npos);  // the 300th row, after the header
@@ -232,7 +234,7 @@ TEST(BatchTab, TheGridShowsTheFirst300RowsAndCountsTheRest) {
 TEST(BatchTab, ExportButtonsAreDisabledWithoutReadyRows) {
   EnglishHarness h;
   show(h, "url\nnot a link\n");
-  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 1u);
   ASSERT_EQ(ready_rows(h.app()), 0u);
   const std::string shown = output_text(h);
   EXPECT_NE(shown.find(text(TextKey::SaveAllZip)), std::string::npos);
@@ -240,7 +242,7 @@ TEST(BatchTab, ExportButtonsAreDisabledWithoutReadyRows) {
   EXPECT_EQ(click_control(h, text(TextKey::SaveAllZip)), Button::Disabled);
   EXPECT_EQ(click_control(h, text(TextKey::PrintSheetsPdf)), Button::Disabled);
   EXPECT_TRUE(h.platform.dialogs.empty());
-  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().batch.batch_job.has_value());
 
   // With a ready row the same click asks where to save.
   show(h, table(1));
@@ -254,33 +256,33 @@ TEST(BatchTab, LayoutPaperAndNamesAreChosenOnTheCard) {
   EnglishHarness h;
   show(h, table(2));
   App& app = h.app();
-  app.print_options.paper = Paper::Letter;
+  app.print.print_options.paper = Paper::Letter;
   EXPECT_EQ(click_control(h, text(TextKey::BusinessCards)), Button::Enabled);
-  EXPECT_EQ(app.batch_template, PrintTemplate::Cards);
+  EXPECT_EQ(app.batch.batch_template, PrintTemplate::Cards);
   EXPECT_EQ(click_control(h, text(TextKey::TableTent)), Button::Enabled);
-  EXPECT_EQ(app.batch_template, PrintTemplate::TableTent);
-  EXPECT_EQ(app.print_options.layout, PrintTemplate::Sign);  // the Print tab keeps its own
+  EXPECT_EQ(app.batch.batch_template, PrintTemplate::TableTent);
+  EXPECT_EQ(app.print.print_options.layout, PrintTemplate::Sign);  // the Print tab keeps its own
 
   // The paper is shared with the Print tab, whose sheet is then drawn again.
-  app.sheet_changed_at.reset();
+  app.print.sheet_changed_at.reset();
   EXPECT_EQ(click_control(h, "A4"), Button::Enabled);
-  EXPECT_EQ(app.print_options.paper, Paper::A4);
-  EXPECT_TRUE(app.sheet_changed_at.has_value());
-  app.sheet_changed_at.reset();
+  EXPECT_EQ(app.print.print_options.paper, Paper::A4);
+  EXPECT_TRUE(app.print.sheet_changed_at.has_value());
+  app.print.sheet_changed_at.reset();
   EXPECT_EQ(click_control(h, "A4"), Button::Enabled);  // already chosen: nothing to redraw
-  EXPECT_FALSE(app.sheet_changed_at.has_value());
+  EXPECT_FALSE(app.print.sheet_changed_at.has_value());
 
-  ASSERT_TRUE(app.batch_print_names);
+  ASSERT_TRUE(app.batch.batch_print_names);
   EXPECT_EQ(click_control(h, text(TextKey::PrintRowNames)), Button::Enabled);
-  EXPECT_FALSE(app.batch_print_names);
+  EXPECT_FALSE(app.batch.batch_print_names);
 }
 
 TEST(BatchTab, ARunningBatchShowsItsProgressInsteadOfTheButtons) {
   EnglishHarness h;
   show(h, table(3));
-  h.app().batch_job = BatchJob{};
-  h.app().batch_job->total = 10;
-  h.app().batch_job->progress->store(3);
+  h.app().batch.batch_job = BatchJob{};
+  h.app().batch.batch_job->total = 10;
+  h.app().batch.batch_job->progress->store(3);
   const std::string shown = output_text(h);
   EXPECT_NE(shown.find(text(TextKey::Working) + " 3 / 10"), std::string::npos) << shown;
   EXPECT_EQ(shown.find(text(TextKey::SaveAllZip)), std::string::npos);
@@ -290,14 +292,14 @@ TEST(BatchTab, ARunningBatchShowsItsProgressInsteadOfTheButtons) {
 TEST(BatchTab, ASecondStartWhileOneRunsDoesNothing) {
   EnglishHarness h;
   show(h, table(2));
-  h.app().batch_job = BatchJob{};
-  const auto channel = h.app().batch_job->channel;
+  h.app().batch.batch_job = BatchJob{};
+  const auto channel = h.app().batch.batch_job->channel;
   h.platform.save_answers.push_back(h.scratch("codes.zip"));
   h.app().start_batch(false, h.now());
   h.app().start_batch(true, h.now());
   EXPECT_TRUE(h.platform.dialogs.empty());
-  ASSERT_TRUE(h.app().batch_job.has_value());
-  EXPECT_EQ(h.app().batch_job->channel, channel);
+  ASSERT_TRUE(h.app().batch.batch_job.has_value());
+  EXPECT_EQ(h.app().batch.batch_job->channel, channel);
 }
 
 TEST(BatchTab, NothingStartsWithoutReadyRowsOrWhenTheDialogIsCancelled) {
@@ -310,7 +312,7 @@ TEST(BatchTab, NothingStartsWithoutReadyRowsOrWhenTheDialogIsCancelled) {
   show(h, table(2));
   h.app().start_batch(true, h.now());  // the fake dialog answers "cancelled"
   EXPECT_EQ(h.platform.dialogs.size(), 1u);
-  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().batch.batch_job.has_value());
   EXPECT_FALSE(std::filesystem::exists(h.data_dir() / "codes.json"));  // not saved
 }
 
@@ -322,8 +324,8 @@ TEST(BatchTab, AZipBatchRunsOnTheWorkerAndEndsWithTheSavedToast) {
   h.app().start_batch(false, h.now());
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.zip");
-  ASSERT_TRUE(h.app().batch_job.has_value());
-  EXPECT_EQ(h.app().batch_job->total, 2u);  // the row that needs a fix is skipped
+  ASSERT_TRUE(h.app().batch.batch_job.has_value());
+  EXPECT_EQ(h.app().batch.batch_job->total, 2u);  // the row that needs a fix is skipped
   // The library was saved with the folder just chosen.
   const auto saved = storage::read_library(storage::library_path(h.data_dir()));
   ASSERT_TRUE(std::holds_alternative<Library>(saved));
@@ -343,16 +345,16 @@ TEST(BatchTab, APdfBatchTakesTheLayoutFromThisTabAndTheTextsFromThePrintTab) {
   EnglishHarness h;
   show(h, table(3));
   App& app = h.app();
-  app.print_options.layout = PrintTemplate::Sign;  // the Print tab's layout is not used
-  app.print_options.paper = Paper::A4;
-  app.print_options.headline = "Print tab headline";
-  app.print_options.details = {"A detail line"};
-  app.print_options.footer = "Print tab footer";
-  app.print_options.accent = Rgb{0x20, 0x60, 0xC0};
-  app.print_options.guides = false;
-  app.batch_template = PrintTemplate::Cards;
-  app.batch_print_names = false;
-  app.design.style.fg = Rgb{0x10, 0x40, 0x20};
+  app.print.print_options.layout = PrintTemplate::Sign;  // the Print tab's layout is not used
+  app.print.print_options.paper = Paper::A4;
+  app.print.print_options.headline = "Print tab headline";
+  app.print.print_options.details = {"A detail line"};
+  app.print.print_options.footer = "Print tab footer";
+  app.print.print_options.accent = Rgb{0x20, 0x60, 0xC0};
+  app.print.print_options.guides = false;
+  app.batch.batch_template = PrintTemplate::Cards;
+  app.batch.batch_print_names = false;
+  app.make.design.style.fg = Rgb{0x10, 0x40, 0x20};
 
   const auto target = h.scratch("sheets.pdf");
   h.platform.save_answers.push_back(target);
@@ -360,16 +362,16 @@ TEST(BatchTab, APdfBatchTakesTheLayoutFromThisTabAndTheTextsFromThePrintTab) {
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].default_name, "quillfen-batch.pdf");
   // Edits made while it runs do not reach the running batch.
-  app.print_options.footer = "changed later";
-  app.batch_template = PrintTemplate::Stickers;
+  app.print.print_options.footer = "changed later";
+  app.batch.batch_template = PrintTemplate::Stickers;
   wait_for_batch(h);
   ASSERT_TRUE(std::filesystem::exists(target));
 
   // The same sheet made directly from the expected settings has the same bytes.
   app::batch::Job expected;
-  for (const BatchRow& row : app.batch_rows) expected.rows.push_back({row.name, *row.result});
+  for (const BatchRow& row : app.batch.batch_rows) expected.rows.push_back({row.name, *row.result});
   expected.path = h.scratch("expected.pdf");
-  expected.style = app.design.style;
+  expected.style = app.make.design.style;
   app::batch::SheetSnapshot sheet;
   sheet.options.layout = PrintTemplate::Cards;
   sheet.options.paper = Paper::A4;
@@ -402,7 +404,7 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
   h.app().tab = Tab::Make;
 
   // Cancelled: nothing changes.
-  h.app().batch_text = "old";
+  h.app().batch.batch_text = "old";
   h.app().open_csv(h.now());
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_FALSE(h.platform.dialogs[0].save);
@@ -410,14 +412,14 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
   EXPECT_EQ(h.platform.dialogs[0].filters[0].name, "CSV / text");
   EXPECT_EQ(h.platform.dialogs[0].filters[0].extensions,
             (std::vector<std::string>{"csv", "tsv", "txt"}));
-  EXPECT_EQ(h.app().batch_text, "old");
+  EXPECT_EQ(h.app().batch.batch_text, "old");
   EXPECT_EQ(h.app().tab, Tab::Make);
 
   const auto exact = h.scratch("exact.csv");
   write_sized(exact, 5'242'880);
   h.platform.open_answers.push_back(exact);
   h.app().open_csv(h.now());
-  EXPECT_EQ(h.app().batch_text.size(), 5'242'880u);
+  EXPECT_EQ(h.app().batch.batch_text.size(), 5'242'880u);
   EXPECT_EQ(h.app().tab, Tab::Batch);
   EXPECT_FALSE(h.app().toast_text.has_value());
 
@@ -447,11 +449,11 @@ TEST(BatchTab, OpenedTablesUpToFiveMebibytesBecomeTheBatchText) {
     testing::RecordingLog log;
     h.platform.read_failures.clear();
     if (c.failure) h.platform.read_failures[c.path] = *c.failure;
-    h.app().batch_text = "kept";
+    h.app().batch.batch_text = "kept";
     h.app().toast_text.reset();
     h.platform.open_answers.push_back(c.path);
     h.app().open_csv(h.now());
-    EXPECT_EQ(h.app().batch_text, "kept") << c.what;
+    EXPECT_EQ(h.app().batch.batch_text, "kept") << c.what;
     ASSERT_TRUE(h.app().toast_text.has_value()) << c.what;
     EXPECT_EQ(*h.app().toast_text, text(c.message)) << c.what;
     EXPECT_FALSE(h.app().toast_ok) << c.what;
@@ -484,11 +486,11 @@ TEST(BatchTab, DroppedTablesThatCannotBeReadSayWhy) {
     const auto path = h.scratch(c.name);
     write_sized(path, 10);
     h.platform.read_failures[path] = ReadError{c.failure, "the system's reason"};
-    h.app().batch_text = "kept";
+    h.app().batch.batch_text = "kept";
     h.drop({path});
     ASSERT_TRUE(h.app().toast_text.has_value()) << c.name;
     EXPECT_EQ(*h.app().toast_text, text(c.message)) << c.name;
-    EXPECT_EQ(h.app().batch_text, "kept") << c.name;
+    EXPECT_EQ(h.app().batch.batch_text, "kept") << c.name;
     EXPECT_EQ(log.at(log::Level::Warn),
               std::vector<std::string>{"open " + path.string() + ": the system's reason"})
         << c.name;
@@ -516,20 +518,20 @@ TEST(BatchTab, ATableCutAfter500RowsSaysFromWhichLine) {
     EnglishHarness h;
     h.app().ui_lang = l.lang;
     show(h, table(800));
-    ASSERT_EQ(h.app().batch_rows.size(), 500u);
-    EXPECT_EQ(h.app().batch_cut_line, std::optional<unsigned>(502));
+    ASSERT_EQ(h.app().batch.batch_rows.size(), 500u);
+    EXPECT_EQ(h.app().batch.batch_cut_line, std::optional<unsigned>(502));
     EXPECT_EQ(app::rows_cut_text(l.lang, 502), l.expected);
     EXPECT_NE(output_text(h).find(l.expected), std::string::npos) << l.expected;
   }
   EnglishHarness h;
   show(h, table(500));
-  EXPECT_FALSE(h.app().batch_cut_line.has_value());
+  EXPECT_FALSE(h.app().batch.batch_cut_line.has_value());
   EXPECT_EQ(output_text(h).find("Only the first"), std::string::npos);
   // A shorter table after a cut one says nothing more.
   show(h, table(501));
-  EXPECT_TRUE(h.app().batch_cut_line.has_value());
+  EXPECT_TRUE(h.app().batch.batch_cut_line.has_value());
   show(h, table(3));
-  EXPECT_FALSE(h.app().batch_cut_line.has_value());
+  EXPECT_FALSE(h.app().batch.batch_cut_line.has_value());
 }
 
 TEST(BatchTab, TableBytesThatAreNotUtf8ReadAsWindows1252) {
@@ -558,7 +560,7 @@ TEST(BatchTab, TableBytesThatAreNotUtf8ReadAsWindows1252) {
     EnglishHarness h;
     const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
     h.app().set_batch_text(bytes);
-    EXPECT_EQ(h.app().batch_text, c.text);
+    EXPECT_EQ(h.app().batch.batch_text, c.text);
     EXPECT_EQ(h.app().tab, Tab::Batch);
   }
 }
@@ -573,10 +575,10 @@ TEST(BatchTab, AnExcelCsvFromWindowsMakesTheCodeWithItsAccents) {
   h.drop({path});
   EXPECT_EQ(h.app().tab, Tab::Batch);
   h.frame();
-  ASSERT_EQ(h.app().batch_rows.size(), 1u);
+  ASSERT_EQ(h.app().batch.batch_rows.size(), 1u);
   const Payload expected =
       Payload::Wifi{"Caf\u00E9 G\u00E4ste", "Willkommen1", WifiSecurity::Wpa, false};
-  EXPECT_EQ(h.app().batch_rows[0].result, expected);
+  EXPECT_EQ(h.app().batch.batch_rows[0].result, expected);
 }
 
 TEST(BatchTab, AnOpenedUnicodeTextExportBecomesItsRows) {
@@ -599,16 +601,18 @@ TEST(BatchTab, AnOpenedUnicodeTextExportBecomesItsRows) {
     testing::write_bytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     h.platform.open_answers.push_back(path);
     h.app().open_csv(h.now());
-    EXPECT_EQ(h.app().batch_text,
+    EXPECT_EQ(h.app().batch.batch_text,
               "\xEF\xBB\xBFName\tLink\r\nCaf\xC3\xA9\thttps://cafe.example/menu\r\n"
               "Table 2\tcafe.example/t/2\r\n")
         << c.what;
     h.frame();
-    ASSERT_EQ(h.app().batch_rows.size(), 2u) << c.what;
-    EXPECT_EQ(h.app().batch_rows[0].name, "Caf\xC3\xA9") << c.what;
-    EXPECT_EQ(h.app().batch_rows[0].result, Payload{Payload::Link{"https://cafe.example/menu"}})
+    ASSERT_EQ(h.app().batch.batch_rows.size(), 2u) << c.what;
+    EXPECT_EQ(h.app().batch.batch_rows[0].name, "Caf\xC3\xA9") << c.what;
+    EXPECT_EQ(h.app().batch.batch_rows[0].result,
+              Payload{Payload::Link{"https://cafe.example/menu"}})
         << c.what;
-    EXPECT_EQ(h.app().batch_rows[1].result, Payload{Payload::Link{"cafe.example/t/2"}}) << c.what;
+    EXPECT_EQ(h.app().batch.batch_rows[1].result, Payload{Payload::Link{"cafe.example/t/2"}})
+        << c.what;
   }
 }
 

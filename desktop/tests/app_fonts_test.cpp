@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/fallback_fonts.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 #include "app_harness.hpp"
 
 namespace quillfen {
@@ -68,11 +68,11 @@ TEST(Fonts, TheWindowDrawsShownLettersFromSystemFacesAfterTheAtlasIsRebuilt) {
   h.skip_splash();
   ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
   ASSERT_EQ(font->FindGlyphNoFallback(0x0430), nullptr);
-  EXPECT_TRUE(h.app().print_options.fallback_fonts.empty());
+  EXPECT_TRUE(h.app().print.print_options.fallback_fonts.empty());
 
-  h.app().design.payload = Payload::Link{"https://\xD0\xB0pple.com"};
-  h.app().print_texts_edited = true;
-  h.app().print_options.headline = "\xE4\xBA\x8C\xE7\xBB\xB4\xE7\xA0\x81";
+  h.app().make.design.payload = Payload::Link{"https://\xD0\xB0pple.com"};
+  h.app().print.print_texts_edited = true;
+  h.app().print.print_options.headline = "\xE4\xBA\x8C\xE7\xBB\xB4\xE7\xA0\x81";
   h.frame();
   // The frame that met them asks for the next one at once, which the run loop draws after
   // rebuilding the atlas.
@@ -89,7 +89,7 @@ TEST(Fonts, TheWindowDrawsShownLettersFromSystemFacesAfterTheAtlasIsRebuilt) {
     EXPECT_NE(each->FindGlyphNoFallback(0x0430), nullptr);
     EXPECT_NE(each->FindGlyphNoFallback(0x4E8C), nullptr);
   }
-  EXPECT_EQ(h.app().print_options.fallback_fonts.size(), 2u);
+  EXPECT_EQ(h.app().print.print_options.fallback_fonts.size(), 2u);
   EXPECT_FALSE(h.app().font_atlas_stale());
 }
 
@@ -104,7 +104,7 @@ TEST(Fonts, FredokaGlyphsAreUnchangedByMergedFaces) {
       if (with_system) platform.system_fonts = {{DEJAVU, 0}};
     });
     h.skip_splash();
-    h.app().design.name = "\xC5\xBA\xE2\x80\x8B";  // ź and a zero-width space
+    h.app().make.design.name = "\xC5\xBA\xE2\x80\x8B";  // ź and a zero-width space
     h.frame();
     h.app().rebuild_font_atlas();
     std::vector<float> out;

@@ -52,7 +52,7 @@ TEST(AppFrame, SplashAloneDuringTheFirstSevenTenthsOfASecond) {
   while (h.now() - start < 0.6) {
     h.frame(0.05);
     EXPECT_TRUE(h.drawn("##splash"));
-    EXPECT_TRUE(h.app().preview.has_value());  // ready when the splash ends
+    EXPECT_TRUE(h.app().make.preview.has_value());  // ready when the splash ends
     EXPECT_FALSE(h.drawn("##header"));
     EXPECT_FALSE(h.drawn("##footer"));
     ASSERT_TRUE(h.app().repaint_after.has_value());
@@ -141,7 +141,7 @@ TEST(AppFrame, AToastAfterADialogLastsItsFullTimeFromWhenTheDialogReturned) {
   for (const Case& c : cases) {
     AppHarness h;
     h.skip_splash();
-    h.app().design.payload = Payload::Link{"https://shop.example/menu"};
+    h.app().make.design.payload = Payload::Link{"https://shop.example/menu"};
     h.frame();
     ASSERT_TRUE(h.app().exportable()) << c.name;
     if (c.save)
@@ -232,7 +232,7 @@ TEST(AppFrame, ADialogOpenedFromATextBoxSurvivesTheKeysReleasedWhileItIsOpen) {
     EXPECT_EQ(std::filesystem::exists(saved), c.save);
     h.frame();
     h.type("/menu");
-    EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example/menu");
+    EXPECT_EQ(std::get<Payload::Link>(h.app().make.design.payload.value).url, "shop.example/menu");
   }
 }
 
@@ -283,7 +283,7 @@ TEST(AppFrame, ArrowKeysReachAChipAndSpaceChoosesIt) {
   h.press(UP);
   h.press(SPACE);
   h.frame();
-  EXPECT_NE(h.app().design.payload.kind(), PayloadKind::Link);
+  EXPECT_NE(h.app().make.design.payload.kind(), PayloadKind::Link);
 }
 
 // Tab goes on from a text box to the next control, which need not be a text box (the code
@@ -302,16 +302,16 @@ TEST(AppFrame, TabReachesTheNextControlAndSpaceUsesIt) {
   ASSERT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
   h.press(TAB, false, /*shift=*/true);
   h.type("shop.example");
-  EXPECT_EQ(std::get<Payload::Link>(h.app().design.payload.value).url, "shop.example");
+  EXPECT_EQ(std::get<Payload::Link>(h.app().make.design.payload.value).url, "shop.example");
 }
 
 TEST(AppFrame, ExportShortcutsNeedAPreviewWithoutRenderError) {
   AppHarness h;
   h.skip_splash();
   EXPECT_FALSE(h.app().exportable());
-  h.app().preview = Preview{"key", std::uint8_t{1}};
+  h.app().make.preview = Preview{"key", std::uint8_t{1}};
   EXPECT_FALSE(h.app().exportable());
-  h.app().preview->outcome = Preview::Rendered{};
+  h.app().make.preview->outcome = Preview::Rendered{};
   EXPECT_TRUE(h.app().exportable());
 }
 
@@ -345,7 +345,7 @@ TEST(AppFrame, DroppedFilesThatCannotBeUsedGiveAFailureToast) {
     EXPECT_FALSE(h.app().toast_ok) << c.name;
     EXPECT_DOUBLE_EQ(h.app().toast_until, h.now() + 6.0) << c.name;
     EXPECT_EQ(h.app().tab, c.tab) << c.name;
-    EXPECT_FALSE(h.app().design.logo_png.has_value()) << c.name;
+    EXPECT_FALSE(h.app().make.design.logo_png.has_value()) << c.name;
   }
 }
 
@@ -355,16 +355,16 @@ TEST(AppFrame, AMissingDroppedFileCannotBeUsedAndTheNextFileIsStillHandled) {
   const auto table = h.scratch("codes.tsv");
   testing::write_text(table, "url\nhttps://example.com\n");
   h.drop({h.scratch("gone.png"), table});
-  EXPECT_EQ(h.app().batch_text, "url\nhttps://example.com\n");
+  EXPECT_EQ(h.app().batch.batch_text, "url\nhttps://example.com\n");
   EXPECT_EQ(h.app().tab, Tab::Batch);
 }
 
 TEST(AppFrame, AFileNameThatIsNotUtf8IsLoggedAndShownWithReplacementCharacters) {
   AppHarness h;
   h.skip_splash();
-  h.app().batch_job = BatchJob{};
-  h.app().batch_job->channel->send(std::filesystem::path("/tmp") /
-                                   testing::name_not_text("caf", 0xE9, ".zip"));
+  h.app().batch.batch_job = BatchJob{};
+  h.app().batch.batch_job->channel->send(std::filesystem::path("/tmp") /
+                                         testing::name_not_text("caf", 0xE9, ".zip"));
   h.frame();
   ASSERT_TRUE(h.app().toast_text.has_value());
   EXPECT_EQ(*h.app().toast_text,
@@ -377,7 +377,7 @@ TEST(AppFrame, ATableOfExactlyFiveMebibytesBecomesTheBatchText) {
   const auto path = h.scratch("rows.CSV");
   write_file_of_size(path, 5'242'880, 'x');
   h.drop({path});
-  EXPECT_EQ(h.app().batch_text.size(), 5'242'880u);
+  EXPECT_EQ(h.app().batch.batch_text.size(), 5'242'880u);
   EXPECT_EQ(h.app().tab, Tab::Batch);
   EXPECT_FALSE(h.app().toast_text.has_value());
 }
@@ -388,7 +388,7 @@ TEST(AppFrame, ADroppedPictureBecomesTheLogoAndOpensTheMakeTab) {
     h.skip_splash();
     h.app().tab = tab;
     h.drop({write_png(h, "logo.png")});
-    EXPECT_TRUE(h.app().design.logo_png.has_value());
+    EXPECT_TRUE(h.app().make.design.logo_png.has_value());
     EXPECT_EQ(h.app().tab, Tab::Make);
     ASSERT_TRUE(h.app().toast_text.has_value());
     EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::LogoAdded));
@@ -406,7 +406,7 @@ TEST(AppFrame, UpperCaseExtensionsAreKnownUnderEverySystemLanguage) {
   const auto path = h.scratch("LOGO.GIF");
   std::filesystem::copy_file(testing::data_file("gradient-40x30.gif"), path);
   h.drop({path});
-  EXPECT_TRUE(h.app().design.logo_png.has_value());
+  EXPECT_TRUE(h.app().make.design.logo_png.has_value());
   ASSERT_TRUE(h.app().toast_text.has_value());
   EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::LogoAdded));
 }
@@ -423,9 +423,9 @@ TEST(AppFrame, ADroppedPictureWithACodeOutsideMakeOpensTheScanTab) {
   h.app().tab = Tab::Print;
   h.drop({path});
   EXPECT_EQ(h.app().tab, Tab::Scan);
-  EXPECT_FALSE(h.app().design.logo_png.has_value());
-  ASSERT_FALSE(h.app().scan_results.empty());
-  EXPECT_EQ(h.app().scan_results.front().text, "https://example.com/menu");
+  EXPECT_FALSE(h.app().make.design.logo_png.has_value());
+  ASSERT_FALSE(h.app().scan.scan_results.empty());
+  EXPECT_EQ(h.app().scan.scan_results.front().text, "https://example.com/menu");
 }
 
 TEST(AppFrame, CtrlSSavesTheSheetInPrintAndThePictureElsewhereButOnlyWhenExportable) {
@@ -443,7 +443,7 @@ TEST(AppFrame, CtrlSSavesTheSheetInPrintAndThePictureElsewhereButOnlyWhenExporta
   };
   for (const Case& c : cases) {
     AppHarness h;
-    h.app().design.payload = Payload{Payload::Link{c.url}};
+    h.app().make.design.payload = Payload{Payload::Link{c.url}};
     h.skip_splash();
     h.app().tab = c.tab;
     h.press_ctrl(app::key::S);
@@ -466,7 +466,7 @@ TEST(AppFrame, CtrlNumberSwitchesTheTabWhileTypingInATextBox) {
   ASSERT_TRUE(box.has_value());
   h.click(*box);
   h.type("https://ex");
-  ASSERT_EQ(h.app().design.payload, Payload{Payload::Link{"https://ex"}});
+  ASSERT_EQ(h.app().make.design.payload, Payload{Payload::Link{"https://ex"}});
   ASSERT_NE(ImGui::GetActiveID(), 0u);
   h.press_ctrl(app::key::Num1 + 1);
   EXPECT_EQ(h.app().tab, Tab::Print);
@@ -514,44 +514,44 @@ TEST(AppFrame, ShortcutsAreTakenFromTheFrameSoNoWidgetSeesThem) {
 TEST(AppFrame, BatchMessagesEndTheJobWithTheirToast) {
   AppHarness h;
   h.skip_splash();
-  h.app().batch_job = BatchJob{};
+  h.app().batch.batch_job = BatchJob{};
   h.frame();
-  EXPECT_TRUE(h.app().batch_job.has_value());  // nothing yet: polled again soon
+  EXPECT_TRUE(h.app().batch.batch_job.has_value());  // nothing yet: polled again soon
   EXPECT_EQ(h.app().repaint_after, 0.1);
 
   h.app().tab = Tab::Scan;  // the toast comes whatever tab is open
-  h.app().batch_job->channel->send(std::filesystem::path("/tmp/out/codes.zip"));
+  h.app().batch.batch_job->channel->send(std::filesystem::path("/tmp/out/codes.zip"));
   h.frame();
-  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().batch.batch_job.has_value());
   ASSERT_TRUE(h.app().toast_text.has_value());
   EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::Saved) + " \xC2\xB7 codes.zip");
   EXPECT_TRUE(h.app().toast_ok);
 
-  h.app().batch_job = BatchJob{};
-  h.app().batch_job->channel->send(std::string("row 3: TooLong"));
+  h.app().batch.batch_job = BatchJob{};
+  h.app().batch.batch_job->channel->send(std::string("row 3: TooLong"));
   h.frame();
-  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().batch.batch_job.has_value());
   EXPECT_EQ(*h.app().toast_text, text(h.app().ui_lang, TextKey::CouldNotSave));
   EXPECT_FALSE(h.app().toast_ok);
 
   h.app().toast_text.reset();
-  h.app().batch_job = BatchJob{};
-  h.app().batch_job->channel->close();
+  h.app().batch.batch_job = BatchJob{};
+  h.app().batch.batch_job->channel->close();
   h.frame();
-  EXPECT_FALSE(h.app().batch_job.has_value());
+  EXPECT_FALSE(h.app().batch.batch_job.has_value());
   EXPECT_FALSE(h.app().toast_text.has_value());
 }
 
 TEST(AppFrame, SheetWaitsForAQuarterSecondWithoutChanges) {
   AppHarness h;
   h.skip_splash();
-  h.app().sheet_changed_at = h.now();
+  h.app().print.sheet_changed_at = h.now();
   h.run_for(0.2, 0.05);
-  EXPECT_TRUE(h.app().sheet_changed_at.has_value());
+  EXPECT_TRUE(h.app().print.sheet_changed_at.has_value());
   ASSERT_TRUE(h.app().repaint_after.has_value());
   EXPECT_LE(*h.app().repaint_after, 0.26);
   h.run_for(0.1, 0.05);
-  EXPECT_FALSE(h.app().sheet_changed_at.has_value());
+  EXPECT_FALSE(h.app().print.sheet_changed_at.has_value());
 }
 
 TEST(AppFrame, TheLookFollowsTheChoiceAndTheSystem) {
@@ -579,15 +579,15 @@ TEST(AppFrame, StartValues) {
   AppHarness h;
   const App& app = h.app();
   EXPECT_EQ(app.tab, Tab::Make);
-  EXPECT_EQ(app.design.payload, Payload{Payload::Link{}});
-  EXPECT_EQ(app.design.style.fg, (Rgb{0x1B, 0x16, 0x3A}));
-  EXPECT_EQ(app.design.style.bg, (Rgb{0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(app.design.style.quiet_zone, 4u);
-  EXPECT_EQ(app.print_options.layout, PrintTemplate::Sign);
-  EXPECT_TRUE(app.print_options.guides);
-  EXPECT_EQ(app.print_options.accent, (Rgb{0xD9, 0x82, 0x1A}));
-  EXPECT_EQ(app.batch_template, PrintTemplate::Stickers);
-  EXPECT_TRUE(app.batch_print_names);
+  EXPECT_EQ(app.make.design.payload, Payload{Payload::Link{}});
+  EXPECT_EQ(app.make.design.style.fg, (Rgb{0x1B, 0x16, 0x3A}));
+  EXPECT_EQ(app.make.design.style.bg, (Rgb{0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(app.make.design.style.quiet_zone, 4u);
+  EXPECT_EQ(app.print.print_options.layout, PrintTemplate::Sign);
+  EXPECT_TRUE(app.print.print_options.guides);
+  EXPECT_EQ(app.print.print_options.accent, (Rgb{0xD9, 0x82, 0x1A}));
+  EXPECT_EQ(app.batch.batch_template, PrintTemplate::Stickers);
+  EXPECT_TRUE(app.batch.batch_print_names);
   EXPECT_EQ(app.started_at, -1.0);
   EXPECT_FALSE(app.applied_dark.has_value());
   EXPECT_FALSE(app.toast_text.has_value());
@@ -635,7 +635,7 @@ TEST(AppFrame, LanguageAndPaperComeFromTheLibraryElseTheSystem) {
       }
     });
     EXPECT_EQ(h.app().ui_lang, c.lang) << c.saved;
-    EXPECT_EQ(h.app().print_options.paper, c.paper) << c.saved;
+    EXPECT_EQ(h.app().print.print_options.paper, c.paper) << c.saved;
     // The saved language stays empty until the next save writes it.
     EXPECT_EQ(h.app().library.lang.has_value(), *c.saved != 0) << c.saved;
   }
@@ -679,7 +679,7 @@ TEST(AppFrame, ARestoredBackupNamesTheSetAsideFileAndKeepsItThroughTheNextSave) 
   ASSERT_EQ(h.app().library.codes.size(), 1u);
 
   h.skip_splash();
-  h.app().design.payload = Payload::Text{"new code"};
+  h.app().make.design.payload = Payload::Text{"new code"};
   h.app().save_to_my_codes(h.now());
   EXPECT_TRUE(h.app().toast_ok);
   const auto stored = storage::read_library(storage::library_path(h.data_dir()));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "app/widgets.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app_harness.hpp"
 #include "pictures.hpp"
 
@@ -19,13 +19,13 @@ constexpr Tab TABS[] = {Tab::Make, Tab::Print, Tab::Batch, Tab::Scan, Tab::MyCod
 // saved code.
 void fill(AppHarness& h) {
   App& app = h.app();
-  app.design.payload = Payload::Link{"https://shop.example/menu"};
+  app.make.design.payload = Payload::Link{"https://shop.example/menu"};
   RgbaBitmap square{40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255)};
-  app.design.logo_png = core::encode_png(square);
-  app.library.kits.push_back(BrandKit{"Café Lumière", app.design.style, std::nullopt});
-  app.batch_text = "name,url\nTable 1,https://example.com/t/1\nBad,mailto:\n";
-  app.scan_results = {inspect::inspect("http://bit.ly/abc"), inspect::inspect("hello there")};
-  app.library.codes.push_back(app.design.clone());
+  app.make.design.logo_png = core::encode_png(square);
+  app.library.kits.push_back(BrandKit{"Café Lumière", app.make.design.style, std::nullopt});
+  app.batch.batch_text = "name,url\nTable 1,https://example.com/t/1\nBad,mailto:\n";
+  app.scan.scan_results = {inspect::inspect("http://bit.ly/abc"), inspect::inspect("hello there")};
+  app.library.codes.push_back(app.make.design.clone());
   app.library.codes.back().name = "Menu of the Café";
 }
 
@@ -43,7 +43,7 @@ TEST(Layout, NothingIsClippedInAnyLanguageAtTheSmallestAndTheDefaultSize) {
       h.skip_splash();
       for (const Lang lang : LANGS) {
         h.app().ui_lang = lang;
-        h.app().print_texts_edited = false;
+        h.app().print.print_texts_edited = false;
         for (const Tab tab : TABS) {
           h.app().tab = tab;
           h.run_for(0.3);  // the sheet preview waits a quarter second

@@ -63,11 +63,11 @@ TEST(LogSecrets, ScanMismatchLinesHideThePassword) {
     // A byte that is not UTF-8 at the end of the password makes the reader's text differ from
     // the symbol text (a password copied from a scanned code can hold one), so the preview logs
     // the mismatch with both texts.
-    h.app().design.payload =
+    h.app().make.design.payload =
         Payload::Wifi{"Harbour Guest", std::string(password) + "\xFF", WifiSecurity::Wpa, false};
     h.app().tab = Tab::Make;
     h.frame();
-    ASSERT_TRUE(h.app().preview.has_value());
+    ASSERT_TRUE(h.app().make.preview.has_value());
     ASSERT_TRUE(log.any_holds("scan mismatch")) << "the fixture no longer makes a mismatch";
     // The line quotes the symbol text, password field included, with the password masked.
     EXPECT_TRUE(log.any_holds("S:Harbour Guest;P:***;"));
@@ -77,11 +77,11 @@ TEST(LogSecrets, ScanMismatchLinesHideThePassword) {
 
 void wait_for_batch(AppHarness& h) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (h.app().batch_job && std::chrono::steady_clock::now() < give_up) {
+  while (h.app().batch.batch_job && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     h.frame(0.1);
   }
-  ASSERT_FALSE(h.app().batch_job.has_value()) << "the batch did not finish";
+  ASSERT_FALSE(h.app().batch.batch_job.has_value()) << "the batch did not finish";
 }
 
 // A table of Wi-Fi rows, one per password; the first row has no name, so its label is its SSID.
@@ -105,27 +105,27 @@ TEST(LogSecrets, BatchRowLinesHideThePasswords) {
   EnglishHarness h;
   App& app = h.app();
   app.tab = Tab::Batch;
-  app.batch_text = wifi_table();
+  app.batch.batch_text = wifi_table();
   h.frame();
-  ASSERT_EQ(app.batch_rows.size(), std::size(PASSWORDS));
-  for (std::size_t i = 0; i < app.batch_rows.size(); ++i) {
-    ASSERT_TRUE(app.batch_rows[i].result.has_value()) << "row " << i;
-    const auto* wifi = app.batch_rows[i].result->get_if<Payload::Wifi>();
+  ASSERT_EQ(app.batch.batch_rows.size(), std::size(PASSWORDS));
+  for (std::size_t i = 0; i < app.batch.batch_rows.size(); ++i) {
+    ASSERT_TRUE(app.batch.batch_rows[i].result.has_value()) << "row " << i;
+    const auto* wifi = app.batch.batch_rows[i].result->get_if<Payload::Wifi>();
     ASSERT_NE(wifi, nullptr);
     EXPECT_EQ(wifi->password, PASSWORDS[i]);
   }
 
   // Codes drawn in the background colour never scan back: every row logs its warning.
-  app.design.style.fg = Rgb{255, 255, 255};
-  app.design.style.bg = Rgb{255, 255, 255};
+  app.make.design.style.fg = Rgb{255, 255, 255};
+  app.make.design.style.bg = Rgb{255, 255, 255};
   h.platform.save_answers.push_back(h.scratch("unreadable.zip"));
   app.start_batch(false, h.now());
   wait_for_batch(h);
   ASSERT_TRUE(log.any_holds("did not pass the scan check"));
 
   // A logo that cannot be decoded stops the batch at its first row with a logged failure.
-  app.design.style = Style{};
-  app.design.logo_png = std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+  app.make.design.style = Style{};
+  app.make.design.logo_png = std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
   h.platform.save_answers.push_back(h.scratch("failed.zip"));
   app.start_batch(false, h.now());
   wait_for_batch(h);

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app_harness.hpp"
 #include "log.hpp"
 #include "recording_log.hpp"
@@ -31,10 +31,10 @@ const std::string LINK = "https://shop.example/menu";
 // A harness past the splash whose design is a link that renders and scans.
 void make_link(AppHarness& h, const std::string& url = LINK) {
   h.skip_splash();
-  h.app().design.payload = Payload::Link{url};
+  h.app().make.design.payload = Payload::Link{url};
   h.frame();
-  ASSERT_TRUE(h.app().preview && h.app().preview->rendered());
-  ASSERT_TRUE(h.app().preview->rendered()->generated.check.matched());
+  ASSERT_TRUE(h.app().make.preview && h.app().make.preview->rendered());
+  ASSERT_TRUE(h.app().make.preview->rendered()->generated.check.matched());
 }
 
 TEST(MakeExport, PngSvgAndEpsReadBackToTheSymbolText) {
@@ -44,7 +44,7 @@ TEST(MakeExport, PngSvgAndEpsReadBackToTheSymbolText) {
   }
   AppHarness h;
   make_link(h);
-  const std::string symbol = h.app().preview->rendered()->generated.text;
+  const std::string symbol = h.app().make.preview->rendered()->generated.text;
   const fs::path folder = h.scratch("out");
   fs::create_directories(folder);
 
@@ -298,7 +298,7 @@ TEST(MakeExport, CopyImagePutsAn800PixelCodeOnTheClipboard) {
   EXPECT_EQ(h.platform.clipboard->pixels.size(), 800u * 800u * 4u);
   const std::vector<std::string> read = verify::decode_all(*h.platform.clipboard);
   ASSERT_FALSE(read.empty());
-  EXPECT_EQ(read.front(), h.app().preview->rendered()->generated.text);
+  EXPECT_EQ(read.front(), h.app().make.preview->rendered()->generated.text);
   EXPECT_EQ(h.app().toast_text, text(TextKey::CopiedPasteAnywhere));
   EXPECT_TRUE(h.app().toast_ok);
 
@@ -348,8 +348,8 @@ TEST(MakeExport, ImportLogoTakesAPictureOrSaysItCannot) {
   EXPECT_EQ(h.platform.dialogs[0].filters[0].name, "Image");
   EXPECT_EQ(h.platform.dialogs[0].filters[0].extensions,
             (std::vector<std::string>{"png", "jpg", "jpeg"}));
-  ASSERT_TRUE(h.app().design.logo_png.has_value());
-  const std::vector<std::uint8_t> logo = *h.app().design.logo_png;
+  ASSERT_TRUE(h.app().make.design.logo_png.has_value());
+  const std::vector<std::uint8_t> logo = *h.app().make.design.logo_png;
   EXPECT_FALSE(h.app().toast_text.has_value());
 
   for (const std::optional<fs::path>& answer :
@@ -357,45 +357,45 @@ TEST(MakeExport, ImportLogoTakesAPictureOrSaysItCannot) {
     h.platform.open_answers.push_back(answer);
     h.app().import_logo(h.now());
     EXPECT_EQ(h.app().toast_text, text(TextKey::PictureNotOpened));
-    EXPECT_EQ(h.app().design.logo_png, logo);
+    EXPECT_EQ(h.app().make.design.logo_png, logo);
   }
   // With a logo the code is made at level H, and still reads.
   h.frame();
-  EXPECT_EQ(h.app().preview->rendered()->generated.matrix.ec_level, 3);
+  EXPECT_EQ(h.app().make.preview->rendered()->generated.matrix.ec_level, 3);
 }
 
 TEST(MakeExport, SaveToMyCodesInsertsThenReplaces) {
   AppHarness h;
   make_link(h);
   h.app().library.codes.push_back(Design{});
-  h.app().design.name = "  ";
+  h.app().make.design.name = "  ";
   h.app().save_to_my_codes(h.now());
   ASSERT_EQ(h.app().library.codes.size(), 2u);
-  EXPECT_EQ(h.app().design.name, payload::label(h.app().design.payload));
-  EXPECT_EQ(h.app().library.codes[0], h.app().design);
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(0));
+  EXPECT_EQ(h.app().make.design.name, payload::label(h.app().make.design.payload));
+  EXPECT_EQ(h.app().library.codes[0], h.app().make.design);
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(0));
   EXPECT_EQ(h.app().toast_text, text(TextKey::Saved));
   EXPECT_TRUE(h.app().toast_ok);
 
-  h.app().design.name = "Menu";
+  h.app().make.design.name = "Menu";
   h.app().save_to_my_codes(h.now());
   ASSERT_EQ(h.app().library.codes.size(), 2u);
   EXPECT_EQ(h.app().library.codes[0].name, "Menu");
 
-  h.app().editing_index = 7;
+  h.app().make.editing_index = 7;
   h.app().save_to_my_codes(h.now());
   EXPECT_EQ(h.app().library.codes.size(), 3u);
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(0));
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(0));
   const auto stored = storage::read_library(storage::library_path(h.data_dir()));
   ASSERT_TRUE(std::holds_alternative<Library>(stored));
   EXPECT_EQ(std::get<Library>(stored).codes.size(), 3u);
 
   // Ctrl+D with a readable code stores it too; with an empty link it does nothing.
-  h.app().editing_index.reset();
+  h.app().make.editing_index.reset();
   h.press_ctrl(app::key::D);
   EXPECT_EQ(h.app().library.codes.size(), 4u);
-  h.app().design.payload = Payload::Link{};
-  h.app().editing_index.reset();
+  h.app().make.design.payload = Payload::Link{};
+  h.app().make.editing_index.reset();
   h.frame();
   h.press_ctrl(app::key::D);
   EXPECT_EQ(h.app().library.codes.size(), 4u);

@@ -1,7 +1,7 @@
 // The Make tab's payload form driven through frames: kind chips, fields, the validation message.
 #include <gtest/gtest.h>
 
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app_harness.hpp"
 #include "ui_text.hpp"
 
@@ -22,18 +22,18 @@ void pick(AppHarness& h, TextKey kind) {
 }
 
 bool scans_perfectly(App& app) {
-  const Preview::Rendered* rendered = app.preview ? app.preview->rendered() : nullptr;
+  const Preview::Rendered* rendered = app.make.preview ? app.make.preview->rendered() : nullptr;
   return rendered != nullptr && rendered->generated.check.matched();
 }
 
 TEST(MakeForm, FreshStartShowsAnEmptyWebAddressAndNoMessage) {
   AppHarness h;
   h.skip_splash();
-  EXPECT_EQ(h.app().design.payload.kind(), PayloadKind::Link);
+  EXPECT_EQ(h.app().make.design.payload.kind(), PayloadKind::Link);
   EXPECT_TRUE(h.has_item("Web address"));
   EXPECT_FALSE(h.has_item("validation message"));
-  ASSERT_TRUE(h.app().preview.has_value());
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
+  ASSERT_TRUE(h.app().make.preview.has_value());
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(0));
 }
 
 // Each kind picked by its chip and filled through its boxes renders a code that reads back.
@@ -80,10 +80,10 @@ TEST(MakeForm, EveryKindFilledThroughItsBoxesScansPerfectly) {
     AppHarness h;
     h.skip_splash();
     if (c.kind != PayloadKind::Link) pick(h, c.chip);
-    ASSERT_EQ(h.app().design.payload.kind(), c.kind);
+    ASSERT_EQ(h.app().make.design.payload.kind(), c.kind);
     for (const auto& [label, typed] : c.typed) fill(h, label, typed);
     h.frame();
-    EXPECT_TRUE(scans_perfectly(h.app())) << h.app().design.to_json();
+    EXPECT_TRUE(scans_perfectly(h.app())) << h.app().make.design.to_json();
     EXPECT_TRUE(h.has_item("check matched"));
     EXPECT_FALSE(h.has_item("validation message"));
   }
@@ -93,33 +93,33 @@ TEST(MakeForm, ChoosingAnotherKindEmptiesThePayloadNameAndEditingLink) {
   AppHarness h;
   h.skip_splash();
   fill(h, "Web address", "shop.example");
-  h.app().design.name = "Front door";
-  h.app().editing_index = 2;
+  h.app().make.design.name = "Front door";
+  h.app().make.editing_index = 2;
   h.frame();
   // Editing a field of the same kind keeps the link to the saved code.
   fill(h, "Web address", "/menu");
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(2));
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(2));
 
   pick(h, TextKey::WiFi);
-  const auto* wifi = h.app().design.payload.get_if<Payload::Wifi>();
+  const auto* wifi = h.app().make.design.payload.get_if<Payload::Wifi>();
   ASSERT_NE(wifi, nullptr);
   EXPECT_EQ(*wifi, Payload::Wifi{});
   EXPECT_EQ(wifi->security, WifiSecurity::Wpa);
-  EXPECT_TRUE(h.app().design.name.empty());
-  EXPECT_FALSE(h.app().editing_index.has_value());
+  EXPECT_TRUE(h.app().make.design.name.empty());
+  EXPECT_FALSE(h.app().make.editing_index.has_value());
   EXPECT_TRUE(h.has_item("Password"));
 
   pick(h, TextKey::Link);
-  const auto* link = h.app().design.payload.get_if<Payload::Link>();
+  const auto* link = h.app().make.design.payload.get_if<Payload::Link>();
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->url.empty());
 
   // The chip of the current kind changes nothing.
   fill(h, "Web address", "kept.example");
-  h.app().design.name = "Kept";
+  h.app().make.design.name = "Kept";
   pick(h, TextKey::Link);
-  EXPECT_EQ(h.app().design.payload.get_if<Payload::Link>()->url, "kept.example");
-  EXPECT_EQ(h.app().design.name, "Kept");
+  EXPECT_EQ(h.app().make.design.payload.get_if<Payload::Link>()->url, "kept.example");
+  EXPECT_EQ(h.app().make.design.name, "Kept");
 }
 
 TEST(MakeForm, HiddenBoxesKeepWhatWasTyped) {
@@ -129,19 +129,19 @@ TEST(MakeForm, HiddenBoxesKeepWhatWasTyped) {
   fill(h, "Password", "secret-pass");
   h.click("None (open)");
   EXPECT_FALSE(h.has_item("Password"));
-  EXPECT_EQ(h.app().design.payload.get_if<Payload::Wifi>()->security, WifiSecurity::Open);
+  EXPECT_EQ(h.app().make.design.payload.get_if<Payload::Wifi>()->security, WifiSecurity::Open);
   h.click("WEP");
   EXPECT_TRUE(h.has_item("Password"));
-  EXPECT_EQ(h.app().design.payload.get_if<Payload::Wifi>()->password, "secret-pass");
+  EXPECT_EQ(h.app().make.design.payload.get_if<Payload::Wifi>()->password, "secret-pass");
 
   pick(h, TextKey::PaymentLink);
   fill(h, "Amount (optional)", "9.99");
   h.click("Venmo");
-  EXPECT_EQ(h.app().design.payload.get_if<Payload::Payment>()->app, PaymentApp::Venmo);
+  EXPECT_EQ(h.app().make.design.payload.get_if<Payload::Payment>()->app, PaymentApp::Venmo);
   EXPECT_FALSE(h.has_item("Amount (optional)"));
   h.click("Cash App");
   EXPECT_TRUE(h.has_item("Amount (optional)"));
-  EXPECT_EQ(h.app().design.payload.get_if<Payload::Payment>()->amount, "9.99");
+  EXPECT_EQ(h.app().make.design.payload.get_if<Payload::Payment>()->amount, "9.99");
 }
 
 // Codes 1-12 show their message under the fields one frame after the edit; 0, 13 and 14 none.
@@ -175,14 +175,14 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
     SCOPED_TRACE(static_cast<int>(c.code));
     AppHarness h;
     h.skip_splash();
-    h.app().design.payload = c.payload;
+    h.app().make.design.payload = c.payload;
     h.frame();  // the preview follows the edit
     h.frame();  // the form shows the preview's error
-    ASSERT_TRUE(h.app().preview.has_value());
-    EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(c.code));
+    ASSERT_TRUE(h.app().make.preview.has_value());
+    EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(c.code));
     EXPECT_EQ(h.has_item("validation message"), c.message.has_value());
     const std::optional<std::string> message =
-        app::validation_message(Lang::En, h.app().preview->error());
+        app::validation_message(Lang::En, h.app().make.preview->error());
     if (c.message)
       EXPECT_EQ(message, text(Lang::En, *c.message));
     else
@@ -194,15 +194,15 @@ TEST(MakeForm, ValidationMessageForEachErrorCode) {
   // own length limit makes rare), show nothing in the form.
   AppHarness h;
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
-  h.app().design.logo_png = std::vector<std::uint8_t>{1, 2, 3};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.logo_png = std::vector<std::uint8_t>{1, 2, 3};
   h.frame();
   h.frame();
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(14));
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(14));
   EXPECT_FALSE(h.has_item("validation message"));
-  h.app().preview = Preview{h.app().design.to_json(), std::uint8_t{13}};
+  h.app().make.preview = Preview{h.app().make.design.to_json(), std::uint8_t{13}};
   h.frame();
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(13));
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(13));
   EXPECT_FALSE(h.has_item("validation message"));
 }
 
@@ -224,11 +224,11 @@ TEST(MakeForm, CharacterBeyondTheBasicPlaneReachesTheSymbolTextByteForByte) {
       h.type(grinning);
     }
     h.frame();
-    const auto* payload = std::get_if<Payload::Text>(&h.app().design.payload.value);
+    const auto* payload = std::get_if<Payload::Text>(&h.app().make.design.payload.value);
     ASSERT_NE(payload, nullptr);
     EXPECT_EQ(payload->text, "hi " + grinning);
-    ASSERT_TRUE(h.app().preview && h.app().preview->rendered());
-    EXPECT_EQ(h.app().preview->rendered()->generated.text, "hi " + grinning);
+    ASSERT_TRUE(h.app().make.preview && h.app().make.preview->rendered());
+    EXPECT_EQ(h.app().make.preview->rendered()->generated.text, "hi " + grinning);
     EXPECT_TRUE(scans_perfectly(h.app()));
   }
 }

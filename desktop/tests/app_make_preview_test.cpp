@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
 #include "app_harness.hpp"
 #include "ui_text.hpp"
@@ -25,20 +25,20 @@ std::size_t qr_uploads(const FakeTextures& textures) {
 TEST(MakePreview, RendersOncePerChangeAndShowsTheCheck) {
   AppHarness h;
   h.skip_splash();
-  ASSERT_TRUE(h.app().preview.has_value());
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
+  ASSERT_TRUE(h.app().make.preview.has_value());
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(0));
   EXPECT_TRUE(h.has_item("preview square"));
   EXPECT_FALSE(h.has_item("check matched"));
   EXPECT_EQ(qr_uploads(h.textures), 0u);
 
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
-  const Preview::Rendered* rendered = h.app().preview->rendered();
+  const Preview::Rendered* rendered = h.app().make.preview->rendered();
   ASSERT_NE(rendered, nullptr);
   EXPECT_EQ(rendered->texture.name(), "qr");
   EXPECT_EQ(rendered->texture.width(), 640u);
-  EXPECT_EQ(h.app().preview->key, h.app().design.to_json());
-  EXPECT_EQ(h.app().sheet_changed_at, std::optional<double>(h.now()));
+  EXPECT_EQ(h.app().make.preview->key, h.app().make.design.to_json());
+  EXPECT_EQ(h.app().print.sheet_changed_at, std::optional<double>(h.now()));
   ASSERT_TRUE(h.app().repaint_after.has_value());
   EXPECT_LE(*h.app().repaint_after, 0.26);
   EXPECT_TRUE(h.has_item("check matched"));
@@ -47,15 +47,15 @@ TEST(MakePreview, RendersOncePerChangeAndShowsTheCheck) {
   for (int i = 0; i < 5; ++i) h.frame();
   EXPECT_EQ(qr_uploads(h.textures), 1u);
   // A rename changes the fingerprint, so the code is drawn again; the old texture goes.
-  h.app().design.name = "Door";
+  h.app().make.design.name = "Door";
   h.frame();
   EXPECT_EQ(qr_uploads(h.textures), 2u);
   EXPECT_EQ(h.textures.live(), 2u);  // the header icon and the newest code
 
   // A failed render replaces a good one and drops its texture.
-  h.app().design.payload = Payload::Link{};
+  h.app().make.design.payload = Payload::Link{};
   h.frame();
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(0));
   EXPECT_EQ(h.textures.live(), 1u);  // only the header icon
 }
 
@@ -86,17 +86,18 @@ TEST(MakePreview, PictureSizeRule) {
   // Three style warnings and a link with two warnings reserve 3 x 26 + 2 x 44 + 30 points.
   AppHarness h;
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"http://bit.ly/abc"};
-  h.app().design.style.fg = Rgb{0xC0, 0xC0, 0xC0};
-  h.app().design.style.bg = Rgb{0x90, 0x90, 0x90};
-  h.app().design.style.quiet_zone = 1;
+  h.app().make.design.payload = Payload::Link{"http://bit.ly/abc"};
+  h.app().make.design.style.fg = Rgb{0xC0, 0xC0, 0xC0};
+  h.app().make.design.style.bg = Rgb{0x90, 0x90, 0x90};
+  h.app().make.design.style.quiet_zone = 1;
   h.frame();
-  const Preview::Rendered* rendered = h.app().preview->rendered();
+  const Preview::Rendered* rendered = h.app().make.preview->rendered();
   ASSERT_NE(rendered, nullptr);
   ASSERT_EQ(rendered->generated.warnings.size(), 3u);
-  EXPECT_FLOAT_EQ(app::reserved_height(&*h.app().preview, PayloadKind::Link), 3 * 26 + 2 * 44 + 30);
+  EXPECT_FLOAT_EQ(app::reserved_height(&*h.app().make.preview, PayloadKind::Link),
+                  3 * 26 + 2 * 44 + 30);
   // Link warnings count only for link kinds; a failed preview reserves nothing.
-  EXPECT_FLOAT_EQ(app::reserved_height(&*h.app().preview, PayloadKind::Text), 3 * 26);
+  EXPECT_FLOAT_EQ(app::reserved_height(&*h.app().make.preview, PayloadKind::Text), 3 * 26);
   const Preview failed{"", std::uint8_t{1}};
   EXPECT_FLOAT_EQ(app::reserved_height(&failed, PayloadKind::Link), 0);
   EXPECT_FLOAT_EQ(app::reserved_height(nullptr, PayloadKind::Link), 0);
@@ -106,11 +107,11 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
   AppHarness h;
   h.skip_splash();
   // A small margin still reads back: the check passes and the row is enabled.
-  h.app().design.payload = Payload::Link{"http://shop.example"};
-  h.app().design.style.quiet_zone = 1;
+  h.app().make.design.payload = Payload::Link{"http://shop.example"};
+  h.app().make.design.style.quiet_zone = 1;
   h.frame();
   h.frame();
-  ASSERT_TRUE(h.app().preview->rendered());
+  ASSERT_TRUE(h.app().make.preview->rendered());
   EXPECT_TRUE(h.has_item("check matched"));
   EXPECT_TRUE(h.has_item("style warning 2"));
   EXPECT_TRUE(h.has_item("link warning 0"));  // not https
@@ -120,7 +121,7 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
   EXPECT_EQ(h.platform.dialogs.size(), 1u);
 
   // The same address as plain text gets no link warnings.
-  h.app().design.payload = Payload::Text{"http://shop.example"};
+  h.app().make.design.payload = Payload::Text{"http://shop.example"};
   h.frame();
   h.frame();
   EXPECT_TRUE(h.has_item("check matched"));
@@ -128,11 +129,11 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
 
   // A light code on a dark background is not found by the readers: the picture is shown with
   // the amber line and the warning, and every export button stays disabled.
-  h.app().design.style = Style{Rgb{0xFF, 0xFF, 0xFF}, Rgb{0x10, 0x10, 0x30}};
+  h.app().make.design.style = Style{Rgb{0xFF, 0xFF, 0xFF}, Rgb{0x10, 0x10, 0x30}};
   h.frame();
   h.frame();
-  ASSERT_TRUE(h.app().preview->rendered());
-  EXPECT_TRUE(h.app().preview->rendered()->generated.check.not_found());
+  ASSERT_TRUE(h.app().make.preview->rendered());
+  EXPECT_TRUE(h.app().make.preview->rendered()->generated.check.not_found());
   EXPECT_TRUE(h.has_item("check failed"));
   EXPECT_TRUE(h.has_item("style warning 0"));
   for (TextKey key : {TextKey::SavePng, TextKey::SaveSvg, TextKey::SaveEps, TextKey::CopyImage,
@@ -149,12 +150,12 @@ TEST(MakePreview, StyleAndLinkWarningsUnderTheCheckLine) {
 TEST(MakePreview, PrintTextsFollowUnlessEdited) {
   AppHarness h;
   h.skip_splash();
-  h.app().print_texts_edited = true;
-  h.app().print_options.headline = "Mine";
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().print.print_texts_edited = true;
+  h.app().print.print_options.headline = "Mine";
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
-  ASSERT_TRUE(h.app().preview->rendered());
-  EXPECT_EQ(h.app().print_options.headline, "Mine");
+  ASSERT_TRUE(h.app().make.preview->rendered());
+  EXPECT_EQ(h.app().print.print_options.headline, "Mine");
 }
 
 TEST(MakePreview, WarningTexts) {

@@ -1,7 +1,7 @@
 // The Make tab's style card driven through frames: presets, transparency, dots, margin, kits.
 #include <gtest/gtest.h>
 
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app_harness.hpp"
 #include "storage.hpp"
 #include "ui_text.hpp"
@@ -24,7 +24,7 @@ std::size_t stored_kits(AppHarness& h) {
 TEST(MakeStyle, PresetsTransparencyAndDots) {
   AppHarness h;
   h.skip_splash();
-  Style& style = h.app().design.style;
+  Style& style = h.app().make.design.style;
   style.dots = Dots::Rounded;
   style.quiet_zone = 6;
 
@@ -61,11 +61,11 @@ TEST(MakeStyle, MarginStaysBetweenOneAndEight) {
 
   AppHarness h;
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
-  h.app().design.style.quiet_zone = 0;  // as a stored design may hold it
+  h.app().make.design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.style.quiet_zone = 0;  // as a stored design may hold it
   h.frame();
   h.frame();
-  EXPECT_EQ(h.app().design.style.quiet_zone, 0u);
+  EXPECT_EQ(h.app().make.design.style.quiet_zone, 0u);
   EXPECT_TRUE(h.item_rect("style warning 2").has_value());
 
   // Dragging far to the right and far to the left stops at 8 and at 1.
@@ -82,7 +82,7 @@ TEST(MakeStyle, MarginStaysBetweenOneAndEight) {
     }
     io.MouseDown[0] = false;
     h.frame();
-    EXPECT_EQ(h.app().design.style.quiet_zone, distance > 0 ? 8u : 1u);
+    EXPECT_EQ(h.app().make.design.style.quiet_zone, distance > 0 ? 8u : 1u);
     h.frame();
     // Margins below 2 modules are warned about.
     EXPECT_EQ(h.item_rect("style warning 2").has_value(), distance < 0);
@@ -95,8 +95,8 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
   h.app().library.kits = {BrandKit{"Cafe", Style{}, std::nullopt},
                           BrandKit{"Shop", Style{}, std::nullopt}};
   h.frame();
-  h.app().design.style.fg = Rgb{1, 2, 3};
-  h.app().kit_name = "   ";
+  h.app().make.design.style.fg = Rgb{1, 2, 3};
+  h.app().make.kit_name = "   ";
   h.click(text(TextKey::SaveAsKit));
   ASSERT_EQ(h.app().library.kits.size(), 3u);
   EXPECT_EQ(h.app().library.kits[2].name, "Brand kit 3");
@@ -105,25 +105,25 @@ TEST(MakeStyle, KitsAreSavedReplacedAndApplied) {
   EXPECT_EQ(stored_kits(h), 3u);
 
   // The same name replaces that kit in place; Enter in the box saves as the button does.
-  h.app().design.logo_png = std::vector<std::uint8_t>{9};
-  h.app().design.style.fg = Rgb{4, 5, 6};
+  h.app().make.design.logo_png = std::vector<std::uint8_t>{9};
+  h.app().make.design.style.fg = Rgb{4, 5, 6};
   h.click(h.centre_of("kit name"));
   h.type("Shop");
   h.press(ImGui::GetIO().KeyMap[ImGuiKey_Enter]);
   ASSERT_EQ(h.app().library.kits.size(), 3u);
   EXPECT_EQ(h.app().library.kits[1].name, "Shop");
   EXPECT_EQ(h.app().library.kits[1].style.fg, (Rgb{4, 5, 6}));
-  EXPECT_EQ(h.app().library.kits[1].logo_png, h.app().design.logo_png);
-  EXPECT_TRUE(h.app().kit_name.empty());
+  EXPECT_EQ(h.app().library.kits[1].logo_png, h.app().make.design.logo_png);
+  EXPECT_TRUE(h.app().make.kit_name.empty());
 
   // A chip applies its kit's style and logo (none: the logo goes).
   h.frame();
   h.click("kit Cafe");
-  EXPECT_EQ(h.app().design.style, Style{});
-  EXPECT_FALSE(h.app().design.logo_png.has_value());
+  EXPECT_EQ(h.app().make.design.style, Style{});
+  EXPECT_FALSE(h.app().make.design.logo_png.has_value());
   h.click("kit Shop");
-  EXPECT_EQ(h.app().design.style.fg, (Rgb{4, 5, 6}));
-  EXPECT_TRUE(h.app().design.logo_png.has_value());
+  EXPECT_EQ(h.app().make.design.style.fg, (Rgb{4, 5, 6}));
+  EXPECT_TRUE(h.app().make.design.logo_png.has_value());
 }
 
 // Right-clicks a kit chip and picks Delete in its menu.
@@ -146,24 +146,24 @@ TEST(MakeStyle, DeletingAKitAsksFirst) {
                           BrandKit{"Shop", Style{}, std::nullopt}};
   h.frame();
   ask_to_delete(h, "Shop");
-  EXPECT_EQ(h.app().confirm_delete_kit, std::optional<std::size_t>(1));
+  EXPECT_EQ(h.app().make.confirm_delete_kit, std::optional<std::size_t>(1));
   EXPECT_EQ(h.app().library.kits.size(), 2u);
 
   h.click("confirm " + text(TextKey::Cancel));
-  EXPECT_FALSE(h.app().confirm_delete_kit.has_value());
+  EXPECT_FALSE(h.app().make.confirm_delete_kit.has_value());
   EXPECT_EQ(h.app().library.kits.size(), 2u);
   EXPECT_EQ(stored_kits(h), 2u);  // Cancel saves the library too
 
   ask_to_delete(h, "Cafe");
-  EXPECT_EQ(h.app().confirm_delete_kit, std::optional<std::size_t>(0));
+  EXPECT_EQ(h.app().make.confirm_delete_kit, std::optional<std::size_t>(0));
   h.click("confirm " + text(TextKey::Delete));
-  EXPECT_FALSE(h.app().confirm_delete_kit.has_value());
+  EXPECT_FALSE(h.app().make.confirm_delete_kit.has_value());
   ASSERT_EQ(h.app().library.kits.size(), 1u);
   EXPECT_EQ(h.app().library.kits[0].name, "Shop");
   EXPECT_EQ(stored_kits(h), 1u);
 
   // An index past the end removes nothing.
-  h.app().confirm_delete_kit = 5;
+  h.app().make.confirm_delete_kit = 5;
   h.frame();
   h.click("confirm " + text(TextKey::Delete));
   EXPECT_EQ(h.app().library.kits.size(), 1u);

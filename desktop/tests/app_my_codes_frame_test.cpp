@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app_harness.hpp"
 #include "storage.hpp"
 
@@ -30,8 +30,8 @@ Design wifi_design(const std::string& network) {
 // ends up first.
 void save_new(AppHarness& h, const std::vector<Design>& designs) {
   for (const Design& design : designs) {
-    h.app().design = design;
-    h.app().editing_index.reset();
+    h.app().make.design = design;
+    h.app().make.editing_index.reset();
     h.app().save_to_my_codes(h.now());
   }
 }
@@ -93,18 +93,18 @@ TEST(MyCodesFrame, AnEmptyLibraryShowsOnlyTheMessage) {
   h.frame();
   EXPECT_FALSE(codes_window_drawn());
   EXPECT_EQ(thumbnail_uploads(h), 0u);
-  EXPECT_TRUE(h.app().thumbnails.empty());
+  EXPECT_TRUE(h.app().my_codes.thumbnails.empty());
 }
 
 TEST(MyCodesFrame, EachCardGetsOneThumbnailAndKeepsIt) {
   AppHarness h;
   three_codes_shown(h);
   EXPECT_TRUE(codes_window_drawn());
-  ASSERT_EQ(h.app().thumbnails.size(), 3u);
+  ASSERT_EQ(h.app().my_codes.thumbnails.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    ASSERT_TRUE(h.app().thumbnails[i].has_value()) << i;
-    EXPECT_EQ(h.app().thumbnails[i]->key, h.app().library.codes[i].to_json());
-    EXPECT_EQ(h.app().thumbnails[i]->texture.name(), "thumb" + std::to_string(i));
+    ASSERT_TRUE(h.app().my_codes.thumbnails[i].has_value()) << i;
+    EXPECT_EQ(h.app().my_codes.thumbnails[i]->key, h.app().library.codes[i].to_json());
+    EXPECT_EQ(h.app().my_codes.thumbnails[i]->texture.name(), "thumb" + std::to_string(i));
     EXPECT_EQ(thumbnail_uploads(h, "thumb" + std::to_string(i)), 1u);
   }
   for (const FakeTextures::Upload& upload : h.textures.uploads) {
@@ -121,9 +121,9 @@ TEST(MyCodesFrame, EachCardGetsOneThumbnailAndKeepsIt) {
 TEST(MyCodesFrame, SavingOverAnOpenCodeRedrawsOnlyItsPicture) {
   AppHarness h;
   three_codes_shown(h);
-  h.app().editing_index = 1;
-  h.app().design = h.app().library.codes[1].clone();
-  h.app().design.style.fg = Rgb{0x0B, 0x4F, 0x3A};
+  h.app().make.editing_index = 1;
+  h.app().make.design = h.app().library.codes[1].clone();
+  h.app().make.design.style.fg = Rgb{0x0B, 0x4F, 0x3A};
   h.app().save_to_my_codes(h.now());
   ASSERT_EQ(h.app().library.codes.size(), 3u);
   h.run_for(0.5);
@@ -180,28 +180,29 @@ TEST(MyCodesFrame, RenamingACardSavesTheLibraryAndRedrawsItsPicture) {
   h.run_for(0.5);
   EXPECT_EQ(thumbnail_uploads(h, "thumb1"), 2u);
   EXPECT_EQ(thumbnail_uploads(h), 4u);
-  EXPECT_EQ(h.app().thumbnails[1]->key, h.app().library.codes[1].to_json());
+  EXPECT_EQ(h.app().my_codes.thumbnails[1]->key, h.app().library.codes[1].to_json());
 }
 
 TEST(MyCodesFrame, OpenPutsTheCodeInTheMakeTabAndPrintTextsFollowItAgain) {
   AppHarness h;
   three_codes_shown(h);
-  h.app().print_options.headline = "My own headline";
-  h.app().print_texts_edited = true;
+  h.app().print.print_options.headline = "My own headline";
+  h.app().print.print_texts_edited = true;
   click(h, "card 2 Open");
   EXPECT_EQ(h.app().tab, Tab::Make);
-  ASSERT_TRUE(h.app().editing_index.has_value());
-  EXPECT_EQ(*h.app().editing_index, 2u);
-  EXPECT_EQ(h.app().design, h.app().library.codes[2]);
-  EXPECT_FALSE(h.app().print_texts_edited);
+  ASSERT_TRUE(h.app().make.editing_index.has_value());
+  EXPECT_EQ(*h.app().make.editing_index, 2u);
+  EXPECT_EQ(h.app().make.design, h.app().library.codes[2]);
+  EXPECT_FALSE(h.app().print.print_texts_edited);
   h.frame();
-  const std::string headline = h.app().print_options.headline;
+  const std::string headline = h.app().print.print_options.headline;
   EXPECT_NE(headline, "My own headline");
   h.app().fill_print_texts();
-  EXPECT_EQ(h.app().print_options.headline, headline) << "the default texts of the Wi-Fi code";
+  EXPECT_EQ(h.app().print.print_options.headline, headline)
+      << "the default texts of the Wi-Fi code";
 
   // The open design is a copy: editing it leaves the saved code alone until it is saved.
-  h.app().design.name = "changed";
+  h.app().make.design.name = "changed";
   EXPECT_EQ(h.app().library.codes[2].name, "first");
   h.app().save_to_my_codes(h.now());
   EXPECT_EQ(h.app().library.codes.size(), 3u);
@@ -211,22 +212,22 @@ TEST(MyCodesFrame, OpenPutsTheCodeInTheMakeTabAndPrintTextsFollowItAgain) {
 TEST(MyCodesFrame, DeletingACardKeepsEditingOnTheSameCode) {
   AppHarness h;
   three_codes_shown(h);
-  h.app().editing_index = 2;
-  const std::string kept_key = h.app().thumbnails[1]->key;
+  h.app().make.editing_index = 2;
+  const std::string kept_key = h.app().my_codes.thumbnails[1]->key;
   click(h, "card 0 Delete");
-  ASSERT_EQ(h.app().confirm_delete_code, std::optional<std::size_t>(0));
+  ASSERT_EQ(h.app().my_codes.confirm_delete_code, std::optional<std::size_t>(0));
   EXPECT_EQ(h.app().library.codes.size(), 3u) << "nothing is removed before the confirmation";
   h.frame();
   const std::size_t released = h.textures.released.size();
   click(h, "confirm Delete");
-  EXPECT_FALSE(h.app().confirm_delete_code.has_value());
+  EXPECT_FALSE(h.app().my_codes.confirm_delete_code.has_value());
   EXPECT_EQ(names(h.app().library.codes), (std::vector<std::string>{"second", "first"}));
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(1));
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(1));
   EXPECT_EQ(names(library_on_disk(h).codes), names(h.app().library.codes));
   EXPECT_EQ(h.textures.released.size(), released + 1) << "the deleted card's picture is released";
-  ASSERT_EQ(h.app().thumbnails.size(), 2u);
-  ASSERT_TRUE(h.app().thumbnails[0].has_value());
-  EXPECT_EQ(h.app().thumbnails[0]->key, kept_key) << "each picture stays with its code";
+  ASSERT_EQ(h.app().my_codes.thumbnails.size(), 2u);
+  ASSERT_TRUE(h.app().my_codes.thumbnails[0].has_value());
+  EXPECT_EQ(h.app().my_codes.thumbnails[0]->key, kept_key) << "each picture stays with its code";
   h.run_for(0.3);
   EXPECT_EQ(thumbnail_uploads(h), 3u) << "the moved cards keep their pictures";
 }
@@ -240,29 +241,29 @@ TEST(MyCodesFrame, DeletingTheEditedCardMakesTheNextSaveAddACard) {
   click(h, "card 2 Delete");
   h.frame();
   click(h, "confirm Delete");
-  EXPECT_FALSE(h.app().editing_index.has_value());
+  EXPECT_FALSE(h.app().make.editing_index.has_value());
   EXPECT_EQ(h.app().library.codes.size(), 2u);
   h.app().save_to_my_codes(h.now());
   EXPECT_EQ(h.app().library.codes.size(), 3u);
   EXPECT_EQ(h.app().library.codes[0].name, "first");
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(0));
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(0));
   h.frame();
   h.frame();
-  ASSERT_EQ(h.app().thumbnails.size(), 3u);
-  EXPECT_EQ(h.app().thumbnails[0]->key, h.app().library.codes[0].to_json());
+  ASSERT_EQ(h.app().my_codes.thumbnails.size(), 3u);
+  EXPECT_EQ(h.app().my_codes.thumbnails[0]->key, h.app().library.codes[0].to_json());
 }
 
 TEST(MyCodesFrame, CancelRemovesNothingButStillSaves) {
   AppHarness h;
   three_codes_shown(h);
-  h.app().editing_index = 1;
+  h.app().make.editing_index = 1;
   click(h, "card 1 Delete");
   h.frame();
   std::filesystem::remove(storage::library_path(h.data_dir()));
   click(h, "confirm Cancel");
-  EXPECT_FALSE(h.app().confirm_delete_code.has_value());
+  EXPECT_FALSE(h.app().my_codes.confirm_delete_code.has_value());
   EXPECT_EQ(h.app().library.codes.size(), 3u);
-  EXPECT_EQ(h.app().editing_index, std::optional<std::size_t>(1));
+  EXPECT_EQ(h.app().make.editing_index, std::optional<std::size_t>(1));
   EXPECT_EQ(library_on_disk(h).codes, h.app().library.codes);
 }
 
@@ -270,14 +271,14 @@ TEST(MyCodesFrame, CancelRemovesNothingButStillSaves) {
 TEST(MyCodesFrame, DeleteWithAnIndexPastTheEndLeavesTheWindowOpen) {
   AppHarness h;
   three_codes_shown(h);
-  h.app().confirm_delete_code = 7;
+  h.app().my_codes.confirm_delete_code = 7;
   h.frame();
   h.frame();
   click(h, "confirm Delete");
-  EXPECT_EQ(h.app().confirm_delete_code, std::optional<std::size_t>(7));
+  EXPECT_EQ(h.app().my_codes.confirm_delete_code, std::optional<std::size_t>(7));
   EXPECT_EQ(h.app().library.codes.size(), 3u);
   click(h, "confirm Cancel");
-  EXPECT_FALSE(h.app().confirm_delete_code.has_value());
+  EXPECT_FALSE(h.app().my_codes.confirm_delete_code.has_value());
 }
 
 TEST(MyCodesFrame, ACodeWithoutAPictureKeepsItsCardAndIsTriedAgain) {
@@ -287,14 +288,14 @@ TEST(MyCodesFrame, ACodeWithoutAPictureKeepsItsCardAndIsTriedAgain) {
   h.app().library.codes = {broken, link_design("https://fine.example", "fine")};
   h.app().tab = Tab::MyCodes;
   h.run_for(0.2);
-  ASSERT_EQ(h.app().thumbnails.size(), 2u);
-  EXPECT_FALSE(h.app().thumbnails[0].has_value());
-  EXPECT_TRUE(h.app().thumbnails[1].has_value());
+  ASSERT_EQ(h.app().my_codes.thumbnails.size(), 2u);
+  EXPECT_FALSE(h.app().my_codes.thumbnails[0].has_value());
+  EXPECT_TRUE(h.app().my_codes.thumbnails[1].has_value());
   EXPECT_TRUE(h.item_rect("card 0 Open").has_value());
   // Fixed in the library, it gets its picture on the next frame.
   h.app().library.codes[0].payload = Payload{Payload::Link{"https://fixed.example"}};
   h.frame();
-  EXPECT_TRUE(h.app().thumbnails[0].has_value());
+  EXPECT_TRUE(h.app().my_codes.thumbnails[0].has_value());
 }
 
 // With many codes only the rows in view are drawn, and pictures are kept only near them: the
@@ -310,7 +311,7 @@ TEST(MyCodesFrame, OnlyRowsNearTheViewAreDrawnAndKeepPictures) {
   h.frame();
   auto pictures = [&] {
     return static_cast<std::size_t>(
-        std::count_if(h.app().thumbnails.begin(), h.app().thumbnails.end(),
+        std::count_if(h.app().my_codes.thumbnails.begin(), h.app().my_codes.thumbnails.end(),
                       [](const std::optional<CachedTexture>& entry) { return entry.has_value(); }));
   };
   const ImRect view = h.window_rect("##central");
@@ -320,8 +321,8 @@ TEST(MyCodesFrame, OnlyRowsNearTheViewAreDrawnAndKeepPictures) {
   const std::size_t near_top = pictures();
   EXPECT_GE(near_top, 10u);
   EXPECT_LE(near_top, 60u);
-  EXPECT_TRUE(h.app().thumbnails[0].has_value());
-  EXPECT_FALSE(h.app().thumbnails[count - 1].has_value());
+  EXPECT_TRUE(h.app().my_codes.thumbnails[0].has_value());
+  EXPECT_FALSE(h.app().my_codes.thumbnails[count - 1].has_value());
 
   // To the end with the mouse wheel.
   ImGui::GetIO().MousePos = ImVec2(view.GetCenter().x, view.GetCenter().y);
@@ -336,12 +337,13 @@ TEST(MyCodesFrame, OnlyRowsNearTheViewAreDrawnAndKeepPictures) {
   ASSERT_TRUE(last.has_value());
   EXPECT_LE(last->max_y, view.Max.y);
   EXPECT_GE(last->min_y, view.Min.y);
-  EXPECT_TRUE(h.app().thumbnails[count - 1].has_value());
-  EXPECT_FALSE(h.app().thumbnails[0].has_value()) << "pictures far from the view are released";
+  EXPECT_TRUE(h.app().my_codes.thumbnails[count - 1].has_value());
+  EXPECT_FALSE(h.app().my_codes.thumbnails[0].has_value())
+      << "pictures far from the view are released";
   EXPECT_LE(pictures(), 60u);
   // The header icon and the preview texture besides the pictures kept.
   EXPECT_EQ(h.textures.live(), pictures() + 1);
-  ASSERT_EQ(h.app().thumbnails.size(), count);
+  ASSERT_EQ(h.app().my_codes.thumbnails.size(), count);
 }
 
 // The index rules of a deletion, without the window.
@@ -364,12 +366,13 @@ TEST(MyCodesFrame, DeletionMovesEditingIndexWithItsCode) {
     AppHarness h;
     h.app().library.codes = {link_design("https://a.example"), link_design("https://b.example"),
                              link_design("https://c.example")};
-    h.app().thumbnails.resize(2);  // shorter than the codes: the tab was not shown since a save
-    h.app().editing_index = c.editing;
+    h.app().my_codes.thumbnails.resize(
+        2);  // shorter than the codes: the tab was not shown since a save
+    h.app().make.editing_index = c.editing;
     EXPECT_EQ(h.app().delete_saved_code(c.removed), c.removes);
     EXPECT_EQ(h.app().library.codes.size(), c.removes ? 2u : 3u);
-    EXPECT_EQ(h.app().thumbnails.size(), c.removes && c.removed < 2 ? 1u : 2u);
-    EXPECT_EQ(h.app().editing_index, c.editing_after);
+    EXPECT_EQ(h.app().my_codes.thumbnails.size(), c.removes && c.removed < 2 ? 1u : 2u);
+    EXPECT_EQ(h.app().make.editing_index, c.editing_after);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app_harness.hpp"
 #include "verify.hpp"
 
@@ -49,17 +49,17 @@ TEST(AppPrintExport, EveryCodeOfThePdfSheetScansToTheDesignText) {
   if (!testing::require_tool("qpdf") || !testing::require_tool("pdftoppm")) return;
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Link{"https://example.com/menu"};
+  app.make.design.payload = Payload::Link{"https://example.com/menu"};
   app.fill_print_texts();
-  const std::string expected = *payload::encode(app.design.payload);
+  const std::string expected = *payload::encode(app.make.design.payload);
   for (PrintTemplate layout :
        {PrintTemplate::Sign, PrintTemplate::TableTent, PrintTemplate::Flyer,
         PrintTemplate::MiniSign, PrintTemplate::Cards, PrintTemplate::Stickers}) {
     for (Paper paper : {Paper::Letter, Paper::A4}) {
       SCOPED_TRACE(std::string(print::layout_slug(layout)) +
                    (paper == Paper::A4 ? " A4" : " Letter"));
-      app.print_options.layout = layout;
-      app.print_options.paper = paper;
+      app.print.print_options.layout = layout;
+      app.print.print_options.paper = paper;
       TempDir dir;
       const std::filesystem::path pdf = dir / "sheet.pdf";
       h.platform.save_answers.push_back(pdf);
@@ -86,26 +86,26 @@ TEST(AppPrintExport, PdfIsTitledWithTheCodeLabel) {
   if (!testing::require_tool("pdfinfo")) return;
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Text{"hello there"};
+  app.make.design.payload = Payload::Text{"hello there"};
   TempDir dir;
   h.platform.save_answers.push_back(dir / "t.pdf");
   app.export_sheet(true, 0);
   const testing::ToolResult info = testing::run_tool({"pdfinfo", (dir / "t.pdf").string()});
-  EXPECT_NE(info.out.find("Quillfen " + payload::label(app.design.payload)), std::string::npos)
+  EXPECT_NE(info.out.find("Quillfen " + payload::label(app.make.design.payload)), std::string::npos)
       << info.out;
 }
 
 TEST(AppPrintExport, PngSheetIsTheFullPage) {
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Link{"https://example.com"};
-  app.print_options.layout = PrintTemplate::Stickers;
+  app.make.design.payload = Payload::Link{"https://example.com"};
+  app.print.print_options.layout = PrintTemplate::Stickers;
   struct Case {
     Paper paper;
     std::uint32_t width, height;
   };
   for (const Case& c : {Case{Paper::Letter, 2550, 3300}, Case{Paper::A4, 2480, 3508}}) {
-    app.print_options.paper = c.paper;
+    app.print.print_options.paper = c.paper;
     const auto pages = app.render_sheet();
     ASSERT_TRUE(pages.has_value());
     const std::vector<std::uint8_t> png = print::sheet_file_bytes(*pages, c.paper, "", false);

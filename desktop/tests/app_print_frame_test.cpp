@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app/settings.hpp"
 #include "app_harness.hpp"
 #include "ui_text.hpp"
@@ -26,13 +26,13 @@ std::size_t sheet_uploads(const AppHarness& h) {
 
 // The Print tab open on a design that renders, with the first sheet already drawn.
 void open_print_tab(AppHarness& h) {
-  h.app().design.payload = Payload::Link{"https://example.com/menu"};
+  h.app().make.design.payload = Payload::Link{"https://example.com/menu"};
   h.skip_splash();
   h.press_ctrl(app::key::Num1 + 1);
   ASSERT_EQ(h.app().tab, Tab::Print);
-  h.app().sheet_changed_at = h.now();
+  h.app().print.sheet_changed_at = h.now();
   h.run_for(0.5);
-  ASSERT_TRUE(h.app().sheet.has_value());
+  ASSERT_TRUE(h.app().print.sheet.has_value());
 }
 
 // The ImGui id of a text box of the form: the shell's text_field and text_area put their box
@@ -115,14 +115,14 @@ TEST(AppPrintFrame, TypingInHeadlineOrDetailsMarksTheTextsEditedButTheFooterDoes
     open_print_tab(h);
     focus(h, c.box);
     h.type("Hi");
-    EXPECT_EQ(h.app().print_texts_edited, c.edited);
-    const PrintOptions& after = h.app().print_options;
+    EXPECT_EQ(h.app().print.print_texts_edited, c.edited);
+    const PrintOptions& after = h.app().print.print_options;
     const std::string& typed_into = c.box == Box::Headline  ? after.headline
-                                    : c.box == Box::Details ? h.app().details_text
+                                    : c.box == Box::Details ? h.app().print.details_text
                                                             : after.footer;
     EXPECT_NE(typed_into.find("Hi"), std::string::npos) << typed_into;
-    EXPECT_EQ(after.details, app::detail_lines(h.app().details_text));
-    EXPECT_TRUE(h.app().sheet_changed_at.has_value());
+    EXPECT_EQ(after.details, app::detail_lines(h.app().print.details_text));
+    EXPECT_TRUE(h.app().print.sheet_changed_at.has_value());
   }
 }
 
@@ -142,10 +142,10 @@ TEST(AppPrintFrame, TwoEditsATenthApartRenderTheSheetOnceAfterTheSecond) {
   h.run_for(0.1);
   EXPECT_EQ(sheet_uploads(h), before + 1);
   EXPECT_GE(h.now() - second, 0.25);
-  EXPECT_FALSE(h.app().sheet_changed_at.has_value());
-  ASSERT_TRUE(h.app().sheet.has_value());
-  EXPECT_EQ(h.app().sheet->texture.width(), 2550u / 3);
-  EXPECT_EQ(h.app().sheet->texture.height(), 3300u / 3);
+  EXPECT_FALSE(h.app().print.sheet_changed_at.has_value());
+  ASSERT_TRUE(h.app().print.sheet.has_value());
+  EXPECT_EQ(h.app().print.sheet->texture.width(), 2550u / 3);
+  EXPECT_EQ(h.app().print.sheet->texture.height(), 3300u / 3);
   h.run_for(1.0);
   EXPECT_EQ(sheet_uploads(h), before + 1);
 }
@@ -157,20 +157,20 @@ TEST(AppPrintFrame, AnEditUndoneBeforeTheSheetIsRedrawnRendersNothing) {
   focus(h, Box::Footer);
   h.type("x");
   h.press(259);  // Backspace
-  EXPECT_TRUE(h.app().sheet_changed_at.has_value());
+  EXPECT_TRUE(h.app().print.sheet_changed_at.has_value());
   h.run_for(0.5);
-  EXPECT_FALSE(h.app().sheet_changed_at.has_value());
+  EXPECT_FALSE(h.app().print.sheet_changed_at.has_value());
   EXPECT_EQ(sheet_uploads(h), before);
 }
 
 TEST(AppPrintFrame, ADesignThatDoesNotRenderLeavesNoSheet) {
   AppHarness h;
   open_print_tab(h);
-  h.app().design.payload = Payload::Link{""};
-  h.app().sheet_changed_at = h.now();
-  h.app().print_options.footer = "changed";  // a new key, so the sheet is tried again
+  h.app().make.design.payload = Payload::Link{""};
+  h.app().print.sheet_changed_at = h.now();
+  h.app().print.print_options.footer = "changed";  // a new key, so the sheet is tried again
   h.run_for(0.5);
-  EXPECT_FALSE(h.app().sheet.has_value());
+  EXPECT_FALSE(h.app().print.sheet.has_value());
 }
 
 TEST(AppPrintFrame, DefaultTextsFollowTheDesignAndLanguageUntilHeadlineOrDetailsAreTyped) {
@@ -184,31 +184,31 @@ TEST(AppPrintFrame, DefaultTextsFollowTheDesignAndLanguageUntilHeadlineOrDetails
     AppHarness h;
     open_print_tab(h);
     App& app = h.app();
-    EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::ScanMe));
-    app.design.payload = Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wpa};
+    EXPECT_EQ(app.print.print_options.headline, text(app.ui_lang, TextKey::ScanMe));
+    app.make.design.payload = Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wpa};
     h.frame();
-    EXPECT_EQ(app.print_options.headline, text(app.ui_lang, TextKey::FreeWifiScanToJoin));
-    EXPECT_EQ(app.print_options.details,
+    EXPECT_EQ(app.print.print_options.headline, text(app.ui_lang, TextKey::FreeWifiScanToJoin));
+    EXPECT_EQ(app.print.print_options.details,
               (std::vector<std::string>{"Network: Cafe", "Password: secret12"}));
 
     app::choose_language(app, Lang::De, h.now());
     h.frame();
-    EXPECT_EQ(app.print_options.headline, text(Lang::De, TextKey::FreeWifiScanToJoin));
-    EXPECT_EQ(app.print_options.details.front(), text(Lang::De, TextKey::Network) + ": Cafe");
+    EXPECT_EQ(app.print.print_options.headline, text(Lang::De, TextKey::FreeWifiScanToJoin));
+    EXPECT_EQ(app.print.print_options.details.front(), text(Lang::De, TextKey::Network) + ": Cafe");
 
     focus(h, c.box);
     h.type("Hi");
-    const PrintOptions typed = app.print_options;
-    app.design.payload = Payload::Phone{"+1 555 0100"};
+    const PrintOptions typed = app.print.print_options;
+    app.make.design.payload = Payload::Phone{"+1 555 0100"};
     h.frame();
     app::choose_language(app, Lang::Fr, h.now());
     h.frame();
     if (c.follows) {
-      EXPECT_EQ(app.print_options.headline, text(Lang::Fr, TextKey::CallUs));
-      EXPECT_EQ(app.details_text, payload::label(app.design.payload));
+      EXPECT_EQ(app.print.print_options.headline, text(Lang::Fr, TextKey::CallUs));
+      EXPECT_EQ(app.print.details_text, payload::label(app.make.design.payload));
     } else {
-      EXPECT_EQ(app.print_options.headline, typed.headline);
-      EXPECT_EQ(app.print_options.details, typed.details);
+      EXPECT_EQ(app.print.print_options.headline, typed.headline);
+      EXPECT_EQ(app.print.print_options.details, typed.details);
     }
   }
 }
@@ -217,7 +217,7 @@ TEST(AppPrintFrame, CtrlSInThePrintTabSavesTheSheetAsPdf) {
   AppHarness h;
   open_print_tab(h);
   App& app = h.app();
-  app.print_options.layout = PrintTemplate::Stickers;
+  app.print.print_options.layout = PrintTemplate::Stickers;
   const std::filesystem::path target = h.scratch("sheet");
   h.platform.save_answers.push_back(target);
   h.press_ctrl(app::key::S);
@@ -239,7 +239,7 @@ TEST(AppPrintFrame, CtrlSInThePrintTabSavesTheSheetAsPdf) {
 TEST(AppPrintFrame, CtrlSDoesNothingWhileTheDesignDoesNotRender) {
   AppHarness h;
   open_print_tab(h);
-  h.app().design.payload = Payload::Link{""};
+  h.app().make.design.payload = Payload::Link{""};
   h.frame();
   h.platform.save_answers.push_back(h.scratch("never"));
   h.press_ctrl(app::key::S);
@@ -256,8 +256,8 @@ TEST(AppPrintFrame, SavePngWritesTheFullPageAndACancelledDialogWritesNothing) {
     AppHarness h;
     open_print_tab(h);
     App& app = h.app();
-    app.print_options.paper = c.paper;
-    app.print_options.layout = PrintTemplate::TableTent;
+    app.print.print_options.paper = c.paper;
+    app.print.print_options.layout = PrintTemplate::TableTent;
 
     app.export_sheet(false, h.now());  // no answer queued: cancelled
     ASSERT_EQ(h.platform.dialogs.size(), 1u);
@@ -282,15 +282,15 @@ TEST(AppPrintFrame, APaperChangedElsewhereRedrawsTheSheetWhenThePrintTabShows) {
   App& app = h.app();
   h.press_ctrl(app::key::Num1 + 2);  // Batch
   const std::size_t before = sheet_uploads(h);
-  app.print_options.paper = Paper::A4;  // as the Batch tab's paper choice does, unmarked
+  app.print.print_options.paper = Paper::A4;  // as the Batch tab's paper choice does, unmarked
   h.run_for(0.5);
   EXPECT_EQ(sheet_uploads(h), before);
   h.press_ctrl(app::key::Num1 + 1);
   h.run_for(0.5);
   EXPECT_EQ(sheet_uploads(h), before + 1);
-  ASSERT_TRUE(app.sheet.has_value());
-  EXPECT_EQ(app.sheet->texture.width(), 2480u / 3);
-  EXPECT_EQ(app.sheet->texture.height(), 3508u / 3);
+  ASSERT_TRUE(app.print.sheet.has_value());
+  EXPECT_EQ(app.print.sheet->texture.width(), 2480u / 3);
+  EXPECT_EQ(app.print.sheet->texture.height(), 3508u / 3);
   h.run_for(1.0);
   EXPECT_EQ(sheet_uploads(h), before + 1);
 }

@@ -2,7 +2,7 @@
 // the payload in the UI language, and the code side of each layout.
 #include <gtest/gtest.h>
 
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app_harness.hpp"
 #include "ui_text.hpp"
 
@@ -68,30 +68,30 @@ TEST(AppPrintTexts, DefaultTextsFollowThePayloadKind) {
   AppHarness h;
   App& app = h.app();
   app.ui_lang = Lang::En;
-  app.print_options.footer = "kept";
-  app.print_options.layout = PrintTemplate::Cards;
+  app.print.print_options.footer = "kept";
+  app.print.print_options.layout = PrintTemplate::Cards;
   for (const Case& c : cases) {
     SCOPED_TRACE(payload::label(c.payload));
-    app.design.payload = c.payload;
+    app.make.design.payload = c.payload;
     app.fill_print_texts();
-    EXPECT_EQ(app.print_options.headline, text(Lang::En, c.headline));
-    EXPECT_EQ(app.details_text, c.details);
-    EXPECT_EQ(app.print_options.details, app::detail_lines(c.details));
-    EXPECT_EQ(app.print_options.footer, "kept");
-    EXPECT_EQ(app.print_options.layout, PrintTemplate::Cards);
-    EXPECT_FALSE(app.print_texts_edited);
+    EXPECT_EQ(app.print.print_options.headline, text(Lang::En, c.headline));
+    EXPECT_EQ(app.print.details_text, c.details);
+    EXPECT_EQ(app.print.print_options.details, app::detail_lines(c.details));
+    EXPECT_EQ(app.print.print_options.footer, "kept");
+    EXPECT_EQ(app.print.print_options.layout, PrintTemplate::Cards);
+    EXPECT_FALSE(app.print.print_texts_edited);
   }
 }
 
 TEST(AppPrintTexts, DefaultTextsAreInTheUiLanguage) {
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wpa};
+  app.make.design.payload = Payload::Wifi{"Cafe", "secret12", WifiSecurity::Wpa};
   for (Lang lang : {Lang::En, Lang::Es, Lang::Fr, Lang::Pt, Lang::De}) {
     app.ui_lang = lang;
     app.fill_print_texts();
-    EXPECT_EQ(app.print_options.headline, text(lang, TextKey::FreeWifiScanToJoin));
-    EXPECT_EQ(app.print_options.details,
+    EXPECT_EQ(app.print.print_options.headline, text(lang, TextKey::FreeWifiScanToJoin));
+    EXPECT_EQ(app.print.print_options.details,
               (std::vector<std::string>{text(lang, TextKey::Network) + ": Cafe",
                                         text(lang, TextKey::Password) + ": secret12"}));
   }
@@ -100,9 +100,9 @@ TEST(AppPrintTexts, DefaultTextsAreInTheUiLanguage) {
 TEST(AppPrintTexts, RenderSheetGivesOnePageOfThePaperOrNoneForABrokenDesign) {
   AppHarness h;
   App& app = h.app();
-  app.design.payload = Payload::Link{"https://example.com"};
+  app.make.design.payload = Payload::Link{"https://example.com"};
   for (Paper paper : {Paper::Letter, Paper::A4}) {
-    app.print_options.paper = paper;
+    app.print.print_options.paper = paper;
     const auto pages = app.render_sheet();
     ASSERT_TRUE(pages.has_value());
     ASSERT_EQ(pages->size(), 1u);
@@ -110,7 +110,7 @@ TEST(AppPrintTexts, RenderSheetGivesOnePageOfThePaperOrNoneForABrokenDesign) {
     EXPECT_EQ(pages->front().width, static_cast<std::uint32_t>(size.width));
     EXPECT_EQ(pages->front().height, static_cast<std::uint32_t>(size.height));
   }
-  app.design.payload = Payload::Link{""};
+  app.make.design.payload = Payload::Link{""};
   EXPECT_FALSE(app.render_sheet().has_value());
 }
 

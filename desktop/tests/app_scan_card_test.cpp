@@ -34,8 +34,8 @@ void show_results(AppHarness& h, std::vector<Inspection> results, Lang lang = La
   h.skip_splash();
   h.app().ui_lang = lang;
   h.app().tab = Tab::Scan;
-  h.app().scan_results = std::move(results);
-  h.app().scan_found_nothing = false;
+  h.app().scan.scan_results = std::move(results);
+  h.app().scan.scan_found_nothing = false;
 }
 
 // The window whose name starts with the prefix (child windows carry their parent's name).
@@ -187,9 +187,9 @@ TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
   EXPECT_TRUE(shows(texts, text(Lang::En, TextKey::NoCodeFound)));
   EXPECT_FALSE(shows(texts, text(Lang::En, TextKey::DropItHere)));
 
-  h.app().scan_found_nothing = false;
-  h.app().scan_results = {inspect::inspect("https://example.com/one"),
-                          inspect::inspect("Second code")};
+  h.app().scan.scan_found_nothing = false;
+  h.app().scan.scan_results = {inspect::inspect("https://example.com/one"),
+                               inspect::inspect("Second code")};
   texts = panel_texts(h);
   // One card per result, in order.
   const std::string inside = text(Lang::En, TextKey::InsideThisCode);
@@ -240,8 +240,8 @@ TEST(ScanCard, DisguisedLinksInAScannedPictureShowTheWarningsOfTheHostABrowserOp
     AppHarness h;
     show_results(h, {});
     h.app().show_scan_results(generated->image, h.now());
-    ASSERT_EQ(h.app().scan_results.size(), 1u);
-    EXPECT_EQ(h.app().scan_results[0].text, c.text);
+    ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+    EXPECT_EQ(h.app().scan.scan_results[0].text, c.text);
     const std::string texts = panel_texts(h);
     EXPECT_TRUE(shows(texts, text(Lang::En, c.kind))) << texts;
     EXPECT_TRUE(shows(texts, heads_up)) << texts;
@@ -272,7 +272,7 @@ TEST(ScanCard, ClickingTheCardButtonsCopiesTheTextAndMakesACopy) {
   ASSERT_TRUE(make.has_value());
   h.click(*make);
   EXPECT_EQ(h.app().tab, Tab::Make);
-  EXPECT_EQ(h.app().design.payload, Payload(Payload::Link{"http://bit.ly/second"}));
+  EXPECT_EQ(h.app().make.design.payload, Payload(Payload::Link{"http://bit.ly/second"}));
 }
 
 TEST(ScanCard, TheSidePanelButtonsOpenAndPasteAPicture) {
@@ -293,15 +293,15 @@ TEST(ScanCard, TheSidePanelButtonsOpenAndPasteAPicture) {
   const std::optional<ImVec2> open = find_item(h, side, ImHashStr("###open-picture", 0, card));
   ASSERT_TRUE(open.has_value());
   h.click(*open);
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
-  EXPECT_EQ(h.app().scan_results[0].text, "https://example.com/opened");
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+  EXPECT_EQ(h.app().scan.scan_results[0].text, "https://example.com/opened");
 
   h.platform.clipboard = RgbaBitmap{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
   const std::optional<ImVec2> paste = find_item(h, side, ImHashStr("###paste-picture", 0, card));
   ASSERT_TRUE(paste.has_value());
   h.click(*paste);
-  EXPECT_TRUE(h.app().scan_found_nothing);
-  EXPECT_TRUE(h.app().scan_results.empty());
+  EXPECT_TRUE(h.app().scan.scan_found_nothing);
+  EXPECT_TRUE(h.app().scan.scan_results.empty());
 }
 
 TEST(ScanCard, EachLongTextScrollsInItsOwnAreaOfAtMost160Points) {

@@ -62,12 +62,12 @@ TEST(ScanFlow, UtcEventTimesAreShownAndCopiedInTheComputersLocalTime) {
   h.platform.open_answers.push_back(write_picture(h, "event.png", generated->image));
   h.app().open_picture(h.now());
 
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
   const Payload local{Payload::Event{"Call", "", "2008-05-03", "21:34", "2008-05-03", "23:00", ""}};
-  EXPECT_EQ(h.app().scan_results[0].payload, local);
+  EXPECT_EQ(h.app().scan.scan_results[0].payload, local);
   h.app().make_copy_of_scan(0);
-  EXPECT_EQ(h.app().design.payload, local);
-  const auto copy = payload::encode(h.app().design.payload);
+  EXPECT_EQ(h.app().make.design.payload, local);
+  const auto copy = payload::encode(h.app().make.design.payload);
   ASSERT_TRUE(copy.has_value());
   EXPECT_NE(copy->find("DTSTART:20080503T213400\r\nDTEND:20080503T230000\r\n"), std::string::npos)
       << *copy;
@@ -102,10 +102,10 @@ TEST(ScanFlow, ExportedCardsAndCalendarsKeepTheirFields) {
     ASSERT_TRUE(generated.has_value());
     h.platform.open_answers.push_back(write_picture(h, "export.png", generated->image));
     h.app().open_picture(h.now());
-    ASSERT_EQ(h.app().scan_results.size(), 1u) << c.text;
-    EXPECT_EQ(h.app().scan_results[0].payload, c.read) << c.text;
+    ASSERT_EQ(h.app().scan.scan_results.size(), 1u) << c.text;
+    EXPECT_EQ(h.app().scan.scan_results[0].payload, c.read) << c.text;
     h.app().make_copy_of_scan(0);
-    EXPECT_EQ(h.app().design.payload, c.read) << c.text;
+    EXPECT_EQ(h.app().make.design.payload, c.read) << c.text;
   }
 }
 
@@ -129,11 +129,11 @@ TEST(ScanFlow, OpenPictureAsksForOneImageAndShowsItsCode) {
   EXPECT_EQ(h.app().library.last_dir, "/somewhere/else");
 
   EXPECT_EQ(h.app().tab, Tab::Scan);
-  EXPECT_FALSE(h.app().scan_found_nothing);
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
-  EXPECT_EQ(h.app().scan_results[0], inspect::inspect("https://example.com/menu"));
-  ASSERT_TRUE(h.app().scan_picture.has_value());
-  EXPECT_EQ(h.app().scan_picture->name(), "scanpic");
+  EXPECT_FALSE(h.app().scan.scan_found_nothing);
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+  EXPECT_EQ(h.app().scan.scan_results[0], inspect::inspect("https://example.com/menu"));
+  ASSERT_TRUE(h.app().scan.scan_picture.has_value());
+  EXPECT_EQ(h.app().scan.scan_picture->name(), "scanpic");
   EXPECT_FALSE(h.app().toast_text.has_value());
   h.frame();  // the results panel draws the card
   EXPECT_EQ(h.app().tab, Tab::Scan);
@@ -149,8 +149,8 @@ TEST(ScanFlow, CtrlOInTheScanTabOpensAPicture) {
   h.press_ctrl(app::key::O);
   ASSERT_EQ(h.platform.dialogs.size(), 1u);
   EXPECT_EQ(h.platform.dialogs[0].filters.at(0).name, "Image");
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
-  EXPECT_EQ(h.app().scan_results[0].text, "https://example.com/o");
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+  EXPECT_EQ(h.app().scan.scan_results[0].text, "https://example.com/o");
 }
 
 TEST(ScanFlow, FailedOpensAndPastesLeaveTheLastScanAlone) {
@@ -205,7 +205,7 @@ TEST(ScanFlow, FailedOpensAndPastesLeaveTheLastScanAlone) {
     h.platform.open_answers.push_back(
         write_picture(h, "first.png", code_picture("https://example.com/1")));
     h.app().open_picture(h.now());
-    ASSERT_EQ(h.app().scan_results.size(), 1u);
+    ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
     h.app().tab = Tab::Batch;
     const std::size_t uploads = h.textures.uploads.size();
 
@@ -217,9 +217,9 @@ TEST(ScanFlow, FailedOpensAndPastesLeaveTheLastScanAlone) {
       EXPECT_FALSE(h.app().toast_text.has_value());
     }
     EXPECT_EQ(h.app().tab, Tab::Batch);
-    ASSERT_EQ(h.app().scan_results.size(), 1u);
-    EXPECT_EQ(h.app().scan_results[0].text, "https://example.com/1");
-    EXPECT_FALSE(h.app().scan_found_nothing);
+    ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+    EXPECT_EQ(h.app().scan.scan_results[0].text, "https://example.com/1");
+    EXPECT_FALSE(h.app().scan.scan_found_nothing);
     EXPECT_EQ(h.textures.uploads.size(), uploads);
   }
 }
@@ -231,8 +231,8 @@ TEST(ScanFlow, APastedPictureIsScannedAndExtraBytesAreIgnored) {
   picture.pixels.resize(picture.pixels.size() + 37, 0);
   h.platform.clipboard = picture;
   h.app().paste_picture(h.now());
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
-  EXPECT_EQ(h.app().scan_results[0].text, "https://example.com/pasted");
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+  EXPECT_EQ(h.app().scan.scan_results[0].text, "https://example.com/pasted");
   EXPECT_EQ(h.app().tab, Tab::Scan);
   EXPECT_FALSE(h.app().toast_text.has_value());
   const auto thumbs = uploads_named(h.textures, "scanpic");
@@ -245,17 +245,17 @@ TEST(ScanFlow, APictureWithoutCodesShowsNothingFoundAndLogsTheCount) {
   AppHarness h;
   h.skip_splash();
   h.app().show_scan_results(blank(300, 200), h.now());
-  EXPECT_TRUE(h.app().scan_found_nothing);
-  EXPECT_TRUE(h.app().scan_results.empty());
-  EXPECT_TRUE(h.app().scan_picture.has_value());
+  EXPECT_TRUE(h.app().scan.scan_found_nothing);
+  EXPECT_TRUE(h.app().scan.scan_results.empty());
+  EXPECT_TRUE(h.app().scan.scan_picture.has_value());
   EXPECT_EQ(h.app().tab, Tab::Scan);
   EXPECT_THAT(log.at(log::Level::Info), ::testing::Contains("scan: 0 code(s) found"));
   h.frame();
 
   // The next scan replaces all three fields together.
   h.app().show_scan_results(code_picture("https://example.com/2"), h.now());
-  EXPECT_FALSE(h.app().scan_found_nothing);
-  EXPECT_EQ(h.app().scan_results.size(), 1u);
+  EXPECT_FALSE(h.app().scan.scan_found_nothing);
+  EXPECT_EQ(h.app().scan.scan_results.size(), 1u);
   EXPECT_THAT(log.at(log::Level::Info), ::testing::Contains("scan: 1 code(s) found"));
   h.frame();
 }
@@ -271,7 +271,7 @@ TEST(ScanFlow, TheThumbnailFits480PixelsAndReplacesTheLastOne) {
   std::size_t scans = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const TextureId before = h.app().scan_picture ? h.app().scan_picture->id() : nullptr;
+    const TextureId before = h.app().scan.scan_picture ? h.app().scan.scan_picture->id() : nullptr;
     h.app().show_scan_results(blank(c.width, c.height), h.now());
     ++scans;
     const auto thumbs = uploads_named(h.textures, "scanpic");
@@ -301,21 +301,21 @@ TEST(ScanFlow, DroppedPicturesInTheScanTab) {
     }
     return both;
   }())});
-  ASSERT_EQ(h.app().scan_results.size(), 2u);
+  ASSERT_EQ(h.app().scan.scan_results.size(), 2u);
   EXPECT_EQ(h.app().tab, Tab::Scan);
-  EXPECT_FALSE(h.app().design.logo_png.has_value());
+  EXPECT_FALSE(h.app().make.design.logo_png.has_value());
 
   // A picture that cannot be decoded is refused and the last scan stays.
   const auto broken = h.scratch("broken.png");
   testing::write_text(broken, "not a png");
   h.drop({broken});
   expect_toast(h.app(), TextKey::CantUseFile, false);
-  EXPECT_EQ(h.app().scan_results.size(), 2u);
+  EXPECT_EQ(h.app().scan.scan_results.size(), 2u);
 
   // A picture without a code dropped in the Scan tab is scanned, not made the logo.
   h.drop({write_picture(h, "plain.png", blank(64, 64))});
-  EXPECT_TRUE(h.app().scan_found_nothing);
-  EXPECT_FALSE(h.app().design.logo_png.has_value());
+  EXPECT_TRUE(h.app().scan.scan_found_nothing);
+  EXPECT_FALSE(h.app().make.design.logo_png.has_value());
   EXPECT_EQ(h.app().tab, Tab::Scan);
 }
 
@@ -339,46 +339,46 @@ TEST(ScanFlow, MakeACopyLeavesTheOpenSavedCodeUntouched) {
   saved.name = "Shop door";
   saved.payload = Payload::Link{"https://example.com/saved"};
   h.app().library.codes.push_back(saved);
-  h.app().design = saved;
-  h.app().design.style.fg = Rgb{10, 20, 30};
-  h.app().design.logo_png = std::vector<std::uint8_t>{1, 2, 3};
-  h.app().editing_index = 0;
-  h.app().print_texts_edited = true;
+  h.app().make.design = saved;
+  h.app().make.design.style.fg = Rgb{10, 20, 30};
+  h.app().make.design.logo_png = std::vector<std::uint8_t>{1, 2, 3};
+  h.app().make.editing_index = 0;
+  h.app().print.print_texts_edited = true;
 
   h.app().show_scan_results(code_picture("http://bit.ly/abc"), h.now());
-  ASSERT_EQ(h.app().scan_results.size(), 1u);
-  ASSERT_TRUE(app::scan::offers_copy(h.app().scan_results[0]));
-  const std::vector<Inspection> results = h.app().scan_results;
+  ASSERT_EQ(h.app().scan.scan_results.size(), 1u);
+  ASSERT_TRUE(app::scan::offers_copy(h.app().scan.scan_results[0]));
+  const std::vector<Inspection> results = h.app().scan.scan_results;
   h.app().make_copy_of_scan(0);
 
-  EXPECT_EQ(h.app().design.payload, Payload(Payload::Link{"http://bit.ly/abc"}));
-  EXPECT_EQ(h.app().design.name, "");
-  EXPECT_EQ(h.app().design.style.fg, (Rgb{10, 20, 30}));
-  EXPECT_EQ(h.app().design.logo_png, (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_FALSE(h.app().editing_index.has_value());
-  EXPECT_FALSE(h.app().print_texts_edited);
+  EXPECT_EQ(h.app().make.design.payload, Payload(Payload::Link{"http://bit.ly/abc"}));
+  EXPECT_EQ(h.app().make.design.name, "");
+  EXPECT_EQ(h.app().make.design.style.fg, (Rgb{10, 20, 30}));
+  EXPECT_EQ(h.app().make.design.logo_png, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(h.app().make.editing_index.has_value());
+  EXPECT_FALSE(h.app().print.print_texts_edited);
   EXPECT_EQ(h.app().tab, Tab::Make);
   ASSERT_EQ(h.app().library.codes.size(), 1u);
   EXPECT_EQ(h.app().library.codes[0], saved);
-  EXPECT_EQ(h.app().scan_results, results);
+  EXPECT_EQ(h.app().scan.scan_results, results);
   EXPECT_FALSE(h.app().toast_text.has_value());
 
   // The next frame renders the new content.
   h.frame();
-  ASSERT_TRUE(h.app().preview.has_value());
-  EXPECT_NE(h.app().preview->key.find("bit.ly/abc"), std::string::npos);
+  ASSERT_TRUE(h.app().make.preview.has_value());
+  EXPECT_NE(h.app().make.preview->key.find("bit.ly/abc"), std::string::npos);
 }
 
 TEST(ScanFlow, MakeACopyOfATextWithoutPayloadDoesNothing) {
   AppHarness h;
   h.skip_splash();
-  h.app().scan_results = {inspect::inspect("")};
-  ASSERT_FALSE(h.app().scan_results[0].payload.has_value());
+  h.app().scan.scan_results = {inspect::inspect("")};
+  ASSERT_FALSE(h.app().scan.scan_results[0].payload.has_value());
   h.app().tab = Tab::Scan;
-  const Design before = h.app().design;
+  const Design before = h.app().make.design;
   h.app().make_copy_of_scan(0);
   h.app().make_copy_of_scan(5);
-  EXPECT_EQ(h.app().design, before);
+  EXPECT_EQ(h.app().make.design, before);
   EXPECT_EQ(h.app().tab, Tab::Scan);
 }
 

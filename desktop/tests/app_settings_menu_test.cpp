@@ -67,14 +67,14 @@ TEST(SettingsLanguage, RefillsUneditedPrintTextsMarksTheSheetAndSaves) {
   h.skip_splash();
   App& app = h.app();
   app.fill_print_texts();
-  ASSERT_EQ(app.print_options.headline, text(Lang::En, TextKey::ScanMe));
-  app.sheet_changed_at.reset();
+  ASSERT_EQ(app.print.print_options.headline, text(Lang::En, TextKey::ScanMe));
+  app.print.sheet_changed_at.reset();
 
   app::choose_language(app, Lang::De, h.now());
   EXPECT_EQ(app.ui_lang, Lang::De);
-  EXPECT_EQ(app.print_options.headline, text(Lang::De, TextKey::ScanMe));
-  ASSERT_TRUE(app.sheet_changed_at.has_value());
-  EXPECT_DOUBLE_EQ(*app.sheet_changed_at, h.now());
+  EXPECT_EQ(app.print.print_options.headline, text(Lang::De, TextKey::ScanMe));
+  ASSERT_TRUE(app.print.sheet_changed_at.has_value());
+  EXPECT_DOUBLE_EQ(*app.print.sheet_changed_at, h.now());
   EXPECT_EQ(app.library.lang, Lang::De);
   EXPECT_NE(saved_codes_json(h).find("\"De\""), std::string::npos) << saved_codes_json(h);
 }
@@ -83,17 +83,17 @@ TEST(SettingsLanguage, KeepsEditedPrintTextsAndStillSaves) {
   AppHarness h;
   h.skip_splash();
   App& app = h.app();
-  app.print_texts_edited = true;
-  app.print_options.headline = "Our own headline";
-  app.print_options.details = {"line one"};
-  app.details_text = "line one";
-  app.sheet_changed_at.reset();
+  app.print.print_texts_edited = true;
+  app.print.print_options.headline = "Our own headline";
+  app.print.print_options.details = {"line one"};
+  app.print.details_text = "line one";
+  app.print.sheet_changed_at.reset();
 
   app::choose_language(app, Lang::Fr, h.now());
   EXPECT_EQ(app.ui_lang, Lang::Fr);
-  EXPECT_EQ(app.print_options.headline, "Our own headline");
-  EXPECT_EQ(app.print_options.details, std::vector<std::string>{"line one"});
-  EXPECT_FALSE(app.sheet_changed_at.has_value());
+  EXPECT_EQ(app.print.print_options.headline, "Our own headline");
+  EXPECT_EQ(app.print.print_options.details, std::vector<std::string>{"line one"});
+  EXPECT_FALSE(app.print.sheet_changed_at.has_value());
   EXPECT_NE(saved_codes_json(h).find("\"Fr\""), std::string::npos);
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app/workers.hpp"
 #include "app_harness.hpp"
 
@@ -37,22 +37,22 @@ TEST(PreviewWorker, ThePictureKeepsItsCheckUntilTheNewestDesignIsReady) {
   AppHarness h;
   h.use_worker_threads();
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
   settle(h);
-  ASSERT_NE(h.app().preview->rendered(), nullptr);
-  const std::string shown = h.app().preview->key;
-  EXPECT_EQ(shown, h.app().design.to_json());
+  ASSERT_NE(h.app().make.preview->rendered(), nullptr);
+  const std::string shown = h.app().make.preview->key;
+  EXPECT_EQ(shown, h.app().make.design.to_json());
 
   // An emptied link would disable the export row, but its picture is not ready yet: the old
   // picture stays with its own check, and the row still follows that pair.
   h.hold_workers(true);
-  h.app().design.payload = Payload::Link{};
+  h.app().make.design.payload = Payload::Link{};
   h.frame();
   h.frame();
-  ASSERT_NE(h.app().preview->rendered(), nullptr);
-  EXPECT_EQ(h.app().preview->key, shown);
-  EXPECT_TRUE(h.app().preview->rendered()->generated.check.matched());
+  ASSERT_NE(h.app().make.preview->rendered(), nullptr);
+  EXPECT_EQ(h.app().make.preview->key, shown);
+  EXPECT_TRUE(h.app().make.preview->rendered()->generated.check.matched());
   EXPECT_TRUE(h.has_item("check matched"));
   ASSERT_TRUE(h.app().repaint_after.has_value()) << "a frame must follow to show the picture";
   EXPECT_LE(*h.app().repaint_after, 0.02);
@@ -63,27 +63,27 @@ TEST(PreviewWorker, ThePictureKeepsItsCheckUntilTheNewestDesignIsReady) {
   // Several changes while one picture is on its way: only the newest is drawn and shown.
   const std::size_t before = uploads_named(h.textures, "qr");
   for (const char* url : {"a.example", "b.example", "c.example"}) {
-    h.app().design.payload = Payload::Link{url};
+    h.app().make.design.payload = Payload::Link{url};
     h.frame();
   }
   h.hold_workers(false);
   settle(h);
   EXPECT_EQ(uploads_named(h.textures, "qr"), before + 1);
-  const Preview::Rendered* rendered = h.app().preview->rendered();
+  const Preview::Rendered* rendered = h.app().make.preview->rendered();
   ASSERT_NE(rendered, nullptr);
-  EXPECT_EQ(h.app().preview->key, h.app().design.to_json());
+  EXPECT_EQ(h.app().make.preview->key, h.app().make.design.to_json());
   // The same picture and verdict as drawing it on the spot.
-  const std::expected<Generated, RenderError> direct = core::generate(h.app().design, 640);
+  const std::expected<Generated, RenderError> direct = core::generate(h.app().make.design, 640);
   ASSERT_TRUE(direct.has_value());
   EXPECT_EQ(rendered->generated.text, direct->text);
   EXPECT_EQ(rendered->generated.image.pixels, direct->image.pixels);
   EXPECT_TRUE(rendered->generated.check.matched());
 
   // The emptied link, once drawn, disables the row.
-  h.app().design.payload = Payload::Link{};
+  h.app().make.design.payload = Payload::Link{};
   h.frame();
   settle(h);
-  EXPECT_EQ(h.app().preview->error(), std::optional<std::uint8_t>(0));
+  EXPECT_EQ(h.app().make.preview->error(), std::optional<std::uint8_t>(0));
   h.click("Print it\xE2\x80\xA6");
   EXPECT_EQ(h.app().tab, Tab::Make);
 }
@@ -93,19 +93,19 @@ TEST(PreviewWorker, AChangeUndoneBeforeItsPictureIsReadyDrawsNothing) {
   AppHarness h;
   h.use_worker_threads();
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
   settle(h);
   const std::size_t before = uploads_named(h.textures, "qr");
   h.hold_workers(true);
-  h.app().design.payload = Payload::Link{"other.example"};
+  h.app().make.design.payload = Payload::Link{"other.example"};
   h.frame();
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
   h.hold_workers(false);
   settle(h);
   EXPECT_EQ(uploads_named(h.textures, "qr"), before);
-  EXPECT_EQ(h.app().preview->key, h.app().design.to_json());
+  EXPECT_EQ(h.app().make.preview->key, h.app().make.design.to_json());
   EXPECT_FALSE(app::background(h.app()).busy());
 }
 
@@ -115,13 +115,13 @@ TEST(PreviewWorker, SvgOfADesignAheadOfItsPictureIsOfTheDesign) {
   AppHarness h;
   h.use_worker_threads();
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
   settle(h);
   h.hold_workers(true);
-  h.app().design.payload = Payload::Link{"https://newer.example/menu"};
+  h.app().make.design.payload = Payload::Link{"https://newer.example/menu"};
   h.frame();
-  ASSERT_NE(h.app().preview->key, h.app().design.to_json());
+  ASSERT_NE(h.app().make.preview->key, h.app().make.design.to_json());
   const std::filesystem::path svg = h.scratch("ahead.svg");
   const std::filesystem::path png = h.scratch("ahead.png");
   h.platform.save_answers.push_back(svg);
@@ -140,28 +140,29 @@ TEST(SheetWorker, TheOlderSheetStaysUntilTheNewOneIsReady) {
   AppHarness h;
   h.use_worker_threads();
   h.skip_splash();
-  h.app().design.payload = Payload::Link{"shop.example"};
+  h.app().make.design.payload = Payload::Link{"shop.example"};
   h.frame();
   settle(h);
   h.run_for(0.4);
   settle(h);
-  ASSERT_TRUE(h.app().sheet.has_value());
-  const std::string shown = h.app().sheet->key;
-  EXPECT_EQ(shown, app::sheet_key(h.app().print_options, h.app().preview));
+  ASSERT_TRUE(h.app().print.sheet.has_value());
+  const std::string shown = h.app().print.sheet->key;
+  EXPECT_EQ(shown, app::sheet_key(h.app().print.print_options, h.app().make.preview));
   const std::size_t before = uploads_named(h.textures, "sheet");
 
   h.hold_workers(true);
-  h.app().print_options.headline = "Sale today";
-  h.app().sheet_changed_at = h.now();
+  h.app().print.print_options.headline = "Sale today";
+  h.app().print.sheet_changed_at = h.now();
   h.run_for(0.4);
-  ASSERT_TRUE(h.app().sheet.has_value());
-  EXPECT_EQ(h.app().sheet->key, shown);
+  ASSERT_TRUE(h.app().print.sheet.has_value());
+  EXPECT_EQ(h.app().print.sheet->key, shown);
   ASSERT_TRUE(h.app().repaint_after.has_value()) << "a frame must follow to show the sheet";
   EXPECT_LE(*h.app().repaint_after, 0.02);
   h.hold_workers(false);
   settle(h);
-  ASSERT_TRUE(h.app().sheet.has_value());
-  EXPECT_EQ(h.app().sheet->key, app::sheet_key(h.app().print_options, h.app().preview));
+  ASSERT_TRUE(h.app().print.sheet.has_value());
+  EXPECT_EQ(h.app().print.sheet->key,
+            app::sheet_key(h.app().print.print_options, h.app().make.preview));
   EXPECT_EQ(uploads_named(h.textures, "sheet"), before + 1);
   EXPECT_FALSE(app::background(h.app()).busy());
 }
@@ -175,7 +176,7 @@ TEST(ThumbnailWorker, EachPictureReachesItsOwnCard) {
   h.app().tab = Tab::MyCodes;
   h.frame();
   settle(h);
-  std::vector<std::optional<CachedTexture>>& thumbnails = h.app().thumbnails;
+  std::vector<std::optional<CachedTexture>>& thumbnails = h.app().my_codes.thumbnails;
   ASSERT_EQ(thumbnails.size(), 4u);
   for (std::size_t i : {0u, 2u, 3u}) {
     ASSERT_TRUE(thumbnails[i].has_value()) << i;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/fallback_fonts.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/widgets.hpp"
 #include "assets.hpp"
 #include "log.hpp"
 #include "storage.hpp"
@@ -66,16 +66,16 @@ std::unique_ptr<App> App::create(Platform& platform, Textures& textures,
     if (icon) app->icon = std::move(icon);
   }
 
-  app->design = start_design();
-  app->print_options = start_print_options(lang);
+  app->make.design = start_design();
+  app->print.print_options = start_print_options(lang);
   app->data_dir = std::move(data_dir);
   app->ui_lang = lang;
   app->tab = Tab::Make;
   if (!loaded.message.empty()) app->toast_text = std::move(loaded.message);
   app->toast_until = TOAST_STICKY;
   app->toast_ok = false;
-  app->batch_print_names = true;
-  app->batch_template = PrintTemplate::Stickers;
+  app->batch.batch_print_names = true;
+  app->batch.batch_template = PrintTemplate::Stickers;
   app->started_at = -1.0;
   app->applied_dark.reset();
   return app;

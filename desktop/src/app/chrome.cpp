@@ -9,7 +9,7 @@
 
 #include "app.hpp"
 #include "app/settings.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen {
@@ -35,36 +35,15 @@ void fitted_image(const Texture& texture, float box) {
   ImGui::Image(texture.id(), ImVec2(width * scale, height * scale));
 }
 
-// Places the next item of the given width centred in the window's content width.
-void centre_next(float width) {
-  const float available = ImGui::GetContentRegionAvail().x;
-  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (available - width) / 2));
-}
-
-float text_width(const std::string& text, ImFont* font) {
-  return font->CalcTextSizeA(font->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
-}
-
 void centred_text(const std::string& text, float size, std::uint32_t rgb, bool brand) {
-  centre_next(text_width(text, brand ? app::brand_font(size) : app::font(size)));
+  app::centre_next(app::text_width(text, size, brand));
   app::sized_text(text, size, rgb, brand);
 }
 
-void spinner(float size, std::uint32_t rgb, double now) {
-  const ImVec2 corner = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(size, size));
-  const float radius = size / 2 - app::scaled(2);
-  const ImVec2 centre(corner.x + size / 2, corner.y + size / 2);
-  const float start = static_cast<float>(std::fmod(now * 4.0, 2 * IM_PI));
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
-  draw->PathStroke(theme::packed(rgb), 0, app::scaled(3));
-}
-
 float brand_width(const App& app) {
-  const float name = text_width("Quillfen", app::brand_font(26));
-  const float tagline = text_width(
-      std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), app::font(12.5f));
+  const float name = app::text_width("Quillfen", 26, /*brand=*/true);
+  const float tagline =
+      app::text_width(std::string(i18n::text(app.ui_lang, TextKey::FreeQrCodesNeverExpire)), 12.5f);
   const float icon = app.icon ? app::scaled(38) + ImGui::GetStyle().ItemSpacing.x : 0;
   return icon + std::max(name, tagline) + app::scaled(24);
 }
@@ -208,7 +187,7 @@ void splash_panel(App& app, double now) {
                false);
   ImGui::Dummy(ImVec2(0, scaled(8)));
   centre_next(scaled(22));
-  spinner(scaled(22), colours.accent, now);
+  spinner(scaled(22), now);
 }
 
 void toast_bar(App& app, double now) {
@@ -255,6 +234,38 @@ void toast_bar(App& app, double now) {
   ImGui::PopStyleColor();
   ImGui::PopStyleVar(3);
   if (!sticky) app.request_repaint(0.25);
+}
+
+Confirmation delete_or_cancel(const App& app) {
+  const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
+  const std::string cancel = i18n::text_string(app.ui_lang, TextKey::Cancel);
+  const bool delete_clicked = accent_button(remove.c_str());
+  remember_item(app.probe, "confirm ", remove);
+  ImGui::SameLine();
+  const bool cancel_clicked = ImGui::Button(cancel.c_str());
+  remember_item(app.probe, "confirm ", cancel);
+  if (delete_clicked) return Confirmation::Delete;
+  return cancel_clicked ? Confirmation::Cancel : Confirmation::Waiting;
+}
+
+void drop_overlay(Lang lang) {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 window = viewport->Size;
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  const ImVec2 origin = viewport->Pos;
+  const ImVec2 end(origin.x + window.x, origin.y + window.y);
+  draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
+  const float inset = scaled(16);
+  draw->AddRect(ImVec2(origin.x + inset, origin.y + inset), ImVec2(end.x - inset, end.y - inset),
+                theme::packed(theme::palette().accent), scaled(24), 0, scaled(3));
+  const std::string hint = i18n::text_string(lang, TextKey::DropItHere);
+  ImFont* font = brand_font(22);
+  const float wrap = std::max(scaled(100), window.x - scaled(96));
+  const ImVec2 size =
+      font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
+  draw->AddText(font, font->FontSize,
+                ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
+                IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
 }
 
 }  // namespace app

@@ -1,5 +1,9 @@
 #pragma once
 // The frame around the tabs: header bar, footer bar, the start-up splash and the toast.
+#include <cstdint>
+
+#include "i18n.hpp"
+
 namespace quillfen {
 class App;
 namespace app {
@@ -20,6 +24,12 @@ float header_height(bool own_row);
 void header_bar(App& app, bool own_row, double now);
 void footer_bar(App& app);
 void splash_panel(App& app, double now);
+// The "Delete" and "Cancel" buttons of a confirmation window, known to the probe as "confirm
+// Delete" and "confirm Cancel".
+enum class Confirmation : std::uint8_t { Waiting, Delete, Cancel };
+Confirmation delete_or_cancel(const App& app);
+// The darkened window with "Drop it here" while files are dragged over it.
+void drop_overlay(Lang lang);
 // Drops an expired toast, else draws it; asks for the repaint that ends a timed toast.
 void toast_bar(App& app, double now);
 

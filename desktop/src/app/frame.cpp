@@ -7,35 +7,26 @@
 #include <functional>
 
 #include "app.hpp"
-#include "app/batch_tab.hpp"
+#include "app/batch/batch_tab.hpp"
 #include "app/chrome.hpp"
-#include "app/dropped_files.hpp"
-#include "app/fallback_fonts.hpp"
-#include "app/make_tab.hpp"
-#include "app/my_codes_tab.hpp"
-#include "app/print_tab.hpp"
+#include "app/files.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/my_codes/my_codes_tab.hpp"
+#include "app/print/print_tab.hpp"
 #include "app/scan/scan_tab.hpp"
 #include "app/settings.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "log.hpp"
-#include "records/json_writer.hpp"
 #include "text.hpp"
 #include "theme.hpp"
 #include "verify.hpp"
-
-#ifdef _WIN32
-#include "app/wide_text.hpp"
-#endif
 
 namespace quillfen {
 namespace {
 
 constexpr double SPLASH_SECONDS = 0.7;
-constexpr double SHEET_DEBOUNCE_SECONDS = 0.25;
-constexpr double SHEET_REPAINT_SECONDS = 0.26;
-// How often a frame looks for a finished sheet while one is being drawn.
-constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
 constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
@@ -91,17 +82,18 @@ void info_window(const char* id, const std::string& title, ImVec2 default_size, 
   ImGui::PopStyleColor();
 }
 
-std::string path_text(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return app::lossy_utf8_of_wide(path.native());
-#else
-  // File names need not be valid UTF-8 on Linux: each invalid sequence becomes U+FFFD.
-  return text::lossy_utf8(path.native(), text::Repair::EachByte);
-#endif
-}
-
-std::string file_name_text(const std::filesystem::path& path) {
-  return path_text(path.filename());
+// The "Delete" window for the item in `pending`, drawn by `body` (which sets done after Delete or
+// Cancel); closing it forgets the item, and a deletion is saved.
+void delete_confirmation(App& app, const char* id, std::optional<std::size_t>& pending,
+                         void (*body)(App&, bool&)) {
+  if (!pending) return;
+  bool open = true, done = false;
+  info_window(id, i18n::text_string(app.ui_lang, TextKey::Delete), ImVec2(360, 0), open,
+              [&] { body(app, done); });
+  if (done || !open) {
+    pending.reset();
+    if (done) app.save_library();
+  }
 }
 
 enum class Held : std::uint8_t { Nothing, Command };
@@ -120,59 +112,14 @@ bool take_shortcut(int key, Held held) {
   return true;
 }
 
-std::string print_key_text(const PrintOptions& options) {
-  static const char* const TEMPLATES[] = {"Sign",     "TableTent", "Flyer",
-                                          "MiniSign", "Cards",     "Stickers"};
-  using records::JsonWriter;
-  // Texts go in as typed, invalid UTF-8 too, so that different settings never share a key.
-  JsonWriter key(JsonWriter::Layout::Compact, JsonWriter::InvalidUtf8::Keep, 256);
-  key.begin_object();
-  key.key("template");
-  key.string(TEMPLATES[std::min<std::size_t>(static_cast<std::size_t>(options.layout), 5)]);
-  key.key("paper");
-  key.string(options.paper == Paper::Letter ? "Letter" : "A4");
-  key.key("headline");
-  key.string(options.headline);
-  key.key("details");
-  key.begin_array();
-  for (const std::string& detail : options.details) key.string(detail);
-  key.end_array();
-  key.key("footer");
-  key.string(options.footer);
-  key.key("accent");
-  key.begin_array();
-  for (const std::uint8_t channel : {options.accent.r, options.accent.g, options.accent.b})
-    key.number(channel);
-  key.end_array();
-  key.key("guides");
-  key.boolean(options.guides);
-  key.end_object();
-  return key.take();
-}
-
 }  // namespace
-
-namespace app {
-// The sheet key: compact JSON of the print settings followed by the preview's key.
-std::string sheet_key(const PrintOptions& options, const std::optional<Preview>& preview) {
-  return print_key_text(options) + (preview ? preview->key : std::string());
-}
-
-bool is_sheet_key(std::string_view key, const PrintOptions& options,
-                  const std::optional<Preview>& preview) {
-  const std::string settings = print_key_text(options);
-  const std::string_view design = preview ? std::string_view(preview->key) : std::string_view();
-  return key.size() == settings.size() + design.size() && key.starts_with(settings) &&
-         key.substr(settings.size()) == design;
-}
-}  // namespace app
 
 void App::request_repaint(double seconds) {
   repaint_after = repaint_after ? std::min(*repaint_after, seconds) : seconds;
 }
 
 bool App::exportable() const {
-  return preview && !preview->error();
+  return make.preview && !make.preview->error();
 }
 
 void App::ui() {
@@ -210,7 +157,7 @@ void App::ui() {
 
   handle_shortcuts(now);
   close_window_on_escape();
-  if (batch_job) poll_batch(now);
+  if (batch.batch_job) poll_batch(now);
 
   // Colours may have changed with the theme above.
   const theme::Palette& look = theme::palette();
@@ -262,27 +209,21 @@ void App::ui() {
           400, default_padding, [&] { app::print_tab_form(*this, changed); },
           [&] {
             if (changed) {
-              sheet_changed_at = now;
-              request_repaint(SHEET_REPAINT_SECONDS);
+              app::mark_sheet_changed(print, now);
+              request_repaint(app::SHEET_REPAINT_SECONDS);
             }
             app::print_tab_preview(*this, exportable(), now);
           });
       break;
     }
     case Tab::Batch: {
-      if (batch_text != batch_parsed_text) {
-        batch::Table table = batch::parse_table(batch_text);
-        batch_rows = std::move(table.rows);
-        batch_cut_line = table.first_line_left_out;
-        batch_parsed_text = batch_text;
-        if (fallback_fonts) fallback_fonts->note(batch_text);
-      }
+      app::reparse_batch_table(batch, fallback_fonts.get());
       const auto ready = static_cast<std::size_t>(
-          std::count_if(batch_rows.begin(), batch_rows.end(),
+          std::count_if(batch.batch_rows.begin(), batch.batch_rows.end(),
                         [](const BatchRow& row) { return row.result.has_value(); }));
       side_and_central(
           430, default_padding, [&] { app::batch_tab_input(*this, now); },
-          [&] { app::batch_tab_output(*this, ready, batch_rows.size() - ready, now); });
+          [&] { app::batch_tab_output(*this, ready, batch.batch_rows.size() - ready, now); });
       break;
     }
     case Tab::Scan:
@@ -291,32 +232,16 @@ void App::ui() {
           [&] { app::scan::scan_tab_results(*this, now); });
       break;
     case Tab::MyCodes:
-      thumbnails.resize(library.codes.size());
-      thumbnail_logo_texts.resize(library.codes.size());
+      my_codes.thumbnails.resize(library.codes.size());
+      my_codes.thumbnail_logo_texts.resize(library.codes.size());
       panel("##central", ImVec2(0, body_top), ImVec2(window.x, body_height), look.window_background,
             ImVec2(18, 18), [&] { app::my_codes_tab(*this, now); });
       break;
   }
 
-  const std::string delete_title = i18n::text_string(ui_lang, TextKey::Delete);
-  if (confirm_delete_code) {
-    bool open = true, done = false;
-    info_window("delete-code", delete_title, ImVec2(360, 0), open,
-                [&] { app::confirm_delete_code_window(*this, done); });
-    if (done || !open) {
-      confirm_delete_code.reset();
-      if (done) save_library();
-    }
-  }
-  if (confirm_delete_kit) {
-    bool open = true, done = false;
-    info_window("delete-kit", delete_title, ImVec2(360, 0), open,
-                [&] { app::confirm_delete_kit_window(*this, done); });
-    if (done || !open) {
-      confirm_delete_kit.reset();
-      if (done) save_library();
-    }
-  }
+  delete_confirmation(*this, "delete-code", my_codes.confirm_delete_code,
+                      app::confirm_delete_code_window);
+  delete_confirmation(*this, "delete-kit", make.confirm_delete_kit, app::confirm_delete_kit_window);
   if (show_about) {
     info_window("about", i18n::text_string(ui_lang, TextKey::About), ImVec2(460, 0), show_about,
                 [&] { app::about_window(*this); });
@@ -338,23 +263,7 @@ void App::ui() {
     request_repaint(0);
   }
 
-  if (files_hovered) {
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
-    const ImVec2 origin = viewport->Pos;
-    const ImVec2 end(origin.x + window.x, origin.y + window.y);
-    draw->AddRectFilled(origin, end, IM_COL32(0, 0, 0, 140));
-    const float inset = app::scaled(16);
-    draw->AddRect(ImVec2(origin.x + inset, origin.y + inset), ImVec2(end.x - inset, end.y - inset),
-                  theme::packed(0xD9821A), app::scaled(24), 0, app::scaled(3));
-    const std::string hint = i18n::text_string(ui_lang, TextKey::DropItHere);
-    ImFont* font = app::brand_font(22);
-    const float wrap = std::max(app::scaled(100), window.x - app::scaled(96));
-    const ImVec2 size =
-        font->CalcTextSizeA(font->FontSize, 1e9f, wrap, hint.c_str(), hint.c_str() + hint.size());
-    draw->AddText(font, font->FontSize,
-                  ImVec2(origin.x + (window.x - size.x) / 2, origin.y + (window.y - size.y) / 2),
-                  IM_COL32(255, 255, 255, 255), hint.c_str(), hint.c_str() + hint.size(), wrap);
-  }
+  if (files_hovered) app::drop_overlay(ui_lang);
 
   app::toast_bar(*this, now);
   escape_for_imgui =
@@ -366,8 +275,8 @@ void App::close_window_on_escape() {
   if (!ImGui::IsKeyPressed(app::key::Escape, false) || held_for_imgui) return;
   // The frame's windows by their ids (see info_window), each with what closes it.
   const std::pair<const char*, std::function<void()>> windows[] = {
-      {"###delete-code", [this] { confirm_delete_code.reset(); }},
-      {"###delete-kit", [this] { confirm_delete_kit.reset(); }},
+      {"###delete-code", [this] { my_codes.confirm_delete_code.reset(); }},
+      {"###delete-kit", [this] { make.confirm_delete_kit.reset(); }},
       {"###about", [this] { show_about = false; }},
       {"###shortcuts", [this] { show_shortcuts = false; }},
       {"###licenses", [this] { show_licenses = false; }},
@@ -385,38 +294,8 @@ void App::close_window_on_escape() {
   }
 }
 
-void App::refresh_sheet(double now) {
-  // The page is drawn on its own thread; until it is ready the older sheet stays.
-  app::BackgroundWork& work = app::background(*this);
-  if (sheet_changed_at) {
-    if (now - *sheet_changed_at < SHEET_DEBOUNCE_SECONDS) {
-      request_repaint(SHEET_REPAINT_SECONDS);
-    } else {
-      sheet_changed_at.reset();
-      std::string key = app::sheet_key(print_options, preview);
-      if (sheet && sheet->key == key) {
-        work.sheet.drop_waiting();
-        work.sheet_requested = std::move(key);
-      } else if (work.sheet_requested != key) {
-        work.sheet_requested = key;
-        work.sheet.submit(app::SheetJob{design.clone(), print_options, std::move(key)});
-      }
-    }
-  }
-  if (std::optional<app::SheetResult> result = work.sheet.take()) {
-    // A sheet of settings since changed again is not shown: its successor is on its way.
-    if (result->key == work.sheet_requested && !(sheet && sheet->key == result->key)) {
-      sheet.reset();  // the old texture goes before the new one is made; no page leaves none
-      if (result->picture) {
-        sheet = CachedTexture{Texture(textures, "sheet", *result->picture), std::move(result->key)};
-      }
-    }
-  }
-  if (work.sheet.busy()) request_repaint(WORK_POLL_SECONDS);
-}
-
 void App::handle_dropped_file(const std::filesystem::path& path, double now) {
-  const std::string name = file_name_text(path);
+  const std::string name = app::file_name_text(path);
   const app::DroppedKind kind = app::dropped_kind(name);
   log::info("dropped " + name);
   const std::string cant_use = i18n::text_string(ui_lang, TextKey::CantUseFile);
@@ -426,7 +305,7 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
   }
   const bool table = kind == app::DroppedKind::Table;
   const FileBytes content =
-      platform.read_file(path, table ? app::MAX_TABLE_BYTES : app::MAX_DROPPED_BYTES);
+      platform.read_file(path, table ? app::MAX_TABLE_BYTES : app::MAX_PICTURE_BYTES);
   if (!content) {
     refuse_file(path, content.error(), table, now);
     return;
@@ -450,7 +329,7 @@ void App::handle_dropped_file(const std::filesystem::path& path, double now) {
       set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
       return;
     }
-    design.logo_png = std::move(*logo);
+    make.design.logo_png = std::move(*logo);
     tab = Tab::Make;
     set_toast(i18n::text_string(ui_lang, TextKey::LogoAdded), true, now);
   };
@@ -510,13 +389,13 @@ void App::handle_shortcuts(double now) {
 }
 
 void App::poll_batch(double now) {
-  if (!batch_job) return;
-  BatchChannel::Received received = batch_job->channel->try_receive();
+  if (!batch.batch_job) return;
+  BatchChannel::Received received = batch.batch_job->channel->try_receive();
   if (std::holds_alternative<BatchChannel::Empty>(received)) {
     request_repaint(0.1);
     return;
   }
-  batch_job.reset();
+  batch.batch_job.reset();
   auto* message = std::get_if<BatchMessage>(&received);
   if (message == nullptr) return;  // closed without a message
   if (const auto* error = std::get_if<std::string>(message)) {
@@ -525,9 +404,9 @@ void App::poll_batch(double now) {
     return;
   }
   const auto& path = std::get<std::filesystem::path>(*message);
-  log::info("batch saved " + path_text(path));
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + file_name_text(path), true,
-            now);
+  log::info("batch saved " + app::path_text(path));
+  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + app::file_name_text(path),
+            true, now);
 }
 
 }  // namespace quillfen

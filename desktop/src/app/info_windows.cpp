@@ -9,7 +9,7 @@
 #include "app.hpp"
 #include "app/info_text.hpp"
 #include "app/settings.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/widgets.hpp"
 #include "i18n.hpp"
 #include "theme.hpp"
 

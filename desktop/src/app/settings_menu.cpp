@@ -43,9 +43,9 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 
 void choose_language(App& app, Lang lang, double now) {
   app.ui_lang = lang;
-  if (!app.print_texts_edited) {
+  if (!app.print.print_texts_edited) {
     app.fill_print_texts();
-    app.sheet_changed_at = now;
+    mark_sheet_changed(app.print, now);
   }
   app.save_library();
 }

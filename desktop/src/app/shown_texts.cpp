@@ -2,8 +2,8 @@
 #include <imgui.h>
 
 #include "app.hpp"
-#include "app/fallback_fonts.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/widgets.hpp"
 
 namespace quillfen {
 
@@ -12,15 +12,15 @@ void App::note_shown_texts() {
   app::FallbackFonts& fonts = *fallback_fonts;
   // The design's texts reach the window's atlas through its fingerprint (refresh_preview);
   // these are the ones edited beside it.
-  fonts.note(design.name);
-  fonts.note(print_options.headline);
-  for (const std::string& line : print_options.details) fonts.note(line);
-  fonts.note(print_options.footer);
-  fonts.note(details_text);
-  fonts.note(kit_name);
+  fonts.note(make.design.name);
+  fonts.note(print.print_options.headline);
+  for (const std::string& line : print.print_options.details) fonts.note(line);
+  fonts.note(print.print_options.footer);
+  fonts.note(print.details_text);
+  fonts.note(make.kit_name);
   if (toast_text) fonts.note(*toast_text);
-  if (print_options.fallback_fonts != fonts.print_fonts()) {
-    print_options.fallback_fonts = fonts.print_fonts();
+  if (print.print_options.fallback_fonts != fonts.print_fonts()) {
+    print.print_options.fallback_fonts = fonts.print_fonts();
   }
   if (fonts.atlas_stale()) request_repaint(0);
 }

@@ -12,6 +12,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/files.hpp"
 #include "assets.hpp"
 #include "fault.hpp"
 #include "i18n.hpp"
@@ -29,11 +30,6 @@ Platform* fatal_platform = nullptr;
 // The log file in use when it is not the one in the data folder; set once before any thread.
 std::filesystem::path log_elsewhere;
 
-std::string path_text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 // Opens the log in the data folder, or, when that folder cannot hold it, the fallback one (on
 // Linux the standard error as the last resort). `trouble` gets the reason for the log.
 std::FILE* open_some_log(const std::filesystem::path& log_path, std::string& trouble) {
@@ -44,14 +40,14 @@ std::FILE* open_some_log(const std::filesystem::path& log_path, std::string& tro
   std::FILE* file = open_log(log_path);
   if (file != nullptr) return file;
   const int open_error = errno;
-  trouble = "log " + path_text(log_path) + ": " +
+  trouble = "log " + app::path_text(log_path) + ": " +
             (error ? error.message() : std::generic_category().message(open_error));
   if (const std::optional<std::filesystem::path> fallback = storage::fallback_log_path()) {
     rotate_log(*fallback);
     file = open_log(*fallback);
     if (file != nullptr) {
       log_elsewhere = *fallback;
-      trouble += "; logging to " + path_text(*fallback);
+      trouble += "; logging to " + app::path_text(*fallback);
       return file;
     }
   }
@@ -140,8 +136,9 @@ void show_fatal_error(const std::string& message) {
   log::flush();
   if (fatal_platform == nullptr) return;
   const Lang lang = i18n::detect_lang(*fatal_platform);
-  const std::string text = std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
-                           path_text(log_elsewhere.empty() ? storage::log_path() : log_elsewhere);
+  const std::string text =
+      std::string(i18n::text(lang, TextKey::HitAProblem)) + "\n\n" +
+      app::path_text(log_elsewhere.empty() ? storage::log_path() : log_elsewhere);
   fatal_platform->message_box("Quillfen", text);
 }
 

@@ -5,7 +5,7 @@
 
 #include "app.hpp"
 #include "app/batch/worker.hpp"
-#include "app/dropped_files.hpp"
+#include "app/files.hpp"
 #include "batch.hpp"
 #include "fault.hpp"
 #include "log.hpp"
@@ -13,14 +13,14 @@
 namespace quillfen {
 
 void App::set_batch_text(std::span<const std::uint8_t> bytes) {
-  batch_text = batch::table_text(
+  batch.batch_text = batch::table_text(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   tab = Tab::Batch;
 }
 
 void App::refuse_file(const std::filesystem::path& path, const ReadError& error, bool table,
                       double now) {
-  log::warn("open " + path.string() + ": " + error.reason);
+  log::warn("open " + app::path_text(path) + ": " + error.reason);
   TextKey message = TextKey::FileUnreadable;
   if (error.failure == ReadFailure::InUse) message = TextKey::FileInUse;
   // Only a table's limit is worth naming; a picture over its limit is no picture to use.
@@ -44,10 +44,10 @@ void App::open_csv(double now) {
 
 void App::start_batch(bool pdf, double /*now*/) {
   std::vector<app::batch::RowJob> rows;
-  for (const BatchRow& row : batch_rows) {
+  for (const BatchRow& row : batch.batch_rows) {
     if (row.result) rows.push_back({row.name, *row.result});
   }
-  if (rows.empty() || batch_job) return;
+  if (rows.empty() || batch.batch_job) return;
   const std::optional<std::filesystem::path> path =
       pdf ? ask_save_path("quillfen-batch.pdf", "pdf") : ask_save_path("quillfen-batch.zip", "zip");
   if (!path) return;
@@ -56,19 +56,19 @@ void App::start_batch(bool pdf, double /*now*/) {
 
   app::batch::Job job;
   job.path = *path;
-  job.style = design.style;
-  job.logo = design.logo_png;
+  job.style = make.design.style;
+  job.logo = make.design.logo_png;
   if (pdf) {
     app::batch::SheetSnapshot snapshot;
-    snapshot.options.layout = batch_template;
-    snapshot.options.paper = print_options.paper;
-    snapshot.options.headline = print_options.headline;
-    snapshot.options.details = print_options.details;
-    snapshot.options.footer = print_options.footer;
-    snapshot.options.accent = print_options.accent;
-    snapshot.options.guides = print_options.guides;
-    snapshot.options.fallback_fonts = print_options.fallback_fonts;
-    snapshot.print_names = batch_print_names;
+    snapshot.options.layout = batch.batch_template;
+    snapshot.options.paper = print.print_options.paper;
+    snapshot.options.headline = print.print_options.headline;
+    snapshot.options.details = print.print_options.details;
+    snapshot.options.footer = print.print_options.footer;
+    snapshot.options.accent = print.print_options.accent;
+    snapshot.options.guides = print.print_options.guides;
+    snapshot.options.fallback_fonts = print.print_options.fallback_fonts;
+    snapshot.print_names = batch.batch_print_names;
     job.sheet = std::move(snapshot);
   }
   BatchJob running;
@@ -83,7 +83,7 @@ void App::start_batch(bool pdf, double /*now*/) {
   } catch (const std::system_error& error) {
     fault(std::string("cannot start the batch worker: ") + error.what());
   }
-  batch_job = std::move(running);
+  batch.batch_job = std::move(running);
 }
 
 }  // namespace quillfen

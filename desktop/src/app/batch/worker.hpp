@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_job.hpp"
+#include "app/batch/batch_job.hpp"
 #include "payload.hpp"
 #include "print.hpp"
 #include "records.hpp"

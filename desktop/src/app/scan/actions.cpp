@@ -7,37 +7,20 @@
 #include <system_error>
 
 #include "app.hpp"
-#include "app/fallback_fonts.hpp"
+#include "app/files.hpp"
 #include "app/scan/scan_tab.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 #include "log.hpp"
 #include "resample.hpp"
 
 namespace quillfen {
-namespace {
-
-// core::decode_image refuses anything larger, so a larger file is not read at all.
-constexpr std::uintmax_t MAX_PICTURE_BYTES = 20'971'520;
-
-std::optional<std::vector<std::uint8_t>> read_picture_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > MAX_PICTURE_BYTES) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
 
 void App::open_picture(double now) {
   const std::vector<FileFilter> filters = {{"Image", {"png", "jpg", "jpeg", "gif", "bmp", "webp"}}};
   const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
   const std::string not_opened(i18n::text(ui_lang, TextKey::PictureNotOpened));
-  const std::optional<std::vector<std::uint8_t>> bytes = read_picture_file(*path);
+  const FileBytes bytes = platform.read_file(*path, app::MAX_PICTURE_BYTES);
   if (!bytes) {
     set_toast(not_opened, false, now);
     return;
@@ -92,33 +75,33 @@ void App::present_scan_results(std::vector<std::string> texts, const RgbaBitmap&
     for (const std::string& text : texts) fallback_fonts->note(text);
   }
 
-  scan_picture.reset();  // the old texture goes before the new one is made
+  scan.scan_picture.reset();  // the old texture goes before the new one is made
   Texture texture(textures, "scanpic", small);
-  if (texture) scan_picture = std::move(texture);
+  if (texture) scan.scan_picture = std::move(texture);
 
-  scan_found_nothing = texts.empty();
-  scan_results.clear();
+  scan.scan_found_nothing = texts.empty();
+  scan.scan_results.clear();
   // Event times written in UTC are shown, and copied, in the computer's local time.
   const inspect::LocalOffset local_offset = [this](std::int64_t at) {
     return platform.utc_offset_minutes(at);
   };
   for (const std::string& text : texts)
-    scan_results.push_back(inspect::inspect(text, local_offset));
+    scan.scan_results.push_back(inspect::inspect(text, local_offset));
   tab = Tab::Scan;
 }
 
 void App::copy_scan_text(std::size_t index, double now) {
-  if (index >= scan_results.size()) return;
-  ImGui::SetClipboardText(scan_results[index].text.c_str());
+  if (index >= scan.scan_results.size()) return;
+  ImGui::SetClipboardText(scan.scan_results[index].text.c_str());
   set_toast(std::string(i18n::text(ui_lang, TextKey::CopiedPasteAnywhere)), true, now);
 }
 
 void App::make_copy_of_scan(std::size_t index) {
-  if (index >= scan_results.size() || !scan_results[index].payload) return;
-  design.payload = *scan_results[index].payload;
-  design.name.clear();
-  editing_index.reset();  // a later "Save to My codes" adds a new code
-  print_texts_edited = false;
+  if (index >= scan.scan_results.size() || !scan.scan_results[index].payload) return;
+  make.design.payload = *scan.scan_results[index].payload;
+  make.design.name.clear();
+  make.editing_index.reset();  // a later "Save to My codes" adds a new code
+  print.print_texts_edited = false;
   tab = Tab::Make;
 }
 

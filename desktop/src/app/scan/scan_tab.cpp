@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app::scan {
@@ -28,14 +28,6 @@ constexpr float PICTURE_MAX_SIDE = 360;
 // A label with a stable id, so that a change of language keeps the widget's state.
 std::string labelled(Lang lang, TextKey key, const char* id) {
   return std::string(i18n::text(lang, key)) + "###" + id;
-}
-
-void wrapped_text(const std::string& text, std::uint32_t rgb) {
-  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
-  ImGui::PushTextWrapPos(0);
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
 }
 
 // The symbol text in a read-only box the user can select and copy from. The box is as tall as
@@ -80,7 +72,7 @@ void scan_tab_input(App& app) {
   const Lang lang = app.ui_lang;
   const OpenCard card = begin_card("scan-input");
   sized_text(std::string(i18n::text(lang, TextKey::Scan)), 19, colours.text, true);
-  wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), colours.text);
+  wrapped_text(std::string(i18n::text(lang, TextKey::CheckBeforeTrust)), 15, colours.text);
   ImGui::Dummy(ImVec2(0, scaled(6)));
   if (accent_button(labelled(lang, TextKey::OpenPicture, "open-picture").c_str())) {
     app.open_picture(app.now());
@@ -89,8 +81,8 @@ void scan_tab_input(App& app) {
   if (ImGui::Button(labelled(lang, TextKey::PastePicture, "paste-picture").c_str())) {
     app.paste_picture(app.now());
   }
-  if (app.scan_picture && *app.scan_picture) {
-    const Texture& picture = *app.scan_picture;
+  if (app.scan.scan_picture && *app.scan.scan_picture) {
+    const Texture& picture = *app.scan.scan_picture;
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
     // At most 360 points, and never larger than its own pixels.
@@ -129,7 +121,7 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
   if (!result.warnings.empty()) {
     sized_text(std::string(i18n::text(lang, TextKey::HeadsUp)), 16, colours.warning_text);
     for (const LinkWarning& warning : result.warnings) {
-      wrapped_text("\xE2\x80\xA2 " + warning_text(lang, warning), colours.warning_text);
+      wrapped_text("\xE2\x80\xA2 " + warning_text(lang, warning), 15, colours.warning_text);
     }
   } else if (result.payload && (result.payload->kind() == PayloadKind::Link ||
                                 result.payload->kind() == PayloadKind::Review)) {
@@ -151,18 +143,18 @@ void result_card(const Inspection& result, std::size_t index, Lang lang, Request
 void scan_tab_results(App& app, double now) {
   const theme::Palette& colours = theme::palette();
   const Lang lang = app.ui_lang;
-  if (app.scan_found_nothing) {
+  if (app.scan.scan_found_nothing) {
     ImGui::Dummy(ImVec2(0, scaled(30)));
     status_badge(colours.warning_text, std::string(i18n::text(lang, TextKey::NoCodeFound)), true);
     return;
   }
-  if (!app.scan_results.empty()) {
+  if (!app.scan.scan_results.empty()) {
     Requests requests;
     ImGui::BeginChild("##scan-results", ImVec2(0, 0), false);
-    for (std::size_t i = 0; i < app.scan_results.size(); ++i) {
+    for (std::size_t i = 0; i < app.scan.scan_results.size(); ++i) {
       const std::string id = "result-" + std::to_string(i);
       const OpenCard card = begin_card(id.c_str());
-      result_card(app.scan_results[i], i, lang, requests);
+      result_card(app.scan.scan_results[i], i, lang, requests);
       end_card(card);
       ImGui::Dummy(ImVec2(0, scaled(8)));
     }

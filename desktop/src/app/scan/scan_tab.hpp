@@ -13,10 +13,18 @@
 #include "inspect.hpp"
 #include "pictures.hpp"
 #include "render.hpp"
+#include "textures.hpp"
 #include "verify.hpp"
 
 namespace quillfen {
 class App;
+// The Scan tab's state: the picture read last and what was found in it.
+struct ScanState {
+  std::optional<Texture> scan_picture;  // "scanpic"
+  std::vector<Inspection> scan_results;
+  bool scan_found_nothing = false;
+};
+
 namespace app::scan {
 
 // Reading works on at most this many pixels on the longer side.

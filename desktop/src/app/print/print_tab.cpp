@@ -1,6 +1,6 @@
 // The Print tab's operations: default texts from the payload, the sheet render at the layout's
 // code size, and the PDF and PNG exports of the sheet.
-#include "app/print_tab.hpp"
+#include "app/print/print_tab.hpp"
 
 #include <type_traits>
 
@@ -75,17 +75,18 @@ std::vector<std::string> detail_lines(std::string_view text) {
 }  // namespace app
 
 void App::fill_print_texts() {
-  const auto kind = static_cast<std::size_t>(design.payload.kind());
-  print_options.headline = i18n::text_string(ui_lang, DEFAULT_HEADLINES[kind]);
-  details_text = default_details(design.payload, ui_lang);
-  print_options.details = app::detail_lines(details_text);
+  const auto kind = static_cast<std::size_t>(make.design.payload.kind());
+  print.print_options.headline = i18n::text_string(ui_lang, DEFAULT_HEADLINES[kind]);
+  print.details_text = default_details(make.design.payload, ui_lang);
+  print.print_options.details = app::detail_lines(print.details_text);
 }
 
 std::optional<std::vector<RgbBitmap>> App::render_sheet() {
-  const std::uint32_t side = print::sheet_code_side(print_options.layout, print_options.paper);
+  const std::uint32_t side =
+      print::sheet_code_side(print.print_options.layout, print.print_options.paper);
   std::expected<RgbaBitmap, RenderError> code = render_image(side);
   if (!code) return std::nullopt;
-  return print::preview_page(print_options, *code);
+  return print::preview_page(print.print_options, *code);
 }
 
 void App::export_sheet(bool pdf, double now) {
@@ -93,12 +94,12 @@ void App::export_sheet(bool pdf, double now) {
   if (!pages || pages->empty()) return;
   const std::string extension = pdf ? "pdf" : "png";
   const std::string name =
-      slug() + "-" + std::string(print::layout_slug(print_options.layout)) + "." + extension;
+      slug() + "-" + std::string(print::layout_slug(print.print_options.layout)) + "." + extension;
   std::optional<std::filesystem::path> path = ask_save_path(name, extension);
   if (!path) return;
-  const std::string title = "Quillfen " + payload::label(design.payload);
+  const std::string title = "Quillfen " + payload::label(make.design.payload);
   const std::vector<std::uint8_t> bytes =
-      print::sheet_file_bytes(*pages, print_options.paper, title, pdf);
+      print::sheet_file_bytes(*pages, print.print_options.paper, title, pdf);
   write_file(*path, bytes, now);
 }
 

@@ -1,4 +1,4 @@
-#include "app/fallback_fonts.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -7,26 +7,19 @@
 #include <cmath>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/print_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/print/print_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app {
 namespace {
 
-constexpr std::uint32_t ACCENT = 0xD9821A;
 constexpr std::uint32_t SHEET_BORDER = 0xBEBEBE;
 
-struct Choice {
-  PrintTemplate layout;
-  TextKey label;
-};
-constexpr Choice LAYOUTS[] = {
-    {PrintTemplate::Sign, TextKey::Sign},           {PrintTemplate::TableTent, TextKey::TableTent},
-    {PrintTemplate::Flyer, TextKey::Flyers},        {PrintTemplate::MiniSign, TextKey::MiniSigns},
-    {PrintTemplate::Cards, TextKey::BusinessCards}, {PrintTemplate::Stickers, TextKey::Stickers},
-};
+constexpr PrintTemplate LAYOUTS[] = {PrintTemplate::Sign,  PrintTemplate::TableTent,
+                                     PrintTemplate::Flyer, PrintTemplate::MiniSign,
+                                     PrintTemplate::Cards, PrintTemplate::Stickers};
 
 // Chip label and the headline the chip sets.
 struct Chip {
@@ -64,8 +57,8 @@ void wording_chips(App& app, bool& changed) {
     }
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::Button(chip.c_str(), size)) {
-      app.print_options.headline = i18n::text_string(app.ui_lang, CHIPS[i].headline);
-      app.print_texts_edited = true;
+      app.print.print_options.headline = i18n::text_string(app.ui_lang, CHIPS[i].headline);
+      app.print.print_texts_edited = true;
       changed = true;
     }
     ImGui::PopID();
@@ -73,37 +66,18 @@ void wording_chips(App& app, bool& changed) {
   ImGui::PopStyleVar();
 }
 
-void accent_colour(App& app, bool& changed) {
-  Rgb& accent = app.print_options.accent;
+void accent_colour(PrintState& print, Lang lang, bool& changed) {
+  Rgb& accent = print.print_options.accent;
   ImGui::AlignTextToFramePadding();
-  label(app.ui_lang, TextKey::HeadlineColor);
+  label(lang, TextKey::HeadlineColor);
   ImGui::SameLine();
-  float colour[3] = {accent.r / 255.0f, accent.g / 255.0f, accent.b / 255.0f};
-  if (ImGui::ColorEdit3("##accent", colour,
-                        ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    auto channel = [](float value) {
-      return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-    };
-    const Rgb picked{channel(colour[0]), channel(colour[1]), channel(colour[2])};
+  Rgb picked = accent;
+  if (colour_button("##accent", picked)) {
     if (!(picked == accent)) {
       accent = picked;
       changed = true;
     }
   }
-}
-
-// A turning arc, drawn while the first sheet is being made.
-void spinner(float diameter, std::uint32_t rgb) {
-  const ImVec2 corner = ImGui::GetCursorScreenPos();
-  const float avail = ImGui::GetContentRegionAvail().x;
-  const float left = corner.x + std::max((avail - diameter) / 2, 0.0f);
-  ImGui::Dummy(ImVec2(diameter, diameter));
-  const float radius = diameter / 2 - scaled(2);
-  const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
-  const float start = static_cast<float>(ImGui::GetTime()) * 6.0f;
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->PathArcTo(centre, radius, start, start + 4.4f, 24);
-  draw->PathStroke(theme::packed(rgb), ImDrawFlags_None, scaled(3));
 }
 
 void sheet_picture(const Texture& texture) {
@@ -121,18 +95,36 @@ void sheet_picture(const Texture& texture) {
 
 }  // namespace
 
+TextKey layout_name_key(PrintTemplate layout) {
+  switch (layout) {
+    case PrintTemplate::Sign:
+      return TextKey::Sign;
+    case PrintTemplate::TableTent:
+      return TextKey::TableTent;
+    case PrintTemplate::Flyer:
+      return TextKey::Flyers;
+    case PrintTemplate::MiniSign:
+      return TextKey::MiniSigns;
+    case PrintTemplate::Cards:
+      return TextKey::BusinessCards;
+    case PrintTemplate::Stickers:
+      return TextKey::Stickers;
+  }
+  return TextKey::Sign;
+}
+
 void print_tab_form(App& app, bool& changed) {
-  PrintOptions& options = app.print_options;
+  PrintOptions& options = app.print.print_options;
   const Lang lang = app.ui_lang;
   ImGui::BeginChild("##print_form", ImVec2(0, 0), false);
   const OpenCard card = begin_card("print_card");
 
   label(lang, TextKey::Layout);
-  for (const Choice& choice : LAYOUTS) {
-    if (ImGui::RadioButton(i18n::text_string(lang, choice.label).c_str(),
-                           options.layout == choice.layout) &&
-        options.layout != choice.layout) {
-      options.layout = choice.layout;
+  for (const PrintTemplate choice : LAYOUTS) {
+    if (ImGui::RadioButton(i18n::text_string(lang, layout_name_key(choice)).c_str(),
+                           options.layout == choice) &&
+        options.layout != choice) {
+      options.layout = choice;
       changed = true;
     }
   }
@@ -156,17 +148,17 @@ void print_tab_form(App& app, bool& changed) {
 
   if (text_field(i18n::text_string(lang, TextKey::Headline).c_str(), options.headline)) {
     changed = true;
-    app.print_texts_edited = true;
+    app.print.print_texts_edited = true;
   }
-  if (text_area(i18n::text_string(lang, TextKey::Details).c_str(), app.details_text)) {
+  if (text_area(i18n::text_string(lang, TextKey::Details).c_str(), app.print.details_text)) {
     changed = true;
-    app.print_texts_edited = true;
-    options.details = detail_lines(app.details_text);
+    app.print.print_texts_edited = true;
+    options.details = detail_lines(app.print.details_text);
   }
   // The footer is not one of the texts made from the code, so editing it keeps the refill.
   if (text_field(i18n::text_string(lang, TextKey::Footer).c_str(), options.footer)) changed = true;
 
-  accent_colour(app, changed);
+  accent_colour(app.print, app.ui_lang, changed);
   if (ImGui::Checkbox(i18n::text_string(lang, TextKey::CutFoldLines).c_str(), &options.guides)) {
     changed = true;
   }
@@ -175,8 +167,8 @@ void print_tab_form(App& app, bool& changed) {
   // The Batch tab edits the shared paper without marking the sheet: a sheet drawn for other
   // settings is redrawn once this tab shows it. A missing sheet is not retried here, so a
   // design that cannot render is not drawn again every quarter second.
-  if (!changed && !app.sheet_changed_at && app.sheet &&
-      !is_sheet_key(app.sheet->key, options, app.preview)) {
+  if (!changed && !app.print.sheet_changed_at && app.print.sheet &&
+      !is_sheet_key(app.print.sheet->key, options, app.make.preview)) {
     changed = true;
   }
   space(10);
@@ -190,11 +182,11 @@ void print_tab_preview(App& app, bool exportable, double now) {
   const Lang lang = app.ui_lang;
   ImGui::BeginChild("##print_preview", ImVec2(0, 0), false);
   if (exportable) {
-    if (!app.sheet || !app.sheet->texture) {
+    if (!app.print.sheet || !app.print.sheet->texture) {
       space(60);
-      spinner(scaled(28), ACCENT);
+      spinner(scaled(28), now, /*centred=*/true);
     } else {
-      sheet_picture(app.sheet->texture);
+      sheet_picture(app.print.sheet->texture);
       space(10);
       const float avail = ImGui::GetContentRegionAvail().x;
       const std::string pdf = i18n::text_string(lang, TextKey::SavePdf);

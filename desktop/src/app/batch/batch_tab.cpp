@@ -1,6 +1,6 @@
 // The Batch tab's two panels: the table input on the left, the counts, sheet choices, export
 // buttons or progress, and the list of rows on the right.
-#include "app/batch_tab.hpp"
+#include "app/batch/batch_tab.hpp"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "text.hpp"
 #include "theme.hpp"
 
@@ -25,15 +27,10 @@ constexpr int PASTE_BOX_LINES = 14;
 constexpr const char* PASTE_HINT =
     "Table 1, https://example.com/t/1\nTable 2, https://example.com/t/2";
 
-struct LayoutChoice {
-  PrintTemplate layout;
-  TextKey label;
-};
-constexpr LayoutChoice LAYOUTS[] = {
-    {PrintTemplate::Stickers, TextKey::Stickers},  {PrintTemplate::Cards, TextKey::BusinessCards},
-    {PrintTemplate::MiniSign, TextKey::MiniSigns}, {PrintTemplate::Flyer, TextKey::Flyers},
-    {PrintTemplate::Sign, TextKey::Sign},          {PrintTemplate::TableTent, TextKey::TableTent},
-};
+// The batch's order: the layouts that fit many codes on a page first.
+constexpr PrintTemplate LAYOUTS[] = {PrintTemplate::Stickers, PrintTemplate::Cards,
+                                     PrintTemplate::MiniSign, PrintTemplate::Flyer,
+                                     PrintTemplate::Sign,     PrintTemplate::TableTent};
 
 std::string with_count(Lang lang, TextKey key, std::size_t n) {
   std::string text = i18n::text_string(lang, key);
@@ -45,53 +42,41 @@ std::string with_count(Lang lang, TextKey key, std::size_t n) {
   return text;
 }
 
-void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
-  ImGui::PushFont(font(size));
-  ImGui::PushStyleColor(ImGuiCol_Text, theme::vec(rgb));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
-}
-
-void layout_row(App& app) {
-  const std::string layout = i18n::text_string(app.ui_lang, TextKey::Layout);
+void layout_row(BatchState& batch, Lang lang) {
+  const std::string layout = i18n::text_string(lang, TextKey::Layout);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(layout.c_str());
-  for (const LayoutChoice& choice : LAYOUTS) {
+  for (const PrintTemplate choice : LAYOUTS) {
     const std::string label =
-        flow_label(i18n::text_string(app.ui_lang, choice.label), false, tick_box_extra());
-    if (ImGui::RadioButton(label.c_str(), app.batch_template == choice.layout)) {
-      app.batch_template = choice.layout;
+        flow_label(i18n::text_string(lang, layout_name_key(choice)), false, tick_box_extra());
+    if (ImGui::RadioButton(label.c_str(), batch.batch_template == choice)) {
+      batch.batch_template = choice;
     }
   }
 }
 
-// The paper is the Print tab's too: a change marks its sheet preview for redrawing, so that the
-// Print tab never shows the old paper.
+// The paper is the Print tab's too (set_sheet_paper).
 void paper_row(App& app, double now) {
   const std::string paper = i18n::text_string(app.ui_lang, TextKey::Paper);
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(paper.c_str());
-  const Paper before = app.print_options.paper;
+  const Paper before = app.print.print_options.paper;
   flow_item(tick_box_width("US Letter"), false);
   if (ImGui::RadioButton("US Letter", before == Paper::Letter))
-    app.print_options.paper = Paper::Letter;
+    set_sheet_paper(app.print, Paper::Letter, now);
   flow_item(tick_box_width("A4"), false);
-  if (ImGui::RadioButton("A4", before == Paper::A4)) app.print_options.paper = Paper::A4;
-  if (app.print_options.paper != before) app.sheet_changed_at = now;
+  if (ImGui::RadioButton("A4", before == Paper::A4)) set_sheet_paper(app.print, Paper::A4, now);
   const std::string names =
       flow_label(i18n::text_string(app.ui_lang, TextKey::PrintRowNames), false, tick_box_extra());
-  ImGui::Checkbox(names.c_str(), &app.batch_print_names);
+  ImGui::Checkbox(names.c_str(), &app.batch.batch_print_names);
 }
 
-void progress_bar(const App& app) {
-  const BatchJob& job = *app.batch_job;
+void progress_bar(const BatchState& batch, Lang lang) {
+  const BatchJob& job = *batch.batch_job;
   const std::uint64_t done = job.progress->load();
   const double fraction = std::min(
       static_cast<double>(done) / static_cast<double>(std::max<std::size_t>(job.total, 1)), 1.0);
-  const std::string overlay = i18n::text_string(app.ui_lang, TextKey::Working) + " " +
+  const std::string overlay = i18n::text_string(lang, TextKey::Working) + " " +
                               std::to_string(done) + " / " + std::to_string(job.total);
   ImGui::PushStyleColor(ImGuiCol_PlotHistogram, theme::vec(theme::palette().accent));
   ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1, 0), overlay.c_str());
@@ -107,17 +92,17 @@ void export_buttons(App& app, std::size_t ready, double now) {
   ImGui::EndDisabled();
 }
 
-void rows_grid(const App& app) {
+void rows_grid(const BatchState& batch, Lang lang) {
   const theme::Palette& colours = theme::palette();
-  const std::size_t shown = std::min(app.batch_rows.size(), GRID_ROWS);
+  const std::size_t shown = std::min(batch.batch_rows.size(), GRID_ROWS);
   const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp;
   if (ImGui::BeginTable("##batch-rows", 3, flags)) {
     ImGui::TableSetupColumn("line", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("name", ImGuiTableColumnFlags_WidthStretch, 1.0f);
     ImGui::TableSetupColumn("result", ImGuiTableColumnFlags_WidthStretch, 2.0f);
-    const std::string line_word = i18n::text_string(app.ui_lang, TextKey::Line);
+    const std::string line_word = i18n::text_string(lang, TextKey::Line);
     for (std::size_t i = 0; i < shown; ++i) {
-      const BatchRow& row = app.batch_rows[i];
+      const BatchRow& row = batch.batch_rows[i];
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
       const std::string line = line_word + " " + std::to_string(row.line);
@@ -126,13 +111,13 @@ void rows_grid(const App& app) {
       const std::string name = first_characters(row.name, CELL_CHARACTERS);
       ImGui::TextUnformatted(name.c_str());
       ImGui::TableNextColumn();
-      sized_text(row_result_text(app.ui_lang, row), 15,
+      sized_text(row_result_text(lang, row), 15,
                  row.result ? colours.success_text : colours.warning_text);
     }
     ImGui::EndTable();
   }
-  if (app.batch_rows.size() > GRID_ROWS) {
-    const std::string more = "\xE2\x80\xA6 +" + std::to_string(app.batch_rows.size() - GRID_ROWS);
+  if (batch.batch_rows.size() > GRID_ROWS) {
+    const std::string more = "\xE2\x80\xA6 +" + std::to_string(batch.batch_rows.size() - GRID_ROWS);
     ImGui::TextUnformatted(more.c_str());
   }
 }
@@ -183,9 +168,9 @@ void batch_tab_input(App& app, double now) {
   const float height = ImGui::GetTextLineHeight() * PASTE_BOX_LINES + style.FramePadding.y * 2;
   // Cells copied from a spreadsheet are tab-separated; without this flag ImGui drops every tab
   // of a paste, and the Tab key leaves the box instead of typing one.
-  ImGui::InputTextMultiline("##batch-text", &app.batch_text, ImVec2(-1, height),
+  ImGui::InputTextMultiline("##batch-text", &app.batch.batch_text, ImVec2(-1, height),
                             ImGuiInputTextFlags_AllowTabInput);
-  if (app.batch_text.empty()) {
+  if (app.batch.batch_text.empty()) {
     // ImGui 1.86 has no hint for multi-line boxes: the hint is drawn over the empty box.
     const ImVec2 corner = ImGui::GetItemRectMin();
     ImGui::GetWindowDrawList()->AddText(
@@ -199,9 +184,18 @@ void batch_tab_input(App& app, double now) {
   ImGui::EndChild();
 }
 
+void reparse_batch_table(BatchState& batch, FallbackFonts* fonts) {
+  if (batch.batch_text == batch.batch_parsed_text) return;
+  batch::Table table = batch::parse_table(batch.batch_text);
+  batch.batch_rows = std::move(table.rows);
+  batch.batch_cut_line = table.first_line_left_out;
+  batch.batch_parsed_text = batch.batch_text;
+  if (fonts != nullptr) fonts->note(batch.batch_text);
+}
+
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) {
   const theme::Palette& colours = theme::palette();
-  if (app.batch_rows.empty()) {
+  if (app.batch.batch_rows.empty()) {
     vertical_space(80);
     wrapped_text(i18n::text_string(app.ui_lang, TextKey::MakeManyCodes), 15, colours.text);
     return;
@@ -210,21 +204,21 @@ void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now) 
   tick_badge(colours.success_text, with_count(app.ui_lang, TextKey::CodesReady, ready));
   if (fix > 0)
     wrapped_text(with_count(app.ui_lang, TextKey::RowsNeedFix, fix), 15, colours.warning_text);
-  if (app.batch_cut_line)
-    wrapped_text(rows_cut_text(app.ui_lang, *app.batch_cut_line), 15, colours.warning_text);
+  if (app.batch.batch_cut_line)
+    wrapped_text(rows_cut_text(app.ui_lang, *app.batch.batch_cut_line), 15, colours.warning_text);
   vertical_space(4);
-  layout_row(app);
+  layout_row(app.batch, app.ui_lang);
   paper_row(app, now);
   vertical_space(4);
-  if (app.batch_job)
-    progress_bar(app);
+  if (app.batch.batch_job)
+    progress_bar(app.batch, app.ui_lang);
   else
     export_buttons(app, ready, now);
   end_card(card);
 
   vertical_space(8);
   ImGui::BeginChild("##batch-grid", ImVec2(0, 0), false);
-  rows_grid(app);
+  rows_grid(app.batch, app.ui_lang);
   ImGui::EndChild();
 }
 

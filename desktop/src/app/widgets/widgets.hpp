@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render.hpp"
+
 struct ImFont;
 
 namespace quillfen::app {
@@ -35,13 +37,24 @@ ImFont* monospace_font();
 // Text in a font of the given size and a 0xRRGGBB colour.
 void sized_text(const std::string& text, float size, std::uint32_t rgb, bool brand = false);
 
+// The same, wrapped at the right edge of the window's content.
+void wrapped_text(const std::string& text, float size, std::uint32_t rgb);
+// The width of one line of text in the font of that size.
+float text_width(const std::string& text, float size, bool brand = false);
+// Moves the cursor so that an item of this width is centred in the available width.
+void centre_next(float width);
 // A label in the text colour above a full-width single-line box (hint shown while empty).
 // Returns true in the frame the text changed.
 bool text_field(const char* label, std::string& text, const char* hint = "");
 // The same with a multi-line box.
 bool text_area(const char* label, std::string& text);
+// An opaque sRGB colour button that opens the picker; true in the frame the colour was edited.
+bool colour_button(const char* id, Rgb& colour);
 // A button with a white label on the accent colour; true when clicked.
 bool accent_button(const char* label);
+// A turning arc in the accent colour, `diameter` pixels wide; centred in the available width
+// if asked.
+void spinner(float diameter, double now, bool centred = false);
 // A 20-point circle in the colour with a white tick, then the text at size 16 in the colour.
 void tick_badge(std::uint32_t rgb, const std::string& text);
 // The same circle with a tick, or an exclamation mark for a warning.

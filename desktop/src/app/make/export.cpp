@@ -9,15 +9,13 @@
 #include <system_error>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/files.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "log.hpp"
 #include "storage/durable_file.hpp"
 #include "text.hpp"
-
-#ifdef _WIN32
-#include "app/wide_text.hpp"
-#endif
 
 namespace quillfen {
 namespace {
@@ -25,20 +23,7 @@ namespace {
 constexpr std::uint32_t PNG_PX = 1200;
 constexpr std::uint32_t CLIPBOARD_PX = 800;
 constexpr std::uint32_t PREVIEW_PX = 640;  // the size the preview draws at
-constexpr std::uintmax_t MAX_LOGO_FILE_BYTES = 20'971'520;
 constexpr std::size_t SLUG_WORDS = 5;
-
-std::optional<std::vector<std::uint8_t>> read_logo_file(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > MAX_LOGO_FILE_BYTES) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
-  return bytes;
-}
 
 // The path as UTF-8 text; none when it is not valid text (a Linux name may hold any bytes).
 std::optional<std::string> exact_text(const std::filesystem::path& path) {
@@ -52,15 +37,6 @@ std::optional<std::string> exact_text(const std::filesystem::path& path) {
 #else
   if (!text::is_valid_utf8(path.native())) return std::nullopt;
   return path.native();
-#endif
-}
-
-// The path as text for the log and the toast, invalid bytes shown as U+FFFD.
-std::string shown_text(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return app::lossy_utf8_of_wide(path.native());
-#else
-  return text::lossy_utf8(path.native(), text::Repair::EachLeadAndTail);
 #endif
 }
 
@@ -78,7 +54,7 @@ namespace app {
 
 std::filesystem::path with_default_extension(const std::filesystem::path& path,
                                              const std::string& extension) {
-  const std::string name = shown_text(path.filename());
+  const std::string name = app::path_text(path.filename());
   // A leading dot starts a hidden name, not an extension; ".." has none either.
   const bool has_extension = name != ".." && name.find('.', 1) != std::string::npos;
   if (has_extension || name.empty()) return path;
@@ -165,7 +141,7 @@ void export_row(App& app, bool enabled) {
 }  // namespace app
 
 std::expected<RgbaBitmap, RenderError> App::render_image(std::uint32_t px) const {
-  std::expected<Generated, RenderError> generated = core::generate(design, px);
+  std::expected<Generated, RenderError> generated = core::generate(make.design, px);
   if (!generated) return std::unexpected(generated.error());
   return std::move(generated->image);
 }
@@ -181,10 +157,11 @@ void App::save_png(double now) {
 // The symbol of the design as it is now: the preview's, unless the design has changed since
 // its picture was drawn (the next one is still on its way), and then drawn afresh.
 std::optional<QrMatrix> App::export_matrix() {
-  const Preview::Rendered* rendered = preview ? preview->rendered() : nullptr;
+  const Preview::Rendered* rendered = make.preview ? make.preview->rendered() : nullptr;
   if (rendered == nullptr) return std::nullopt;
-  if (preview->key == design.to_json(preview_logo_text)) return rendered->generated.matrix;
-  std::expected<Generated, RenderError> generated = core::generate(design, PREVIEW_PX);
+  if (make.preview->key == make.design.to_json(make.preview_logo_text))
+    return rendered->generated.matrix;
+  std::expected<Generated, RenderError> generated = core::generate(make.design, PREVIEW_PX);
   if (!generated) return std::nullopt;
   return std::move(generated->matrix);
 }
@@ -193,8 +170,8 @@ void App::save_svg(double now) {
   const std::optional<QrMatrix> matrix = export_matrix();
   if (!matrix) return;
   std::optional<std::span<const std::uint8_t>> logo;
-  if (design.logo_png) logo = std::span<const std::uint8_t>(*design.logo_png);
-  const std::string svg = render::write_svg(*matrix, design.style, logo);
+  if (make.design.logo_png) logo = std::span<const std::uint8_t>(*make.design.logo_png);
+  const std::string svg = render::write_svg(*matrix, make.design.style, logo);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".svg", "svg");
   if (!path) return;
   write_file(*path, as_bytes(svg), now);
@@ -205,10 +182,10 @@ void App::save_eps(double now) {
   if (!matrix) return;
   // A stored logo that no longer decodes is left out of the EPS without a message.
   std::optional<RgbaBitmap> logo;
-  if (design.logo_png) {
-    if (auto decoded = core::decode_image(*design.logo_png)) logo = std::move(*decoded);
+  if (make.design.logo_png) {
+    if (auto decoded = core::decode_image(*make.design.logo_png)) logo = std::move(*decoded);
   }
-  const std::string eps = render::write_eps(*matrix, design.style, logo ? &*logo : nullptr);
+  const std::string eps = render::write_eps(*matrix, make.design.style, logo ? &*logo : nullptr);
   const std::optional<std::filesystem::path> path = ask_save_path(slug() + ".eps", "eps");
   if (!path) return;
   write_file(*path, as_bytes(eps), now);
@@ -251,43 +228,44 @@ void App::write_file(const std::filesystem::path& path, std::span<const std::uin
   // older one was.
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (std::expected<void, std::string> written = storage::replace_whole(path, text); !written) {
-    log::error("write " + shown_text(path) + ": " + written.error());
+    log::error("write " + app::path_text(path) + ": " + written.error());
     set_toast(i18n::text_string(ui_lang, TextKey::CouldNotSave), false, now);
     return;
   }
-  log::info("saved " + shown_text(path));
-  set_toast(i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + shown_text(path.filename()),
-            true, now);
+  log::info("saved " + app::path_text(path));
+  set_toast(
+      i18n::text_string(ui_lang, TextKey::Saved) + " \xC2\xB7 " + app::path_text(path.filename()),
+      true, now);
   save_library_remembering_folder();
 }
 
 std::string App::slug() const {
-  return app::slug_of(design.payload);
+  return app::slug_of(make.design.payload);
 }
 
 void App::import_logo(double now) {
   const std::vector<FileFilter> filters{{"Image", {"png", "jpg", "jpeg"}}};
   const std::optional<std::filesystem::path> path = open_dialog("", {}, filters);
   if (!path) return;
-  std::optional<std::vector<std::uint8_t>> bytes = read_logo_file(*path);
+  const FileBytes bytes = platform.read_file(*path, app::MAX_PICTURE_BYTES);
   std::expected<std::vector<std::uint8_t>, RenderError> logo =
       bytes ? core::normalize_logo(*bytes) : std::unexpected(RenderError::bad_logo());
   if (!logo) {
     set_toast(i18n::text_string(ui_lang, TextKey::PictureNotOpened), false, now);
     return;
   }
-  design.logo_png = std::move(*logo);
+  make.design.logo_png = std::move(*logo);
 }
 
 void App::save_to_my_codes(double now) {
-  if (trim(design.name).empty()) design.name = payload::label(design.payload);
-  if (editing_index && *editing_index < library.codes.size()) {
-    library.codes[*editing_index] = design.clone();
+  if (trim(make.design.name).empty()) make.design.name = payload::label(make.design.payload);
+  if (make.editing_index && *make.editing_index < library.codes.size()) {
+    library.codes[*make.editing_index] = make.design.clone();
   } else {
-    library.codes.insert(library.codes.begin(), design.clone());
-    thumbnails.insert(thumbnails.begin(), std::nullopt);
-    thumbnail_logo_texts.emplace(thumbnail_logo_texts.begin());
-    editing_index = 0;
+    library.codes.insert(library.codes.begin(), make.design.clone());
+    my_codes.thumbnails.insert(my_codes.thumbnails.begin(), std::nullopt);
+    my_codes.thumbnail_logo_texts.emplace(my_codes.thumbnail_logo_texts.begin());
+    make.editing_index = 0;
   }
   if (save_library()) set_toast(i18n::text_string(ui_lang, TextKey::Saved), true, now);
 }

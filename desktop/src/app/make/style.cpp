@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/chrome.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app {
@@ -22,20 +24,6 @@ std::uint32_t rgb_value(Rgb colour) {
          colour.b;
 }
 
-std::uint8_t channel(float value) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-// An opaque sRGB colour button that opens the picker.
-bool colour_button(const char* id, Rgb& colour) {
-  float values[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
-  if (!ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
-    return false;
-  }
-  colour = Rgb{channel(values[0]), channel(values[1]), channel(values[2])};
-  return true;
-}
-
 void grid_caption(Lang lang, TextKey key) {
   ImGui::AlignTextToFramePadding();
   sized_text(i18n::text_string(lang, key), 15, theme::palette().text);
@@ -44,7 +32,7 @@ void grid_caption(Lang lang, TextKey key) {
 
 void style_grid(App& app) {
   const Lang lang = app.ui_lang;
-  Style& style = app.design.style;
+  Style& style = app.make.design.style;
 
   grid_caption(lang, TextKey::CodeColor);
   colour_button("##code-colour", style.fg);
@@ -111,7 +99,7 @@ void preset_row(App& app) {
     const ImVec2 corner = ImGui::GetCursorScreenPos();
     const float s = scaled(1);
     if (ImGui::InvisibleButton("##preset", ImVec2(26 * s, 26 * s)))
-      apply_preset(app.design.style, i);
+      apply_preset(app.make.design.style, i);
     ImGui::PopID();
     remember_item(app.probe, "preset ", i + 1);
     const ImVec2 centre(corner.x + 13 * s, corner.y + 13 * s);
@@ -128,9 +116,9 @@ void logo_row(App& app) {
   const std::string add = i18n::text_string(lang, TextKey::AddLogo);
   if (flow_button(add, false)) app.import_logo(app.now());
   remember_item(app.probe, add);
-  if (app.design.logo_png) {
+  if (app.make.design.logo_png) {
     const std::string remove = i18n::text_string(lang, TextKey::Remove);
-    if (flow_button(remove, false)) app.design.logo_png.reset();
+    if (flow_button(remove, false)) app.make.design.logo_png.reset();
     remember_item(app.probe, remove);
   }
 }
@@ -160,7 +148,7 @@ void kit_chips(App& app) {
     remember_item(app.probe, "kit ", kit.name);
     if (ImGui::BeginPopupContextItem("##kit-menu")) {
       if (ImGui::MenuItem(i18n::text_string(app.ui_lang, TextKey::Delete).c_str())) {
-        app.confirm_delete_kit = i;
+        app.make.confirm_delete_kit = i;
         ImGui::CloseCurrentPopup();
       }
       remember_item(app.probe, "kit menu delete");
@@ -180,7 +168,7 @@ void kit_save_row(App& app) {
                                                    ImGui::GetStyle().ItemSpacing.x));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(scaled(8), scaled(6)));
   const std::string hint = i18n::text_string(lang, TextKey::KitName);
-  const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.kit_name,
+  const bool entered = ImGui::InputTextWithHint("##kit-name", hint.c_str(), &app.make.kit_name,
                                                 ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::PopStyleVar();
   remember_item(app.probe, "kit name");
@@ -213,9 +201,9 @@ std::uint32_t clamp_margin(long long value) {
 void apply_kit(App& app, std::size_t index) {
   if (index >= app.library.kits.size()) return;
   const BrandKit& kit = app.library.kits[index];
-  app.design.style = kit.style;
+  app.make.design.style = kit.style;
   // A kit without a logo gives a design without one: the kit is the whole look.
-  app.design.logo_png = kit.logo_png;
+  app.make.design.logo_png = kit.logo_png;
 }
 
 void style_section(App& app) {
@@ -237,22 +225,15 @@ void style_section(App& app) {
 
 void confirm_delete_kit_window(App& app, bool& done) {
   const Lang lang = app.ui_lang;
-  const std::optional<std::size_t> index = app.confirm_delete_kit;
+  const std::optional<std::size_t> index = app.make.confirm_delete_kit;
   const bool in_range = index && *index < app.library.kits.size();
   const std::string name = in_range ? app.library.kits[*index].name : std::string();
   const std::string line = i18n::text_string(lang, TextKey::BrandKit) + ": " + name;
   ImGui::TextUnformatted(line.c_str(), line.c_str() + line.size());
-  const std::string remove = i18n::text_string(lang, TextKey::Delete);
-  if (accent_button(remove.c_str())) {
-    if (in_range)
-      app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
-    done = true;
-  }
-  remember_item(app.probe, "confirm ", remove);
-  ImGui::SameLine();
-  const std::string cancel = i18n::text_string(lang, TextKey::Cancel);
-  if (ImGui::Button(cancel.c_str())) done = true;
-  remember_item(app.probe, "confirm ", cancel);
+  const Confirmation choice = delete_or_cancel(app);
+  if (choice == Confirmation::Delete && in_range)
+    app.library.kits.erase(app.library.kits.begin() + static_cast<std::ptrdiff_t>(*index));
+  if (choice != Confirmation::Waiting) done = true;
 }
 
 }  // namespace quillfen::app
@@ -260,19 +241,19 @@ void confirm_delete_kit_window(App& app, bool& done) {
 namespace quillfen {
 
 void App::save_as_kit(double now) {
-  std::string name(trim(kit_name));
+  std::string name(trim(make.kit_name));
   if (name.empty()) {
     name = std::string(i18n::text(ui_lang, TextKey::BrandKit)) + " " +
            std::to_string(library.kits.size() + 1);
   }
-  BrandKit kit{name, design.style, design.logo_png};
+  BrandKit kit{name, make.design.style, make.design.logo_png};
   auto same = std::find_if(library.kits.begin(), library.kits.end(),
                            [&](const BrandKit& stored) { return stored.name == name; });
   if (same != library.kits.end())
     *same = std::move(kit);
   else
     library.kits.push_back(std::move(kit));
-  kit_name.clear();
+  make.kit_name.clear();
   if (save_library()) set_toast(std::string(i18n::text(ui_lang, TextKey::Saved)), true, now);
 }
 

@@ -1,6 +1,6 @@
 // The My codes tab: a wrapping grid of saved-code cards with thumbnails, renaming, opening and
 // deleting.
-#include "app/my_codes_tab.hpp"
+#include "app/my_codes/my_codes_tab.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/chrome.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "pipeline.hpp"
 #include "theme.hpp"
@@ -27,7 +29,6 @@ constexpr float CARD_OUTER_WIDTH = CARD_INNER_WIDTH + 2 * CARD_MARGIN;
 constexpr float THUMBNAIL_POINTS = 150;
 constexpr float NAME_BOX_WIDTH = 180;
 constexpr std::uint32_t THUMBNAIL_PIXELS = 180;
-constexpr std::uint32_t KIND_NAME_COLOUR = 0xD9821A;
 // Pictures are kept for the rows in view and this many rows above and below it, and made in
 // advance for them; everything further away is released.
 constexpr int ROWS_KEPT_AROUND_VIEW = 3;
@@ -65,7 +66,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   ImGui::BeginGroup();
   ImGui::Dummy(ImVec2(app::scaled(CARD_INNER_WIDTH), 0));
 
-  if (const std::optional<CachedTexture>& thumbnail = app.thumbnails[index]) {
+  if (const std::optional<CachedTexture>& thumbnail = app.my_codes.thumbnails[index]) {
     centre_in_card(column_left, app::scaled(THUMBNAIL_POINTS));
     ImGui::Image(thumbnail->texture.id(),
                  ImVec2(app::scaled(THUMBNAIL_POINTS), app::scaled(THUMBNAIL_POINTS)));
@@ -74,7 +75,7 @@ ImVec2 card(App& app, std::size_t index, CardRequests& requests) {
   Design& code = app.library.codes[index];
   const std::string kind = i18n::text_string(app.ui_lang, app::kind_name_key(code.payload.kind()));
   centre_in_card(column_left, ImGui::CalcTextSize(kind.c_str()).x);
-  app::sized_text(kind, ImGui::GetFontSize(), KIND_NAME_COLOUR);
+  app::sized_text(kind, ImGui::GetFontSize(), colours.accent);
 
   const std::string hint = i18n::text_string(app.ui_lang, TextKey::NameOnlyYou);
   centre_in_card(column_left, app::scaled(NAME_BOX_WIDTH));
@@ -127,7 +128,7 @@ void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<s
   auto key_of = [&](std::size_t n) -> const std::string& {
     if (keys[n].empty()) {
       const std::size_t i = near[n];
-      keys[n] = app.library.codes[i].to_json(app.thumbnail_logo_texts[i]);
+      keys[n] = app.library.codes[i].to_json(app.my_codes.thumbnail_logo_texts[i]);
     }
     return keys[n];
   };
@@ -139,14 +140,15 @@ void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<s
       const std::size_t i = result.index;
       // A card moved away, changed since, or out of reach: nothing to show.
       if (i >= count || i < keep_begin || i >= keep_end) return true;
-      if (result.key != app.library.codes[i].to_json(app.thumbnail_logo_texts[i])) return true;
+      if (result.key != app.library.codes[i].to_json(app.my_codes.thumbnail_logo_texts[i]))
+        return true;
       if (!result.picture) {
         work.failed.insert(std::move(result.key));
         return true;
       }
       if (uploads == UPLOADS_PER_FRAME) return false;
       ++uploads;
-      std::optional<CachedTexture>& entry = app.thumbnails[i];
+      std::optional<CachedTexture>& entry = app.my_codes.thumbnails[i];
       entry.reset();  // the old texture goes before the new one is made
       entry = CachedTexture{Texture(app.textures, "thumb" + std::to_string(i), *result.picture),
                             std::move(result.key)};
@@ -159,7 +161,7 @@ void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<s
   for (std::size_t n = 0; n < near.size(); ++n) {
     const std::size_t i = near[n];
     const std::string& key = key_of(n);
-    const std::optional<CachedTexture>& entry = app.thumbnails[i];
+    const std::optional<CachedTexture>& entry = app.my_codes.thumbnails[i];
     if (entry && entry->key == key) continue;
     if (work.failed.contains(key)) continue;
     const bool waiting = std::any_of(work.finished.begin(), work.finished.end(),
@@ -174,7 +176,8 @@ void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<s
   upload();
 
   for (std::size_t i = 0; i < count; ++i) {
-    if ((i < keep_begin || i >= keep_end) && app.thumbnails[i]) app.thumbnails[i].reset();
+    if ((i < keep_begin || i >= keep_end) && app.my_codes.thumbnails[i])
+      app.my_codes.thumbnails[i].reset();
   }
   // The run loop draws only on input or when asked: a frame shows pictures as they are ready.
   if (work.thumbnails.busy() || !work.finished.empty()) app.request_repaint(WORK_POLL_SECONDS);
@@ -184,27 +187,28 @@ void refresh_thumbnails(App& app, app::BackgroundWork& work, const std::vector<s
 
 void App::open_saved_code(std::size_t index) {
   if (index >= library.codes.size()) return;
-  design = library.codes[index].clone();
-  editing_index = index;
-  print_texts_edited = false;
+  make.design = library.codes[index].clone();
+  make.editing_index = index;
+  print.print_texts_edited = false;
   tab = Tab::Make;
 }
 
 bool App::delete_saved_code(std::size_t index) {
   if (index >= library.codes.size()) return false;
   library.codes.erase(library.codes.begin() + static_cast<std::ptrdiff_t>(index));
-  if (index < thumbnails.size()) {
-    thumbnails.erase(thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < my_codes.thumbnails.size()) {
+    my_codes.thumbnails.erase(my_codes.thumbnails.begin() + static_cast<std::ptrdiff_t>(index));
   }
   // Each logo text stays with its code, as each thumbnail does.
-  if (index < thumbnail_logo_texts.size()) {
-    thumbnail_logo_texts.erase(thumbnail_logo_texts.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < my_codes.thumbnail_logo_texts.size()) {
+    my_codes.thumbnail_logo_texts.erase(my_codes.thumbnail_logo_texts.begin() +
+                                        static_cast<std::ptrdiff_t>(index));
   }
-  if (editing_index) {
-    if (*editing_index == index)
-      editing_index.reset();
-    else if (*editing_index > index)
-      --*editing_index;
+  if (make.editing_index) {
+    if (*make.editing_index == index)
+      make.editing_index.reset();
+    else if (*make.editing_index > index)
+      --*make.editing_index;
   }
   return true;
 }
@@ -218,8 +222,8 @@ void my_codes_tab(App& app, double /*now*/) {
   }
   // App::ui sizes the list before it calls here; kept in step again in case a caller did not.
   const std::size_t count = app.library.codes.size();
-  app.thumbnails.resize(count);
-  app.thumbnail_logo_texts.resize(count);
+  app.my_codes.thumbnails.resize(count);
+  app.my_codes.thumbnail_logo_texts.resize(count);
   BackgroundWork& work = background(app);
 
   CardRequests requests;
@@ -259,7 +263,7 @@ void my_codes_tab(App& app, double /*now*/) {
         const ImVec2 end = card(app, i, requests);
         // A card drawn without its picture tells the full height too.
         float height = end.y - top;
-        if (!app.thumbnails[i]) height += scaled(THUMBNAIL_POINTS) + spacing.y;
+        if (!app.my_codes.thumbnails[i]) height += scaled(THUMBNAIL_POINTS) + spacing.y;
         work.card_height = height;
         in_view.push_back(i);
       }
@@ -285,25 +289,19 @@ void my_codes_tab(App& app, double /*now*/) {
 
   if (requests.save) app.save_library();
   if (requests.open) app.open_saved_code(*requests.open);
-  if (requests.remove) app.confirm_delete_code = *requests.remove;
+  if (requests.remove) app.my_codes.confirm_delete_code = *requests.remove;
 }
 
 void confirm_delete_code_window(App& app, bool& done) {
   const std::string question = i18n::text_string(app.ui_lang, TextKey::DeleteThisCode);
   ImGui::TextUnformatted(question.c_str(), question.c_str() + question.size());
-  const std::string remove = i18n::text_string(app.ui_lang, TextKey::Delete);
-  const std::string cancel = i18n::text_string(app.ui_lang, TextKey::Cancel);
-  const bool delete_clicked = accent_button(remove.c_str());
-  remember_item(app.probe, "confirm ", remove);
-  ImGui::SameLine();
-  const bool cancel_clicked = ImGui::Button(cancel.c_str());
-  remember_item(app.probe, "confirm ", cancel);
+  const Confirmation choice = delete_or_cancel(app);
   // An index that no longer names a code leaves the window open; Cancel still closes it.
-  if (delete_clicked && app.confirm_delete_code &&
-      app.delete_saved_code(*app.confirm_delete_code)) {
+  if (choice == Confirmation::Delete && app.my_codes.confirm_delete_code &&
+      app.delete_saved_code(*app.my_codes.confirm_delete_code)) {
     done = true;
   }
-  if (cancel_clicked) done = true;
+  if (choice == Confirmation::Cancel) done = true;
 }
 
 }  // namespace app

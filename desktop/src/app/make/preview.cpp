@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "app.hpp"
-#include "app/fallback_fonts.hpp"
-#include "app/make_tab.hpp"
+#include "app/make/make_tab.hpp"
 #include "app/scan/warning_text.hpp"
-#include "app/widgets.hpp"
+#include "app/widgets/fallback_fonts.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "app/workers.hpp"
 #include "log.hpp"
 #include "theme.hpp"
@@ -18,7 +19,6 @@ namespace quillfen {
 namespace {
 
 constexpr std::uint32_t PREVIEW_PX = 640;
-constexpr double SHEET_REPAINT_SECONDS = 0.26;
 // How often a frame looks for a finished picture while one is being drawn.
 constexpr double WORK_POLL_SECONDS = 1.0 / 60;
 
@@ -33,28 +33,15 @@ std::uint32_t square_fill() {
   return theme::dark() ? 0x332E47 : 0xEEE9DF;
 }
 
-// Moves the cursor so that an item of this width is centred in the panel's column.
-void centre_next(float width) {
-  const float avail = ImGui::GetContentRegionAvail().x;
-  if (avail > width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (avail - width) / 2);
-}
-
-float text_width(const std::string& text, float size) {
-  ImFont* font = app::font(size);
-  return font->CalcTextSizeA(font->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
-}
-
 // Centred when it fits the column, else wrapped.
 void centred_label(const std::string& text, std::uint32_t rgb) {
-  centre_next(text_width(text, 15));
-  ImGui::PushTextWrapPos(0);
-  app::sized_text(text, 15, rgb);
-  ImGui::PopTextWrapPos();
+  app::centre_next(app::text_width(text, 15));
+  app::wrapped_text(text, 15, rgb);
 }
 
 // The rounded square behind the preview, centred; returns its top-left corner.
 ImVec2 preview_square(app::TestProbe* probe, float side) {
-  centre_next(side);
+  app::centre_next(side);
   const ImVec2 corner = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(side, side));
   app::remember_item(probe, "preview square");
@@ -94,7 +81,7 @@ void rendered_preview(App& app, const Preview::Rendered& rendered,
   const std::string check =
       i18n::text_string(lang, matched ? TextKey::ScansPerfectly : TextKey::MayNotScan);
   const std::uint32_t check_colour = matched ? colours.success_text : colours.warning_text;
-  centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + text_width(check, 16));
+  app::centre_next(app::scaled(20) + ImGui::GetStyle().ItemSpacing.x + app::text_width(check, 16));
   ImGui::BeginGroup();
   app::status_badge(check_colour, check, !matched);
   ImGui::EndGroup();
@@ -136,7 +123,7 @@ float reserved_for(const Preview::Rendered* rendered, std::size_t links) {
 void install_preview(App& app, app::PreviewResult result, double now) {
   std::expected<Generated, RenderError>& generated = result.generated;
   // The old texture goes before the new one is made; picture, check and warnings change as one.
-  app.preview.reset();
+  app.make.preview.reset();
   Preview next;
   next.key = std::move(result.key);
   next.kind = result.kind;
@@ -150,26 +137,26 @@ void install_preview(App& app, app::PreviewResult result, double now) {
   } else {
     next.outcome = generated.error().code();
   }
-  app.preview = std::move(next);
+  app.make.preview = std::move(next);
 
-  if (!app.print_texts_edited) app.fill_print_texts();
-  app.sheet_changed_at = now;
-  app.request_repaint(SHEET_REPAINT_SECONDS);
+  if (!app.print.print_texts_edited) app.fill_print_texts();
+  app::mark_sheet_changed(app.print, now);
+  app.request_repaint(app::SHEET_REPAINT_SECONDS);
 }
 
 }  // namespace
 
 void App::refresh_preview(double now) {
   app::BackgroundWork& work = app::background(*this);
-  std::string key = design.to_json(preview_logo_text);
-  const bool shown = preview && preview->key == key;
+  std::string key = make.design.to_json(make.preview_logo_text);
+  const bool shown = make.preview && make.preview->key == key;
   if (work.preview_requested != key) {
     if (fallback_fonts) fallback_fonts->note(key);
     // Only the newest design is drawn; one back to the picture shown needs no drawing.
     if (shown)
       work.preview.drop_waiting();
     else
-      work.preview.submit(app::PreviewJob{design.clone(), key});
+      work.preview.submit(app::PreviewJob{make.design.clone(), key});
     work.preview_requested = key;
   }
   std::optional<app::PreviewResult> result = work.preview.take();
@@ -202,7 +189,7 @@ void make_tab_preview(App& app) {
   // The square's rule is in points.
   const float scale = ui_scale();
   const ImVec2 avail = ImGui::GetContentRegionAvail();
-  const Preview* preview = app.preview ? &*app.preview : nullptr;
+  const Preview* preview = app.make.preview ? &*app.make.preview : nullptr;
   const Preview::Rendered* rendered = preview != nullptr ? preview->rendered() : nullptr;
   // Everything beside the picture is of the design the picture was made from, which may be a
   // change or two behind the form while the next picture is being drawn.

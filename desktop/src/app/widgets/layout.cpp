@@ -1,18 +1,14 @@
-// The Make tab's side panel (payload form and style card in one scrolling column).
-#include "app/make_tab.hpp"
+// Layout pieces every tab uses: rows that wrap, measured buttons and tick boxes, exact spacing.
+#include "app/widgets/layout.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app.hpp"
-#include "app/widgets.hpp"
+#include <string>
+
+#include "app/widgets/widgets.hpp"
 
 namespace quillfen::app {
-ItemRect last_item_rect() {
-  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  return ItemRect{min.x, min.y, max.x, max.y};
-}
-
 void flow_item(float width, bool first) {
   if (first) return;
   const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
@@ -80,19 +76,6 @@ float tick_box_width(const std::string& label) {
 
 void vertical_space(float points) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y + scaled(points));
-}
-
-void make_tab_inputs(App& app) {
-  if (app.probe != nullptr) app.probe->forget_items();
-  ImGui::BeginChild("##make-inputs", ImVec2(0, 0), false);
-  const OpenCard payload_card = begin_card("payload-card");
-  payload_form(app);
-  end_card(payload_card);
-  vertical_space(10);
-  const OpenCard style_card = begin_card("style-card");
-  style_section(app);
-  end_card(style_card);
-  ImGui::EndChild();
 }
 
 }  // namespace quillfen::app

@@ -4,13 +4,33 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+#include <vector>
+#include "app/batch/batch_job.hpp"
 #include "batch.hpp"
 #include "i18n.hpp"
+#include "print.hpp"
 
 namespace quillfen {
 class App;
-namespace app {
+// The Batch tab's state: the pasted table, its parsed rows and the running export.
+struct BatchState {
+  std::string batch_text;
+  std::string batch_parsed_text;
+  std::vector<BatchRow> batch_rows;
+  // The line from which the table's rows past batch::MAX_ROWS are left out, if there are any.
+  std::optional<unsigned> batch_cut_line;
+  bool batch_print_names = true;
+  PrintTemplate batch_template = PrintTemplate::Stickers;
+  std::optional<BatchJob> batch_job;
+};
 
+namespace app {
+class FallbackFonts;
+
+// Parses the pasted table again when it changed since the rows were made; its characters are
+// noted for the fonts (when there are fallbacks).
+void reparse_batch_table(BatchState& batch, FallbackFonts* fonts);
 void batch_tab_input(App& app, double now);
 // ready: rows with a payload; fix: rows with an error.
 void batch_tab_output(App& app, std::size_t ready, std::size_t fix, double now);

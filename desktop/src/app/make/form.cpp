@@ -5,8 +5,9 @@
 #include <iterator>
 
 #include "app.hpp"
-#include "app/make_tab.hpp"
-#include "app/widgets.hpp"
+#include "app/make/make_tab.hpp"
+#include "app/widgets/layout.hpp"
+#include "app/widgets/widgets.hpp"
 #include "theme.hpp"
 
 namespace quillfen::app {
@@ -220,10 +221,10 @@ TextKey kind_name_key(PayloadKind kind) {
 }
 
 void choose_kind(App& app, PayloadKind kind) {
-  if (app.design.payload.kind() == kind) return;
-  app.design.payload = Payload::empty_of(kind);
-  app.design.name.clear();
-  app.editing_index.reset();
+  if (app.make.design.payload.kind() == kind) return;
+  app.make.design.payload = Payload::empty_of(kind);
+  app.make.design.name.clear();
+  app.make.editing_index.reset();
 }
 
 std::optional<std::string> validation_message(Lang lang, std::optional<std::uint8_t> error_code) {
@@ -243,7 +244,7 @@ std::string failed_preview_text(Lang lang, std::uint8_t error_code) {
 }
 
 void kind_picker(App& app) {
-  const PayloadKind current = app.design.payload.kind();
+  const PayloadKind current = app.make.design.payload.kind();
   for (std::size_t i = 0; i < PAYLOAD_KIND_COUNT; ++i) {
     const auto kind = static_cast<PayloadKind>(i);
     if (chip(app.probe, i18n::text_string(app.ui_lang, KIND_NAMES[i]), kind == current, i == 0)) {
@@ -255,12 +256,11 @@ void kind_picker(App& app) {
 void payload_form(App& app) {
   kind_picker(app);
   vertical_space(6);
-  kind_fields(app.ui_lang, app.probe, app.design.payload);
-  const std::optional<std::uint8_t> error = app.preview ? app.preview->error() : std::nullopt;
+  kind_fields(app.ui_lang, app.probe, app.make.design.payload);
+  const std::optional<std::uint8_t> error =
+      app.make.preview ? app.make.preview->error() : std::nullopt;
   if (const std::optional<std::string> message = validation_message(app.ui_lang, error)) {
-    ImGui::PushTextWrapPos(0);
-    sized_text(*message, 15, theme::palette().warning_text);
-    ImGui::PopTextWrapPos();
+    wrapped_text(*message, 15, theme::palette().warning_text);
     remember_item(app.probe, "validation message");
   }
 }

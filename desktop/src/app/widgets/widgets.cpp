@@ -1,9 +1,10 @@
-#include "app/widgets.hpp"
+#include "app/widgets/widgets.hpp"
 
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/fallback_fonts.hpp"
+#include "app/widgets/fallback_fonts.hpp"
 #include "fonts.hpp"
 #include "theme.hpp"
 
@@ -183,6 +184,34 @@ void sized_text(const std::string& text, float size, std::uint32_t rgb, bool bra
   ImGui::PopFont();
 }
 
+void wrapped_text(const std::string& text, float size, std::uint32_t rgb) {
+  ImGui::PushTextWrapPos(0);
+  sized_text(text, size, rgb);
+  ImGui::PopTextWrapPos();
+}
+
+float text_width(const std::string& text, float size, bool brand) {
+  ImFont* face = brand ? brand_font(size) : font(size);
+  return face->CalcTextSizeA(face->FontSize, 1e9f, 0, text.c_str(), text.c_str() + text.size()).x;
+}
+
+void centre_next(float width) {
+  const float available = ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (available - width) / 2));
+}
+
+bool colour_button(const char* id, Rgb& colour) {
+  float values[3] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f};
+  if (!ImGui::ColorEdit3(id, values, ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel)) {
+    return false;
+  }
+  auto channel = [](float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  colour = Rgb{channel(values[0]), channel(values[1]), channel(values[2])};
+  return true;
+}
+
 bool text_field(const char* label, std::string& text, const char* hint) {
   ImGui::PushID(label);
   sized_text(label, 15, theme::palette().text);
@@ -262,6 +291,20 @@ void end_card(const OpenCard& card) {
   ImGui::SetCursorScreenPos(start);
   ImGui::Dummy(ImVec2(end.x - start.x, end.y - start.y));
   ImGui::PopID();
+}
+
+void spinner(float diameter, double now, bool centred) {
+  const ImVec2 corner = ImGui::GetCursorScreenPos();
+  const float left =
+      centred ? corner.x + std::max((ImGui::GetContentRegionAvail().x - diameter) / 2, 0.0f)
+              : corner.x;
+  ImGui::Dummy(ImVec2(diameter, diameter));
+  const float radius = diameter / 2 - scaled(2);
+  const ImVec2 centre(left + diameter / 2, corner.y + diameter / 2);
+  const float start = static_cast<float>(std::fmod(now * 4.0, 2 * IM_PI));
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
+  draw->PathStroke(theme::packed(theme::palette().accent), ImDrawFlags_None, scaled(3));
 }
 
 }  // namespace quillfen::app

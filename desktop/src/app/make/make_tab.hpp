@@ -10,14 +10,45 @@
 #include <string>
 #include <string_view>
 
+#include <variant>
 #include "app/test_probe.hpp"
 #include "i18n.hpp"
 #include "payload.hpp"
+#include "pipeline.hpp"
+#include "records.hpp"
 #include "render.hpp"
+#include "textures.hpp"
 
 namespace quillfen {
 class App;
 struct Preview;
+// The preview of the current design at 640 px, or why it could not be made.
+struct Preview {
+  struct Rendered {
+    Generated generated;
+    Texture texture;  // "qr"
+  };
+  std::string key;  // Design::to_json of the design it was made from
+  std::variant<Rendered, std::uint8_t> outcome = std::uint8_t{0};  // RenderError::code()
+  PayloadKind kind = PayloadKind::Link;                            // the kind of that design
+
+  const Rendered* rendered() const { return std::get_if<Rendered>(&outcome); }
+  std::optional<std::uint8_t> error() const {
+    if (const auto* code = std::get_if<std::uint8_t>(&outcome)) return *code;
+    return std::nullopt;
+  }
+};
+
+// The Make tab's state: the design being edited and its preview.
+struct MakeState {
+  Design design;
+  std::optional<std::size_t> editing_index;
+  std::optional<Preview> preview;
+  LogoTextCache preview_logo_text;  // keeps the per-frame fingerprint from encoding the logo
+  std::string kit_name;
+  std::optional<std::size_t> confirm_delete_kit;
+};
+
 namespace app {
 
 void make_tab_inputs(App& app);
@@ -78,24 +109,6 @@ std::string slug_of(const Payload& payload);
 float export_row_height(Lang lang, float width);
 // The export row under the preview; disabled unless `enabled`.
 void export_row(App& app, bool enabled);
-
-// In a wrapping row: starts a new line unless an item of this width still fits after the
-// previous one.
-void flow_item(float width, bool first);
-// The width ImGui gives a button with this label in the current font.
-float button_width(const std::string& label);
-// The label for a widget in a wrapping row (see flow_item) that is `extra` wider than its text:
-// the same label, or, when too wide for the rest of the line, broken onto further lines at its
-// spaces (with the same id).
-std::string flow_label(const std::string& label, bool first, float extra);
-// What a check box or radio button adds to its label's width.
-float tick_box_extra();
-// The width of a check box or radio button with this label.
-float tick_box_width(const std::string& label);
-// A button in a wrapping row, with the accent look if asked; true when clicked.
-bool flow_button(const std::string& label, bool first, bool accent = false);
-// Exactly this many points between the last item and the next one.
-void vertical_space(float points);
 
 }  // namespace app
 }  // namespace quillfen
