@@ -23,20 +23,9 @@ TEST(FontsWindow, APastedCyrillicLetterIsDrawnInTheBox) {
   testing::Xvfb xvfb;
   ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
   testing::TempDir folder;
-  std::filesystem::create_directories(folder / "home");
-  std::filesystem::create_directories(folder / "data");
-  const std::vector<std::string> environment =
-      testing::program_environment(xvfb, folder / "home", folder / "data");
-  const pid_t program =
-      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = testing::start_program(xvfb, folder.path());
   ASSERT_GT(program, 0);
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      kill(pid, SIGTERM);
-      if (!testing::wait_for(pid, 10s)) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-    }
-  } stop{program};
+  const testing::StopOnExit stop(program);
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   const unsigned long found = testing::find_program_window(xvfb.display()).id;

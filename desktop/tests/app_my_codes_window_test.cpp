@@ -52,8 +52,7 @@ TEST(MyCodesWindow, ThreeSavedCodesShowAsCardsWhosePicturesScan) {
   testing::write_text(quillfen_data / "codes.json", *json);
 
   const std::vector<std::string> environment = testing::program_environment(xvfb, home, data);
-  const pid_t program =
-      testing::spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = testing::spawn({testing::program_path()}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
 

@@ -60,6 +60,15 @@ std::optional<ImVec2> find_item(AppHarness& h, ImGuiWindow* window, ImGuiID id) 
   return std::nullopt;
 }
 
+// The English card texts the checks look for, and the bullet before each warning.
+struct CardWords {
+  std::string heads_up, no_signs, make_copy, bullet;
+};
+CardWords card_words() {
+  return {text(Lang::En, TextKey::HeadsUp), text(Lang::En, TextKey::NoWarningSigns),
+          text(Lang::En, TextKey::MakeNeverExpiringCopy), "\xE2\x80\xA2 "};
+}
+
 // The id of a button labelled "...###<name>" in result card i of the results area.
 ImGuiID card_button(ImGuiWindow* results, int index, const char* name) {
   const std::string card = "result-" + std::to_string(index);
@@ -95,10 +104,7 @@ TEST(ScanCard, OnlyWarningsThatACopyMendsOfferTheCopy) {
 }
 
 TEST(ScanCard, CardsShowKindWarningsAndActions) {
-  const std::string heads_up = text(Lang::En, TextKey::HeadsUp);
-  const std::string no_signs = text(Lang::En, TextKey::NoWarningSigns);
-  const std::string make_copy = text(Lang::En, TextKey::MakeNeverExpiringCopy);
-  const std::string bullet = "\xE2\x80\xA2 ";
+  const auto [heads_up, no_signs, make_copy, bullet] = card_words();
   struct Case {
     const char* text;
     TextKey kind;
@@ -201,10 +207,7 @@ TEST(ScanCard, PanelsBeforeAnyScanAfterANothingFoundScanAndWithSeveralResults) {
 }
 
 TEST(ScanCard, DisguisedLinksInAScannedPictureShowTheWarningsOfTheHostABrowserOpens) {
-  const std::string heads_up = text(Lang::En, TextKey::HeadsUp);
-  const std::string no_signs = text(Lang::En, TextKey::NoWarningSigns);
-  const std::string make_copy = text(Lang::En, TextKey::MakeNeverExpiringCopy);
-  const std::string bullet = "\xE2\x80\xA2 ";
+  const auto [heads_up, no_signs, make_copy, bullet] = card_words();
   struct Case {
     const char* text;
     TextKey kind;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/scan/scan_tab.hpp"
+#include "link_code.hpp"
 #include "pipeline.hpp"
 #include "verify.hpp"
 
 namespace quillfen {
 namespace {
+
+using testing::link_code;
 
 using app::scan::decode_picture;
 using app::scan::decode_picture_with;
@@ -39,15 +42,6 @@ RgbaBitmap photo(std::uint32_t width, std::uint32_t height) {
     }
   }
   return picture;
-}
-
-RgbaBitmap code(const std::string& url, std::uint32_t px, Style style = {}) {
-  Design design;
-  design.payload = Payload::Link{url};
-  design.style = style;
-  auto generated = core::generate(design, px);
-  EXPECT_TRUE(generated.has_value());
-  return generated ? generated->image : RgbaBitmap{};
 }
 
 void paste(RgbaBitmap& canvas, const RgbaBitmap& picture, std::uint32_t left, std::uint32_t top) {
@@ -158,14 +152,14 @@ TEST(ScanDecode, PicturesWithoutPixelsHoldNoCode) {
 
 TEST(ScanDecode, ASmallCodeInAPhotoSizedPictureIsFound) {
   RgbaBitmap picture = photo(4000, 3000);
-  paste(picture, code("https://example.com/menu", 480), 2900, 1700);
+  paste(picture, link_code("https://example.com/menu", 480), 2900, 1700);
   EXPECT_EQ(decode_picture(picture), (std::vector<std::string>{"https://example.com/menu"}));
 }
 
 TEST(ScanDecode, TwoDifferentCodesGiveTwoTextsOnce) {
   RgbaBitmap picture = filled(1200, 600, 255);
-  paste(picture, code("https://example.com/left", 400), 60, 100);
-  paste(picture, code("https://example.org/right", 400), 700, 100);
+  paste(picture, link_code("https://example.com/left", 400), 60, 100);
+  paste(picture, link_code("https://example.org/right", 400), 700, 100);
   const std::vector<std::string> texts = decode_picture(picture);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "https://example.com/left"), texts.end());
@@ -183,7 +177,7 @@ TEST(ScanDecode, ALightOnDarkCodeReadsOnlyInverted) {
   Style style;
   style.fg = Rgb{255, 255, 255};
   style.bg = Rgb{0, 0, 0};
-  const RgbaBitmap picture = code("https://example.com/inverted", 400, style);
+  const RgbaBitmap picture = link_code("https://example.com/inverted", 400, style);
   ASSERT_TRUE(verify::decode_all(picture).empty()) << "the readers read it without inverting";
   EXPECT_EQ(decode_picture(picture), (std::vector<std::string>{"https://example.com/inverted"}));
 }
@@ -191,7 +185,7 @@ TEST(ScanDecode, ALightOnDarkCodeReadsOnlyInverted) {
 // Dark modules drawn as a one-pixel checkerboard: the readers see only noise at full size,
 // while a copy at half size averages it into solid grey modules.
 RgbaBitmap dithered_code(const std::string& url) {
-  RgbaBitmap picture = code(url, 600);
+  RgbaBitmap picture = link_code(url, 600);
   for (std::uint32_t y = 0; y < picture.height; ++y) {
     for (std::uint32_t x = 0; x < picture.width; ++x) {
       std::uint8_t* p = &picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scan/scan_tab.hpp"
+#include "link_code.hpp"
 #include "photo_jpeg.hpp"
 #include "pictures.hpp"
 #include "pipeline.hpp"
@@ -15,14 +16,7 @@
 namespace quillfen {
 namespace {
 
-RgbaBitmap code(const std::string& url, std::uint32_t px, Style style = {}) {
-  Design design;
-  design.payload = Payload::Link{url};
-  design.style = style;
-  auto generated = core::generate(design, px);
-  EXPECT_TRUE(generated.has_value());
-  return generated ? generated->image : RgbaBitmap{};
-}
+using testing::link_code;
 
 // Dark modules drawn as a checkerboard of 2 x 2 blocks, which at the working size of a
 // 4000-px photo is the one-pixel pattern that only a smaller copy averages away.
@@ -53,14 +47,14 @@ Outcome read_counting(const Picture& picture) {
 
 TEST(ScanPhoto, PhotosDecodedAtTheReadingSizeReadAsTheWholePictureShrunk) {
   const std::string url = "https://example.com/menu";
-  const RgbaBitmap menu = code(url, 480);
+  const RgbaBitmap menu = link_code(url, 480);
   Style light_on_dark;
   light_on_dark.fg = Rgb{255, 255, 255};
   light_on_dark.bg = Rgb{0, 0, 0};
-  const RgbaBitmap inverted = code(url, 480, light_on_dark);
-  const RgbaBitmap small = code(url, 200);
-  const RgbaBitmap tiny = code(url, 130);
-  const RgbaBitmap dithered = checkered(code(url, 600));
+  const RgbaBitmap inverted = link_code(url, 480, light_on_dark);
+  const RgbaBitmap small = link_code(url, 200);
+  const RgbaBitmap tiny = link_code(url, 130);
+  const RgbaBitmap dithered = checkered(link_code(url, 600));
   struct Case {
     const char* what;
     testing::PhotoSpec spec;
@@ -101,7 +95,7 @@ TEST(ScanPhoto, PhotosDecodedAtTheReadingSizeReadAsTheWholePictureShrunk) {
 // thumbnail as one after the other, sized by the whole photo.
 TEST(ScanPhoto, ReadingAndTheThumbnailTogetherGiveWhatEachGivesAlone) {
   const std::string url = "https://example.com/menu";
-  const RgbaBitmap menu = code(url, 480);
+  const RgbaBitmap menu = link_code(url, 480);
   for (const testing::PhotoSpec& spec :
        {testing::PhotoSpec{4032, 3024, &menu, 300, 200}, testing::PhotoSpec{4032, 3024}}) {
     const auto reduced = core::decode_image_reduced(testing::photo_jpeg(spec), 2000);

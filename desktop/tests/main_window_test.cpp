@@ -52,7 +52,7 @@ TEST(MainWindow, TheProgramOpensDrawsItsHeaderAndClosesCleanly) {
   std::filesystem::create_directories(data);
 
   const std::vector<std::string> environment = program_environment(xvfb, home, data);
-  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = spawn({testing::program_path()}, environment);
   ASSERT_GT(program, 0);
 
   setenv("DISPLAY", xvfb.display().c_str(), 1);
@@ -112,7 +112,7 @@ TEST(MainWindow, AnIdleWindowDrawsNoFramesUntilInputComes) {
   std::filesystem::create_directories(data);
   std::vector<std::string> environment = program_environment(xvfb, home, data);
   environment.push_back("QUILLFEN_FRAME_LOG=" + frames.string());
-  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = spawn({testing::program_path()}, environment);
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   const unsigned long window = find_program_window(xvfb.display()).id;
@@ -159,7 +159,7 @@ TEST(MainWindow, ASecondCopySaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   environment.push_back("LANGUAGE=de");
   std::replace(environment.begin(), environment.end(), std::string("LANG=en_US.UTF-8"),
                std::string("LANG=de_DE.UTF-8"));
-  const std::string program_path = std::string(QUILLFEN_BINARY_DIR) + "/quillfen";
+  const std::string program_path = testing::program_path();
   const pid_t first = spawn({program_path}, environment);
   ASSERT_GT(first, 0);
   const unsigned long window = find_program_window(xvfb.display()).id;
@@ -223,7 +223,7 @@ TEST(MainWindow, TheStartRemovesTheProgramsLeftoverTemporaryFiles) {
   std::vector<std::string> environment = {"HOME=" + (folder / "home").string(),
                                           "XDG_DATA_HOME=" + data.string(),
                                           "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
-  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = spawn({testing::program_path()}, environment);
   ASSERT_GT(program, 0);
   const std::optional<int> status = wait_for(program, 20s);
   if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
@@ -254,9 +254,9 @@ TEST(MainWindow, ADataFolderThatCannotHoldTheLogIsLoggedElsewhere) {
     std::filesystem::create_directories(runtime);
     if (runtime_folder) environment.push_back("XDG_RUNTIME_DIR=" + runtime.string());
     const auto errors = folder / "stderr.txt";
-    const pid_t program = spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"",
-                                 std::string(QUILLFEN_BINARY_DIR) + "/quillfen", errors.string()},
-                                environment);
+    const pid_t program =
+        spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"", testing::program_path(), errors.string()},
+              environment);
     ASSERT_GT(program, 0);
     const std::optional<int> status = wait_for(program, 20s);
     if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);
@@ -294,8 +294,7 @@ TEST(MainWindow, TheStartUpMessageIsDrawnWithoutWaitingForInput) {
   std::filesystem::create_directories(library);
   testing::write_text(library / "codes.json", "{ damaged");
   testing::write_text(library / "codes.json.bak", Library{}.to_json_pretty().value());
-  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"},
-                              program_environment(xvfb, home, data));
+  const pid_t program = spawn({testing::program_path()}, program_environment(xvfb, home, data));
   ASSERT_GT(program, 0);
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   const unsigned long window = find_program_window(xvfb.display()).id;
@@ -326,7 +325,7 @@ TEST(MainWindow, WithoutADisplayTheWindowSystemErrorIsLoggedAndTheProgramEndsNor
                                           "XDG_DATA_HOME=" + data.string(),
                                           "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
   if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  const pid_t program = spawn({std::string(QUILLFEN_BINARY_DIR) + "/quillfen"}, environment);
+  const pid_t program = spawn({testing::program_path()}, environment);
   ASSERT_GT(program, 0);
   const std::optional<int> status = wait_for(program, 20s);
   if (!status) kill(program, SIGKILL), waitpid(program, nullptr, 0);

@@ -44,6 +44,27 @@ std::string windows_path(const fs::path& path) {
   return text;
 }
 
+// Wine's environment: its own display and home, the Linux side's text read in UTF-8 (Wine reads
+// it in LC_ALL's locale), the user's language, and the tools' PATH.
+std::vector<std::string> wine_environment(const testing::Xvfb& xvfb, const fs::path& home,
+                                          const std::string& lang) {
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(), "HOME=" + home.string(),
+                                          "LANG=" + lang, "LC_ALL=C.UTF-8"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  return environment;
+}
+
+// quillfen.exe under Wine with `appdata` as its APPDATA. Wine sets APPDATA from its own user
+// profile over the Linux environment; a Windows shell hands the program the folder as a user's
+// session would. `more` holds further "set NAME=VALUE&& " steps.
+pid_t start_under_wine(const fs::path& appdata, const std::vector<std::string>& environment,
+                       const std::string& more = "") {
+  return testing::spawn(
+      {WINE_RUN, "cmd", "/c",
+       "set APPDATA=" + windows_path(appdata) + "&& " + more + windows_path(PROGRAM)},
+      environment);
+}
+
 class WineWindow : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
@@ -62,17 +83,8 @@ TEST_P(WineWindow, TheProgramOpensDrawsAndClosesCleanlyWithItsLogInAppData) {
   const fs::path appdata = folder / GetParam() / "AppData" / "Roaming";
   fs::create_directories(appdata);
 
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
-                                          // Wine reads the Linux side's text in this locale.
-                                          "LC_ALL=C.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  // Wine sets APPDATA from its own user profile over the Linux environment; a Windows shell
-  // hands the program the folder as a user's session would.
   const pid_t program =
-      testing::spawn({WINE_RUN, "cmd", "/c",
-                      "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
-                     environment);
+      start_under_wine(appdata, wine_environment(xvfb, folder.path(), "en_US.UTF-8"));
   ASSERT_GT(program, 0);
 
   const std::string display = "DISPLAY=" + xvfb.display();
@@ -124,15 +136,8 @@ TEST(WineSecondCopy, SaysTheProgramIsOpenAndEndsWithoutTouchingAFile) {
   testing::TempDir folder;
   const fs::path appdata = folder / "AppData" / "Roaming";
   fs::create_directories(appdata);
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + folder.path().string(), "LANG=de_DE.UTF-8",
-                                          "LC_ALL=C.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  auto start_copy = [&] {
-    return testing::spawn({WINE_RUN, "cmd", "/c",
-                           "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
-                          environment);
-  };
+  const std::vector<std::string> environment = wine_environment(xvfb, folder.path(), "de_DE.UTF-8");
+  auto start_copy = [&] { return start_under_wine(appdata, environment); };
   const pid_t first = start_copy();
   ASSERT_GT(first, 0);
   const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
@@ -196,15 +201,9 @@ TEST(WineLogElsewhere, ADataFolderThatCannotHoldTheLogIsLoggedInTheTemporaryFold
   fs::create_directories(appdata / "Tallowmer");
   fs::create_directories(temporary);
   testing::write_text(appdata / "Tallowmer" / "Quillfen", "not a folder");
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
-                                          "LC_ALL=C.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  const pid_t program = testing::spawn(
-      {WINE_RUN, "cmd", "/c",
-       "set APPDATA=" + windows_path(appdata) + "&& set TEMP=" + windows_path(temporary) +
-           "&& set TMP=" + windows_path(temporary) + "&& " + windows_path(PROGRAM)},
-      environment);
+  const pid_t program = start_under_wine(
+      appdata, wine_environment(xvfb, folder.path(), "en_US.UTF-8"),
+      "set TEMP=" + windows_path(temporary) + "&& set TMP=" + windows_path(temporary) + "&& ");
   ASSERT_GT(program, 0);
   const testing::ProgramWindow search = testing::find_program_window(xvfb.display(), 90);
   if (search.id == 0) kill(program, SIGKILL), waitpid(program, nullptr, 0);
@@ -245,14 +244,8 @@ TEST(WineWindowKeys, CtrlSInAFocusedTextBoxOpensTheSaveDialogAndTheProgramGoesOn
   testing::TempDir folder;
   const fs::path appdata = folder / "AppData";
   fs::create_directories(appdata);
-  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display(),
-                                          "HOME=" + folder.path().string(), "LANG=en_US.UTF-8",
-                                          "LC_ALL=C.UTF-8"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
   const pid_t program =
-      testing::spawn({WINE_RUN, "cmd", "/c",
-                      "set APPDATA=" + windows_path(appdata) + "&& " + windows_path(PROGRAM)},
-                     environment);
+      start_under_wine(appdata, wine_environment(xvfb, folder.path(), "en_US.UTF-8"));
   ASSERT_GT(program, 0);
   const std::string display = "DISPLAY=" + xvfb.display();
   auto xdotool = [&](std::vector<std::string> arguments) {

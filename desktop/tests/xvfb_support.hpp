@@ -91,6 +91,36 @@ inline std::vector<std::string> program_environment(const Xvfb& xvfb,
   return environment;
 }
 
+// The built Linux program.
+inline std::string program_path() {
+  return std::string(QUILLFEN_BINARY_DIR) + "/quillfen";
+}
+
+// Ends a process when it goes out of scope: SIGTERM, then SIGKILL when it has not ended after
+// 10 s. A pid of 0 or less is left alone (kill(-1) would reach every process of the user).
+class StopOnExit {
+ public:
+  explicit StopOnExit(pid_t pid) : pid_(pid) {}
+  StopOnExit(const StopOnExit&) = delete;
+  StopOnExit& operator=(const StopOnExit&) = delete;
+  ~StopOnExit() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (!wait_for(pid_, 10s)) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// The built Linux program on `xvfb`, with `folder`/home and `folder`/data (made here) as its
+// home and data folder; -1 when it could not be started.
+inline pid_t start_program(const Xvfb& xvfb, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "home");
+  std::filesystem::create_directories(folder / "data");
+  return spawn({program_path()}, program_environment(xvfb, folder / "home", folder / "data"));
+}
+
 // The program's window as the search for it ended: its id, 0 when none appeared, and what
 // xdotool printed, for a failure message.
 struct ProgramWindow {

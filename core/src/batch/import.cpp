@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,14 +175,17 @@ constexpr auto word_slots = [] {
   return slots;
 }();
 
-// The text without what is neither letter nor digit at its ends.
-std::string_view strip_non_alphanumeric(std::string_view text) {
+// The part of the text from its first letter or digit to its last (empty when it has none);
+// none once that part is longer than `limit` bytes, found without reading the rest.
+std::optional<std::string_view> alphanumeric_part(std::string_view text,
+                                                  std::size_t limit = std::string_view::npos) {
   std::size_t begin = text.size(), end = 0;
   for (std::size_t position = 0; position < text.size();) {
     const std::size_t start = position;
     if (text::is_alphanumeric(text::next_scalar(text, position))) {
       begin = std::min(begin, start);
       end = position;
+      if (end - begin > limit) return std::nullopt;
     }
   }
   return begin < end ? text.substr(begin, end - begin) : std::string_view();
@@ -207,17 +211,10 @@ class HeaderWord {
       std::transform(first, last, ascii_.begin(), [](char c) { return text::ascii_lower(c); });
       return;
     }
-    std::size_t begin = text.size(), end = 0;
-    for (std::size_t position = 0; position < text.size();) {
-      const std::size_t start = position;
-      if (text::is_alphanumeric(text::next_scalar(text, position))) {
-        begin = std::min(begin, start);
-        end = position;
-        if (end - begin > LONGEST) return;
-      }
-    }
-    if (begin >= end) return;
-    other_ = std::string(strip_non_alphanumeric(text::to_lower(text.substr(begin, end - begin))));
+    const std::optional<std::string_view> part = alphanumeric_part(text, LONGEST);
+    if (!part || part->empty()) return;
+    // Lower-casing changes bytes, so the ends are found again in the lower-cased text.
+    other_ = std::string(*alphanumeric_part(text::to_lower(*part)));
   }
 
   std::string_view view() const {

@@ -32,6 +32,21 @@ class LittleEndian {
   std::vector<std::uint8_t>& out_;
 };
 
+// What the local header and the directory record both say of an entry, in the same order after
+// the version needed: flags, method, time, date, CRC, sizes, name length and extra length.
+void entry_fields(LittleEndian& out, std::uint32_t crc, std::uint64_t size,
+                  std::uint64_t name_size) {
+  out.u16(UTF8_NAMES);
+  out.u16(0);  // stored
+  out.u16(0);  // time
+  out.u16(DATE_1980_01_01);
+  out.u32(crc);
+  out.u32(size);  // compressed
+  out.u32(size);
+  out.u16(name_size);
+  out.u16(0);  // extra
+}
+
 }  // namespace
 
 ZipWriter::ZipWriter(ByteSink sink) : sink_(std::move(sink)) {}
@@ -57,15 +72,7 @@ void ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
   LittleEndian local(header);
   local.u32(0x04034B50);
   local.u16(VERSION);
-  local.u16(UTF8_NAMES);
-  local.u16(0);  // stored
-  local.u16(0);  // time
-  local.u16(DATE_1980_01_01);
-  local.u32(crc);
-  local.u32(data.size());
-  local.u32(data.size());
-  local.u16(name.size());
-  local.u16(0);  // extra
+  entry_fields(local, crc, data.size(), name.size());
   local.append(name.data(), name.size());
   put(header);
   put(data);
@@ -74,15 +81,7 @@ void ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
   record.u32(0x02014B50);
   record.u16(VERSION);  // made by
   record.u16(VERSION);  // needed
-  record.u16(UTF8_NAMES);
-  record.u16(0);  // stored
-  record.u16(0);  // time
-  record.u16(DATE_1980_01_01);
-  record.u32(crc);
-  record.u32(data.size());
-  record.u32(data.size());
-  record.u16(name.size());
-  record.u16(0);  // extra
+  entry_fields(record, crc, data.size(), name.size());
   record.u16(0);  // comment
   record.u16(0);  // disk
   record.u16(0);  // internal attributes
