@@ -35,8 +35,9 @@ cmake -S . -B build-sanitize -G Ninja -DQUILLFEN_SANITIZE=ON -DQUILLFEN_DESKTOP=
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ctest -j "$jobs" --output-on-failure --timeout 1800)
 
-echo "== batch worker tests with ThreadSanitizer"
-tsan_tests=(app_batch_worker_test app_batch_tab_test app_log_secrets_test app_workers_test)
+echo "== tests that start threads, with ThreadSanitizer"
+tsan_tests=(app_batch_worker_test app_batch_tab_test app_log_secrets_test app_workers_test
+  app_scan_decode_test app_scan_flow_test)
 cmake -S . -B build-tsan -G Ninja -DQUILLFEN_SANITIZE_THREAD=ON -DQUILLFEN_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
