@@ -19,8 +19,21 @@ add_wine_fonts() {
     fi
   done
 }
+# A Windows program that crashes would start Wine's debugger, which waits on its own and keeps
+# the test's output open, so the test hangs until its time runs out. Without a debugger the
+# program just ends, and the test sees its exit status.
+no_debugger() {
+  DISPLAY= wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+    /v Debugger /f >>"$log" 2>&1 || true
+  touch "$WINEPREFIX/.quillfen-no-debugger"
+}
 if [ -f "$WINEPREFIX/.quillfen-ready" ]; then
   add_wine_fonts
+  if [ ! -f "$WINEPREFIX/.quillfen-no-debugger" ]; then
+    exec 9>"$PWD/build-windows/wine-prefix.lock"
+    flock 9
+    [ -f "$WINEPREFIX/.quillfen-no-debugger" ] || no_debugger
+  fi
   exit 0
 fi
 # Several tests may ask for the prefix at once: one makes it, the others wait for it.
@@ -49,6 +62,7 @@ set_value 'HKCU\Environment' TEMP "$windows_temp"
 set_value 'HKCU\Environment' TMP "$windows_temp"
 set_value 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' PATH \
   'C:\windows\system32;C:\windows;C:\windows\system32\wbem;Z:\usr\bin;Z:\bin'
+no_debugger
 wineserver -w
 add_wine_fonts
 touch "$WINEPREFIX/.quillfen-ready"
