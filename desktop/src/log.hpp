@@ -1,6 +1,7 @@
 #pragma once
 // The process logger: every part of the program writes its diagnostics here; main installs
 // the file logger as the sink. Without a sink, records are dropped.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ inline void debug(std::string_view message) {
 using PanicHandler = void (*)(std::string_view file, unsigned line, std::string_view message);
 void set_panic_handler(PanicHandler handler);
 void panic(std::string_view file, unsigned line, std::string_view message);
+
+// A path as UTF-8 text for the log and the messages. File names need not be valid text (any
+// bytes on Linux, unpaired UTF-16 surrogates on Windows): each unit that is not becomes U+FFFD.
+std::string path_text(const std::filesystem::path& path);
 
 // The text with the value of every Wi-Fi "P:" field replaced by "***", so that a log line that
 // quotes a symbol text never holds a network password. Use it on every symbol text logged.

@@ -8,15 +8,6 @@
 
 namespace quillfen::app {
 
-std::string path_text(const std::filesystem::path& path) {
-#ifdef _WIN32
-  const std::wstring& wide = path.native();
-  return text::utf16_to_utf8({reinterpret_cast<const char16_t*>(wide.data()), wide.size()});
-#else
-  return text::lossy_utf8(path.native(), text::Repair::EachByte);
-#endif
-}
-
 std::string file_name_text(const std::filesystem::path& path) {
   return path_text(path.filename());
 }

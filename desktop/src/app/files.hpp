@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "log.hpp"
+
 namespace quillfen::app {
 
 // The largest picture read (a logo, a picture to scan, a dropped picture): core::decode_image
@@ -16,9 +18,8 @@ namespace quillfen::app {
 inline constexpr std::uintmax_t MAX_PICTURE_BYTES = 20'971'520;
 inline constexpr std::uintmax_t MAX_TABLE_BYTES = 5'242'880;
 
-// A path as UTF-8 text for the log and the messages. File names need not be valid text (any
-// bytes on Linux, unpaired UTF-16 surrogates on Windows): each unit that is not becomes U+FFFD.
-std::string path_text(const std::filesystem::path& path);
+// A path as UTF-8 text, by the log's one rule (each unit that is not text becomes U+FFFD).
+using log::path_text;
 // The same for the path's file name alone.
 std::string file_name_text(const std::filesystem::path& path);
 

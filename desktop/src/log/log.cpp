@@ -3,6 +3,8 @@
 #include <atomic>
 #include <string>
 
+#include "text.hpp"
+
 namespace quillfen::log {
 namespace {
 std::atomic<Sink*> installed_sink{nullptr};
@@ -85,6 +87,15 @@ std::string mask_secrets(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string path_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::wstring& wide = path.native();
+  return text::utf16_to_utf8({reinterpret_cast<const char16_t*>(wide.data()), wide.size()});
+#else
+  return text::lossy_utf8(path.native(), text::Repair::EachByte);
+#endif
 }
 
 }  // namespace quillfen::log

@@ -2,6 +2,7 @@
 #include <system_error>
 #include <utility>
 
+#include "log.hpp"
 #include "storage.hpp"
 
 #ifdef _WIN32
@@ -15,11 +16,6 @@
 namespace quillfen::storage {
 namespace fs = std::filesystem;
 namespace {
-
-std::string display(const fs::path& path) {
-  std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 #ifdef _WIN32
 
@@ -62,7 +58,8 @@ std::filesystem::path lock_path(const fs::path& data_dir) {
 std::expected<FolderLock, LockFailure> lock_data_folder(const fs::path& data_dir) {
   std::error_code error;
   fs::create_directories(data_dir, error);
-  if (error) return std::unexpected(LockFailure{false, display(data_dir) + ": " + error.message()});
+  if (error)
+    return std::unexpected(LockFailure{false, log::path_text(data_dir) + ": " + error.message()});
   const fs::path path = lock_path(data_dir);
 #ifdef _WIN32
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -73,14 +70,15 @@ std::expected<FolderLock, LockFailure> lock_data_folder(const fs::path& data_dir
     file = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return std::unexpected(LockFailure{false, display(path) + ": " + system_text(GetLastError())});
+    return std::unexpected(
+        LockFailure{false, log::path_text(path) + ": " + system_text(GetLastError())});
   OVERLAPPED whole{};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
     const DWORD failure = GetLastError();
     CloseHandle(file);
     return std::unexpected(
         LockFailure{failure == ERROR_LOCK_VIOLATION || failure == ERROR_IO_PENDING,
-                    display(path) + ": " + system_text(failure)});
+                    log::path_text(path) + ": " + system_text(failure)});
   }
   return FolderLock(reinterpret_cast<std::intptr_t>(file));
 #else
@@ -92,13 +90,14 @@ std::expected<FolderLock, LockFailure> lock_data_folder(const fs::path& data_dir
   if (file < 0) {
     const int failure = errno;
     return std::unexpected(
-        LockFailure{false, display(path) + ": " + std::generic_category().message(failure)});
+        LockFailure{false, log::path_text(path) + ": " + std::generic_category().message(failure)});
   }
   if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
     const int failure = errno;
     ::close(file);
-    return std::unexpected(LockFailure{
-        failure == EWOULDBLOCK, display(path) + ": " + std::generic_category().message(failure)});
+    return std::unexpected(
+        LockFailure{failure == EWOULDBLOCK,
+                    log::path_text(path) + ": " + std::generic_category().message(failure)});
   }
   return FolderLock(file);
 #endif

@@ -111,12 +111,6 @@ ReadResult read_library(const fs::path& path) {
 
 namespace {
 
-// UTF-8 on every system, for messages and log lines.
-std::string display(const fs::path& path) {
-  std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 Loaded loaded(Library library) {
   Loaded result;
   result.library = std::move(library);
@@ -188,7 +182,8 @@ Loaded load_library(const fs::path& data_dir, std::int64_t unix_seconds) {
     result.notice = LoadNotice::RestoredFromBackup;
     result.message = "Restored your codes from the backup copy.";
     if (SetAside set_aside = set_aside_damaged(path, unix_seconds); set_aside.moved) {
-      result.message += " The damaged file was set aside as " + display(set_aside.path) + ".";
+      result.message +=
+          " The damaged file was set aside as " + log::path_text(set_aside.path) + ".";
       result.set_aside = std::move(set_aside.path);
     }
     return result;
@@ -199,8 +194,8 @@ Loaded load_library(const fs::path& data_dir, std::int64_t unix_seconds) {
   SetAside set_aside = set_aside_damaged(path, unix_seconds);
   Loaded result = loaded(empty_library());
   result.notice = LoadNotice::DamagedSetAside;
-  result.message =
-      "Your saved codes file was damaged and was set aside as " + display(set_aside.path) + ".";
+  result.message = "Your saved codes file was damaged and was set aside as " +
+                   log::path_text(set_aside.path) + ".";
   result.set_aside = std::move(set_aside.path);
   return result;
 }
@@ -220,7 +215,7 @@ std::expected<void, SaveError> save_library(const fs::path& data_dir, const Libr
   };
   std::error_code error;
   fs::create_directories(data_dir, error);
-  if (error) return fail(display(data_dir) + ": " + error.message());
+  if (error) return fail(log::path_text(data_dir) + ": " + error.message());
 
   fs::path path = library_path(data_dir);
   fs::path temporary = temporary_path(data_dir);
@@ -237,15 +232,15 @@ std::expected<void, SaveError> save_library(const fs::path& data_dir, const Libr
     return fail(std::move(text));
   };
   if (auto written = write_file_durably(temporary, *bytes); !written)
-    return fail_removing_temporary(display(temporary) + ": " + written.error());
+    return fail_removing_temporary(log::path_text(temporary) + ": " + written.error());
   if (fs::exists(path, error)) {
     // Losing the backup copy is not worth failing the save for, but a backup that silently
     // stops following the saves is worse than none: the log says so.
     if (auto copied = copy_replacing(path, backup_path(data_dir)); !copied)
-      log::warn("backup copy " + display(backup_path(data_dir)) + ": " + copied.error());
+      log::warn("backup copy " + log::path_text(backup_path(data_dir)) + ": " + copied.error());
   }
   if (auto replaced = replace_file(temporary, path); !replaced)
-    return fail_removing_temporary(display(path) + ": " + replaced.error());
+    return fail_removing_temporary(log::path_text(path) + ": " + replaced.error());
   sync_folder(data_dir);
   return {};
 }
@@ -266,9 +261,9 @@ void remove_leftovers(const fs::path& data_dir) {
   }
   for (const fs::path& leftover : leftovers) {
     if (fs::remove(leftover, error))
-      log::info("removed leftover " + display(leftover));
+      log::info("removed leftover " + log::path_text(leftover));
     else if (error)
-      log::warn("removing leftover " + display(leftover) + ": " + error.message());
+      log::warn("removing leftover " + log::path_text(leftover) + ": " + error.message());
   }
 }
 

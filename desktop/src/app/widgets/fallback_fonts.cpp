@@ -33,11 +33,6 @@ std::shared_ptr<const std::vector<unsigned char>> read_font(const std::filesyste
   return bytes;
 }
 
-std::string shown(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 }  // namespace
 
 FallbackFonts::FallbackFonts(Platform& platform, char32_t window_last)
@@ -110,10 +105,10 @@ std::optional<std::size_t> FallbackFonts::load(const SystemFont& font) {
       faces_.push_back({file, {}});
       print_fonts_.push_back(file);
       parsed_.push_back(std::move(*parsed));
-      log::info("letters from system font " + shown(font.path));
+      log::info("letters from system font " + log::path_text(font.path));
     }
   }
-  if (!place) log::warn("system font not readable: " + shown(font.path));
+  if (!place) log::warn("system font not readable: " + log::path_text(font.path));
   tried_.emplace(key, place);
   return place;
 }
